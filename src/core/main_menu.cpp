@@ -1,0 +1,91 @@
+#include "core/main_menu.h"
+
+#include "core/error_handler.h"
+#include "core/program_state.h"
+#include "data/file_menu.h"
+#include "options/options_menu.h"
+#include "platform/platform.h"
+#include "screen/frame.h"
+#include "screen/menu_engine.h"
+#include "screen/messages.h"
+
+namespace tellara {
+namespace {
+
+const MenuTable kMainMenu = {
+    "Mainmenu",
+    " M A I N   M E N U ",
+    "MAIN MENU",
+    10,
+    16,
+    12,
+    48,
+    {
+        {"1  W", "ork with ZEB File", "1Ww"},
+        {"2  S", "et Filters", "2Ss"},
+        {"3  G", "enerate Reports", "3Gg"},
+        {"4  C", "heck Dates", "4Cc"},
+        {"5  U", "ndo Changes", "5Uu"},
+        {"6  P", "rogram Options", "6Pp"},
+        {"", "", ""},
+        {"8  E", "xit Program", "8Ee\x1b"},
+    },
+};
+
+// Asks "Confirm:  Exit TELLARA"; true when the user said yes.
+bool ConfirmExit() {
+  clearFromRow = menuBottom + 3;
+  clearToRow = menuBottom + 6;
+  ClearRows();
+  boxTop = 19;
+  yesNoPrompt = "Confirm:  Exit TELLARA";
+  AskYesNo();
+  if (yesNoPrompt == "YES") return true;
+  ShowMenuPrompt();
+  return false;
+}
+
+// One pass of the menu: drawn from scratch, then keys until a target has run
+// or help was shown.
+void RunMainMenuOnce() {
+  ShowMenu(kMainMenu);
+  for (;;) {
+    switch (ChooseMenuEntry(kMainMenu)) {
+      case 0:  // help used the screen
+        return;
+      case 1:
+        ZebFileMenu();
+        return;
+      case 6:
+        OptionsMenu();
+        return;
+      case 8:
+        if (ConfirmExit()) throw ProgramExit{0};
+        break;
+      default:  // entries whose screens are not built yet
+        return;
+    }
+  }
+}
+
+}  // namespace
+
+void MainMenu() {
+  for (;;) {
+    try {
+      RunMainMenuOnce();
+    } catch (const Failure& failure) {
+      if (!errorHandlerArmed) throw;
+      try {
+        HandleFailure(failure);
+      } catch (Failure& during) {
+        errorHandlerArmed = false;
+        during.detail = "while reporting failure " + std::to_string(failure.number) + " (" +
+                        failure.detail + "): " + during.detail;
+        throw;
+      }
+    }
+  }
+}
+
+}  // namespace tellara

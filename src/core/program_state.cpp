@@ -1,0 +1,27 @@
+#include "core/program_state.h"
+
+#include "core/settings.h"
+#include "screen/frame.h"
+#include "screen/menu_engine.h"
+#include "screen/messages.h"
+#include "screen/screen_io.h"
+
+namespace tellara {
+
+void ResetProgramState() {
+  filterSummary = "NONE";
+  deleteMode = "NO";
+  printTopMargin = 3;
+  printLeftMargin = 4;
+  helpSeeAlso.clear();
+  initialSetupActive = "NO";
+  dateCheckOnly = false;
+  errorHandlerArmed = false;
+  ResetSettings();
+  ResetScreenIoState();
+  ResetFrameState();
+  ResetMenuEngineState();
+  ResetMessagesState();
+}
+
+}  // namespace tellara

@@ -1,0 +1,192 @@
+#include "core/settings.h"
+
+namespace tellara {
+
+const std::array<StoredSetting, kStoredSettingCount> kStoredSettings = {{
+    {"personalName", &personalName},
+    {"personalCompany", &personalCompany},
+    {"personalStreet", &personalStreet},
+    {"personalBoxApt", &personalBoxApt},
+    {"personalCity", &personalCity},
+    {"personalState", &personalState},
+    {"personalZip", &personalZip},
+    {"titleCompleteList", &titleCompleteList},
+    {"titleAddressList", &titleAddressList},
+    {"titlePhoneList", &titlePhoneList},
+    {"titleDateList", &titleDateList},
+    {"addrListHome", &addrListHome},
+    {"addrListWork", &addrListWork},
+    {"dateListBirthday", &dateListBirthday},
+    {"dateListAnniversary", &dateListAnniversary},
+    {"dateListSpouseBirthday", &dateListSpouseBirthday},
+    {"dateListOthersBirthdays", &dateListOthersBirthdays},
+    {"checkBirthday", &checkBirthday},
+    {"checkAnniversary", &checkAnniversary},
+    {"checkSpouseBirthday", &checkSpouseBirthday},
+    {"checkOthersBirthdays", &checkOthersBirthdays},
+    {"checkDaysAhead", &checkDaysAhead},
+    {"checkDaysPast", &checkDaysPast},
+    {"checkAtStartup", &checkAtStartup},
+    {"soundSetting", &soundSetting},
+    {"phoneListHomePhone", &phoneListHomePhone},
+    {"phoneListHomeFax", &phoneListHomeFax},
+    {"phoneListHomeEmail", &phoneListHomeEmail},
+    {"phoneListWorkPhone", &phoneListWorkPhone},
+    {"phoneListWorkFax", &phoneListWorkFax},
+    {"phoneListWorkEmail", &phoneListWorkEmail},
+    {"envReturnName", &envReturnName},
+    {"envReturnCompany", &envReturnCompany},
+    {"envReturnAddress", &envReturnAddress},
+    {"envLength", &envLength},
+    {"envWidth", &envWidth},
+    {"envAdjVertical", &envAdjVertical},
+    {"envAdjHorizontal", &envAdjHorizontal},
+    {"envAddrAdjVertical", &envAddrAdjVertical},
+    {"envAddrAdjHorizontal", &envAddrAdjHorizontal},
+    {"labelHome", &labelHome},
+    {"labelWork", &labelWork},
+    {"labelAdjVertical", &labelAdjVertical},
+    {"labelAdjHorizontal", &labelAdjHorizontal},
+    {"labelPauseAfter", &labelPauseAfter},
+    {"cardHome", &cardHome},
+    {"cardWork", &cardWork},
+    {"cardAdjVertical", &cardAdjVertical},
+    {"cardAdjHorizontal", &cardAdjHorizontal},
+    {"cardPauseAfter", &cardPauseAfter},
+    {"colBorder_fg", &colBorder_fg},
+    {"colBorder_bg", &colBorder_bg},
+    {"colBorderText_fg", &colBorderText_fg},
+    {"colBorderText_bg", &colBorderText_bg},
+    {"colBorderTitle_fg", &colBorderTitle_fg},
+    {"colBorderTitle_bg", &colBorderTitle_bg},
+    {"colHelp_fg", &colHelp_fg},
+    {"colHelp_bg", &colHelp_bg},
+    {"colWorkSpace_fg", &colWorkSpace_fg},
+    {"colWorkSpace_bg", &colWorkSpace_bg},
+    {"colText_fg", &colText_fg},
+    {"colText_bg", &colText_bg},
+    {"colOther_fg", &colOther_fg},
+    {"colOther_bg", &colOther_bg},
+    {"colTextHighlight_fg", &colTextHighlight_fg},
+    {"colTextHighlight_bg", &colTextHighlight_bg},
+    {"colTitlePrompt_fg", &colTitlePrompt_fg},
+    {"colTitlePrompt_bg", &colTitlePrompt_bg},
+    {"colDataField_fg", &colDataField_fg},
+    {"colDataField_bg", &colDataField_bg},
+    {"colInputField_fg", &colInputField_fg},
+    {"colInputField_bg", &colInputField_bg},
+    {"colMsgBox_fg", &colMsgBox_fg},
+    {"colMsgBox_bg", &colMsgBox_bg},
+    {"colMsgBoxText_fg", &colMsgBoxText_fg},
+    {"colMsgBoxText_bg", &colMsgBoxText_bg},
+    {"colMsgBoxHigh_fg", &colMsgBoxHigh_fg},
+    {"colMsgBoxHigh_bg", &colMsgBoxHigh_bg},
+    {"colErrBox_fg", &colErrBox_fg},
+    {"colErrBox_bg", &colErrBox_bg},
+    {"colErrBoxText_fg", &colErrBoxText_fg},
+    {"colErrBoxText_bg", &colErrBoxText_bg},
+    {"colErrBoxHigh_fg", &colErrBoxHigh_fg},
+    {"colErrBoxHigh_bg", &colErrBoxHigh_bg},
+    {"colPromptBox_fg", &colPromptBox_fg},
+    {"colPromptBox_bg", &colPromptBox_bg},
+    {"colPromptBoxText_fg", &colPromptBoxText_fg},
+    {"colPromptBoxText_bg", &colPromptBoxText_bg},
+    {"colPromptBoxHigh_fg", &colPromptBoxHigh_fg},
+    {"colPromptBoxHigh_bg", &colPromptBoxHigh_bg},
+    {"customColorsInUse", &customColorsInUse},
+}};
+
+void SetDefaultOptions() {
+  titleCompleteList = "Complete TELLARA List";
+  titleAddressList = "Address Report";
+  titlePhoneList = "Phone List";
+  titleDateList = "Important Dates";
+  addrListHome = "X";
+  addrListWork = "X";
+  dateListBirthday = "X";
+  dateListAnniversary = "X";
+  dateListSpouseBirthday = "X";
+  dateListOthersBirthdays = "X";
+  checkBirthday = "X";
+  checkAnniversary = "X";
+  checkSpouseBirthday = "X";
+  checkOthersBirthdays = " ";
+  checkDaysAhead = "30";
+  checkDaysPast = "14";
+  checkAtStartup = "NO";
+  soundSetting = "ON";
+  phoneListHomePhone = "X";
+  phoneListHomeFax = " ";
+  phoneListHomeEmail = " ";
+  phoneListWorkPhone = "X";
+  phoneListWorkFax = "X";
+  phoneListWorkEmail = " ";
+  envReturnName = "X";
+  envReturnCompany = " ";
+  envReturnAddress = "X";
+  envLength = "10";
+  envWidth = "4";
+  envAdjVertical = "1";
+  envAdjHorizontal = "3";
+  envAddrAdjVertical = "0";
+  envAddrAdjHorizontal = "0";
+  labelHome = "X";
+  labelWork = "X";
+  labelAdjVertical = "0";
+  labelAdjHorizontal = "0";
+  labelPauseAfter = "0";
+  cardHome = "X";
+  cardWork = "X";
+  cardAdjVertical = "1";
+  cardAdjHorizontal = "3";
+  cardPauseAfter = "0";
+}
+
+void ResetSettings() {
+  for (const auto& setting : kStoredSettings) {
+    if (auto* text = std::get_if<std::string*>(&setting.value)) (*text)->clear();
+  }
+  colBorder_fg = 1;
+  colBorder_bg = 3;
+  colBorderText_fg = 11;
+  colBorderText_bg = 3;
+  colBorderTitle_fg = 15;
+  colBorderTitle_bg = 4;
+  colHelp_fg = 14;
+  colHelp_bg = 6;
+  colWorkSpace_fg = 15;
+  colWorkSpace_bg = 0;
+  colText_fg = 11;
+  colText_bg = 0;
+  colOther_fg = 10;
+  colOther_bg = 0;
+  colTextHighlight_fg = 14;
+  colTextHighlight_bg = 0;
+  colTitlePrompt_fg = 15;
+  colTitlePrompt_bg = 0;
+  colDataField_fg = 15;
+  colDataField_bg = 1;
+  colInputField_fg = 14;
+  colInputField_bg = 4;
+  colMsgBox_fg = 13;
+  colMsgBox_bg = 5;
+  colMsgBoxText_fg = 10;
+  colMsgBoxText_bg = 5;
+  colMsgBoxHigh_fg = 15;
+  colMsgBoxHigh_bg = 5;
+  colErrBox_fg = 12;
+  colErrBox_bg = 4;
+  colErrBoxText_fg = 14;
+  colErrBoxText_bg = 4;
+  colErrBoxHigh_fg = 11;
+  colErrBoxHigh_bg = 4;
+  colPromptBox_fg = 9;
+  colPromptBox_bg = 1;
+  colPromptBoxText_fg = 11;
+  colPromptBoxText_bg = 1;
+  colPromptBoxHigh_fg = 14;
+  colPromptBoxHigh_bg = 1;
+  customColorsInUse = "NO";
+}
+
+}  // namespace tellara

@@ -1,0 +1,127 @@
+// The user's settings: the 91 values of the options file, in file order, and
+// the table that LoadOptions and SaveOptions walk.
+#pragma once
+
+#include <array>
+#include <string>
+#include <variant>
+
+namespace tellara {
+
+// Settings 1-50 (texts). Values hold exactly what the option screens store:
+// check marks "X" or " ", switches "YES"/"NO" or "ON"/"OFF", numbers as digits.
+inline std::string personalName;       // the user's full name; shown on every screen's header line
+inline std::string personalCompany;    // the user's company
+inline std::string personalStreet;     // the user's street
+inline std::string personalBoxApt;     // the user's box or apartment
+inline std::string personalCity;       // the user's city
+inline std::string personalState;      // the user's state, two letters, upper case
+inline std::string personalZip;        // the user's zip code, upper case
+inline std::string titleCompleteList;  // title of the complete record list
+inline std::string titleAddressList;   // title of the address list
+inline std::string titlePhoneList;     // title of the phone list
+inline std::string titleDateList;      // title of the important-dates list
+inline std::string addrListHome;       // address list includes home addresses
+inline std::string addrListWork;       // address list includes work addresses
+inline std::string dateListBirthday;   // dates list includes the listee's birthday
+inline std::string dateListAnniversary;     // dates list includes the anniversary
+inline std::string dateListSpouseBirthday;  // dates list includes the spouse's birthday
+inline std::string
+    dateListOthersBirthdays;              // dates list includes the other family members' birthdays
+inline std::string checkBirthday;         // date check covers the listee's birthday
+inline std::string checkAnniversary;      // date check covers the anniversary
+inline std::string checkSpouseBirthday;   // date check covers the spouse's birthday
+inline std::string checkOthersBirthdays;  // date check covers the other family members' birthdays
+inline std::string
+    checkDaysAhead;  // days to look ahead in the date check (Warn= on the status line)
+inline std::string
+    checkDaysPast;  // days past-due dates stay on the list (Past= on the status line)
+inline std::string checkAtStartup;        // "YES": run the date check at every start-up
+inline std::string soundSetting;          // "ON" or "OFF": sound effects
+inline std::string phoneListHomePhone;    // phone list shows the home phone
+inline std::string phoneListHomeFax;      // phone list shows the home fax
+inline std::string phoneListHomeEmail;    // phone list shows the home e-mail
+inline std::string phoneListWorkPhone;    // phone list shows the work phone
+inline std::string phoneListWorkFax;      // phone list shows the work fax
+inline std::string phoneListWorkEmail;    // phone list shows the work e-mail
+inline std::string envReturnName;         // envelope return address includes the user's name
+inline std::string envReturnCompany;      // envelope return address includes the company
+inline std::string envReturnAddress;      // envelope return address includes street, box and city
+inline std::string envLength;             // envelope length in inches
+inline std::string envWidth;              // envelope width in inches
+inline std::string envAdjVertical;        // envelope vertical adjustment in lines
+inline std::string envAdjHorizontal;      // envelope horizontal adjustment in characters
+inline std::string envAddrAdjVertical;    // addressee block vertical adjustment in lines
+inline std::string envAddrAdjHorizontal;  // addressee block horizontal adjustment in characters
+inline std::string labelHome;             // mailing labels for home addresses
+inline std::string labelWork;             // mailing labels for work addresses
+inline std::string labelAdjVertical;      // label vertical adjustment in lines
+inline std::string labelAdjHorizontal;    // label horizontal adjustment in columns
+inline std::string labelPauseAfter;  // pause for a new sheet after this many labels; 0 = continuous
+inline std::string cardHome;         // note cards for home addresses
+inline std::string cardWork;         // note cards for work addresses
+inline std::string cardAdjVertical;  // card vertical adjustment in lines
+inline std::string cardAdjHorizontal;  // card horizontal adjustment in columns
+inline std::string cardPauseAfter;     // pause for new cards after this many; 0 = continuous
+
+// Settings 51-90: the colour roles, foreground 0-15 and background 0-7.
+inline int colBorder_fg = 1;          // "Border" foreground
+inline int colBorder_bg = 3;          // "Border" background
+inline int colBorderText_fg = 11;     // "Border Text" foreground
+inline int colBorderText_bg = 3;      // "Border Text" background
+inline int colBorderTitle_fg = 15;    // "Border Title" foreground
+inline int colBorderTitle_bg = 4;     // "Border Title" background
+inline int colHelp_fg = 14;           // "Help" foreground
+inline int colHelp_bg = 6;            // "Help" background
+inline int colWorkSpace_fg = 15;      // "WorkSpace" foreground
+inline int colWorkSpace_bg = 0;       // "WorkSpace" background
+inline int colText_fg = 11;           // "Text" foreground
+inline int colText_bg = 0;            // "Text" background
+inline int colOther_fg = 10;          // "Other" foreground
+inline int colOther_bg = 0;           // "Other" background
+inline int colTextHighlight_fg = 14;  // "Text Highlight" foreground
+inline int colTextHighlight_bg = 0;   // "Text Highlight" background
+inline int colTitlePrompt_fg = 15;    // "Title/Prompt" foreground
+inline int colTitlePrompt_bg = 0;     // "Title/Prompt" background
+inline int colDataField_fg = 15;      // "Data Field" foreground
+inline int colDataField_bg = 1;       // "Data Field" background
+inline int colInputField_fg = 14;     // "Input/Edit Field" foreground
+inline int colInputField_bg = 4;      // "Input/Edit Field" background
+inline int colMsgBox_fg = 13;         // "Message Box" foreground
+inline int colMsgBox_bg = 5;          // "Message Box" background
+inline int colMsgBoxText_fg = 10;     // "Message Box Text" foreground
+inline int colMsgBoxText_bg = 5;      // "Message Box Text" background
+inline int colMsgBoxHigh_fg = 15;     // "Message Box Highlight" foreground
+inline int colMsgBoxHigh_bg = 5;      // "Message Box Highlight" background
+inline int colErrBox_fg = 12;         // "Error Box" foreground
+inline int colErrBox_bg = 4;          // "Error Box" background
+inline int colErrBoxText_fg = 14;     // "Error Box Text" foreground
+inline int colErrBoxText_bg = 4;      // "Error Box Text" background
+inline int colErrBoxHigh_fg = 11;     // "Error Box Highlight" foreground
+inline int colErrBoxHigh_bg = 4;      // "Error Box Highlight" background
+inline int colPromptBox_fg = 9;       // "Prompt Box" foreground
+inline int colPromptBox_bg = 1;       // "Prompt Box" background
+inline int colPromptBoxText_fg = 11;  // "Prompt Box Text" foreground
+inline int colPromptBoxText_bg = 1;   // "Prompt Box Text" background
+inline int colPromptBoxHigh_fg = 14;  // "Prompt Box Highlight" foreground
+inline int colPromptBoxHigh_bg = 1;   // "Prompt Box Highlight" background
+
+// Setting 91: "YES" after colours were saved on the Custom Colors screen.
+inline std::string customColorsInUse = "NO";
+
+// One stored setting: its name and where its value lives.
+struct StoredSetting {
+  const char* name;
+  std::variant<std::string*, int*> value;
+};
+inline constexpr int kStoredSettingCount = 91;
+// The 91 stored settings, in file order.
+extern const std::array<StoredSetting, kStoredSettingCount> kStoredSettings;
+
+// The first-run defaults of settings 8 to 50 (report titles, list and check
+// selections, date-check days, sound, envelope, label and card settings).
+void SetDefaultOptions();
+// Settings back to the start of a run: texts empty, colours the defaults.
+void ResetSettings();
+
+}  // namespace tellara

@@ -1,0 +1,16 @@
+// The program's entry: start-up in its fixed order, then the main menu.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tellara {
+
+// True when the command line (the arguments joined by blanks) asks for the
+// date check only: "CHECK" or "C" in any case, leading blanks ignored.
+bool IsDateCheckCommand(const std::string& commandLine);
+// Runs the whole program on the current platform and returns the exit code.
+// Failures before the error handler is armed propagate as Failure.
+int RunProgram(const std::vector<std::string>& args);
+
+}  // namespace tellara

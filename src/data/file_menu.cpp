@@ -1,0 +1,7 @@
+#include "data/file_menu.h"
+
+namespace tellara {
+
+void ZebFileMenu() {}
+
+}  // namespace tellara

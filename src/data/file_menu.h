@@ -1,0 +1,8 @@
+// The ZEB FILE MENU: adding, editing and deleting records.
+#pragma once
+
+namespace tellara {
+
+void ZebFileMenu();
+
+}  // namespace tellara

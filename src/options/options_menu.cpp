@@ -1,0 +1,7 @@
+#include "options/options_menu.h"
+
+namespace tellara {
+
+void OptionsMenu() {}
+
+}  // namespace tellara

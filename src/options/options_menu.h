@@ -1,0 +1,8 @@
+// The OPTIONS MENU and its screens.
+#pragma once
+
+namespace tellara {
+
+void OptionsMenu();
+
+}  // namespace tellara

@@ -1,0 +1,59 @@
+#include <algorithm>
+
+#include "platform/platform.h"
+
+namespace tellara::platform {
+
+void Console::Clear(int fg, int bg) {
+  for (auto& row : grid_) {
+    for (auto& cell : row) {
+      cell = Cell{' ', static_cast<std::uint8_t>(fg & 15), static_cast<std::uint8_t>(bg & 7),
+                  fg >= 16};
+    }
+  }
+}
+
+void Console::Write(int row, int col, const std::string& text, int fg, int bg) {
+  if (row < 1 || row > kRows) return;
+  const bool blink = fg >= 16;
+  int c = col;
+  for (unsigned char ch : text) {
+    if (c > kCols) break;
+    if (c >= 1) {
+      grid_[row - 1][c - 1] =
+          Cell{ch, static_cast<std::uint8_t>(fg & 15), static_cast<std::uint8_t>(bg & 7), blink};
+    }
+    ++c;
+  }
+  cursorRow_ = row;
+  cursorCol_ = std::min(c, kCols);
+}
+
+std::string Console::RowText(int row, int col, int len) const {
+  std::string out;
+  for (int c = col; c < col + len && c <= kCols; ++c) out += static_cast<char>(At(row, c).ch);
+  return out;
+}
+
+void Console::SetCursor(int row, int col) {
+  cursorRow_ = std::clamp(row, 1, kRows);
+  cursorCol_ = std::clamp(col, 1, kCols);
+}
+
+std::optional<std::string> ReadKeyWithin(int timeoutMs) {
+  current.console->Flush();
+  return current.keyboard->Read(timeoutMs);
+}
+
+long DayNumber(int year, int month, int day) {
+  // Days from a fixed origin; a day past the end of a month simply runs on.
+  static const int kBefore[13] = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+  long y = year;
+  long n = y * 365 + (y - 1) / 4 - (y - 1) / 100 + (y - 1) / 400;
+  if (month >= 1 && month <= 12) n += kBefore[month];
+  bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  if (leap && month > 2) n += 1;
+  return n + day;
+}
+
+}  // namespace tellara::platform

@@ -1,0 +1,240 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace tellara::platform {
+namespace {
+
+std::string Upper(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string Join(const std::string& name) {
+  const std::string& dir = current.directory;
+  if (dir.empty() || dir == ".") return name;
+  return dir + "/" + name;
+}
+
+}  // namespace
+
+int FailureNumberForErrno(int err) {
+  switch (err) {
+    case ENOENT:
+      return 53;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return 61;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+      return 70;
+    case ENOTDIR:
+      return 76;
+    case EISDIR:
+      return 75;
+    case EIO:
+      return 57;
+    case EMFILE:
+    case ENFILE:
+      return 67;
+    case ENAMETOOLONG:
+      return 64;
+    case EEXIST:
+      return 58;
+    case ENOMEM:
+      return 7;
+    case EBADF:
+      return 52;
+    case ENXIO:
+    case ENODEV:
+      return 68;
+    case EBUSY:
+      return 55;
+    default:
+      return 75;
+  }
+}
+
+void ThrowSystemFailure(int err, const std::string& what, int location) {
+  throw Failure{FailureNumberForErrno(err), location, what + ": " + std::strerror(err)};
+}
+
+std::optional<std::string> FindFile(const std::string& name) {
+  const std::string dirName = current.directory.empty() ? "." : current.directory;
+  DIR* dir = opendir(dirName.c_str());
+  if (dir == nullptr) return std::nullopt;
+  std::optional<std::string> found;
+  const std::string wanted = Upper(name);
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (Upper(name) != wanted) continue;
+    if (name == name || !found) found = name;  // an exact match wins
+  }
+  closedir(dir);
+  return found;
+}
+
+bool FileExists(const std::string& name) {
+  return FindFile(name).has_value();
+}
+
+std::string PathFor(const std::string& name) {
+  return Join(FindFile(name).value_or(name));
+}
+
+std::string ReadWholeFile(const std::string& name) {
+  const std::string path = PathFor(name);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) ThrowSystemFailure(errno, path);
+  std::string out;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      ThrowSystemFailure(err, path);
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return out;
+}
+
+void ReplaceFile(const std::string& name, const std::string& bytes) {
+  const std::string path = PathFor(name);
+  const std::string temp = path + ".new";
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) ThrowSystemFailure(errno, temp);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      ::unlink(temp.c_str());
+      ThrowSystemFailure(err, temp);
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    int err = errno;
+    ::unlink(temp.c_str());
+    ThrowSystemFailure(err, temp);
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    int err = errno;
+    ::unlink(temp.c_str());
+    ThrowSystemFailure(err, path);
+  }
+  // Make the rename itself durable.
+  const std::string dirName = current.directory.empty() ? "." : current.directory;
+  int dfd = ::open(dirName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+}
+
+void DeleteFile(const std::string& name) {
+  auto found = FindFile(name);
+  if (!found) return;
+  const std::string path = Join(*found);
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) ThrowSystemFailure(errno, path);
+}
+
+std::uint64_t FileLength(const std::string& name) {
+  auto found = FindFile(name);
+  if (!found) return 0;
+  struct stat st {};
+  if (::stat(Join(*found).c_str(), &st) != 0) return 0;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+RecordFile::RecordFile(RecordFile&& other) noexcept
+    : fd_(other.fd_), recordLength_(other.recordLength_), name_(std::move(other.name_)) {
+  other.fd_ = -1;
+}
+
+RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = other.fd_;
+    recordLength_ = other.recordLength_;
+    name_ = std::move(other.name_);
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+RecordFile::~RecordFile() {
+  Close();
+}
+
+void RecordFile::Open(const std::string& name, int recordLength, bool create) {
+  Close();
+  name_ = PathFor(name);
+  recordLength_ = recordLength;
+  int flags = O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0);
+  fd_ = ::open(name_.c_str(), flags, 0644);
+  if (fd_ < 0) ThrowSystemFailure(errno, name_);
+}
+
+void RecordFile::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+std::string RecordFile::Read(long n) const {
+  std::string out(static_cast<size_t>(recordLength_), '\0');
+  off_t at = static_cast<off_t>(n - 1) * recordLength_;
+  size_t done = 0;
+  while (done < out.size()) {
+    ssize_t got = ::pread(fd_, out.data() + done, out.size() - done, at + static_cast<off_t>(done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      ThrowSystemFailure(errno, name_);
+    }
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  out.resize(done);
+  return out;
+}
+
+void RecordFile::Write(long n, const std::string& bytes) {
+  if (n < 1) throw Failure{63, 0, name_ + ": bad record number"};
+  off_t at = static_cast<off_t>(n - 1) * recordLength_;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t put =
+        ::pwrite(fd_, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      ThrowSystemFailure(errno, name_);
+    }
+    done += static_cast<size_t>(put);
+  }
+}
+
+std::uint64_t RecordFile::Length() const {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) ThrowSystemFailure(errno, name_);
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+}  // namespace tellara::platform

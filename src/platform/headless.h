@@ -1,0 +1,95 @@
+// Headless backends for tests: keys come from a script, tones and printed
+// bytes are recorded, the clock is set by the test.
+#pragma once
+
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace tellara::platform {
+
+// Thrown when a screen waits for a key and the test's script has none left,
+// so that a test ends with a clear failure instead of hanging.
+struct KeyScriptExhausted : std::runtime_error {
+  KeyScriptExhausted() : std::runtime_error("the key script ran out while a key was awaited") {}
+};
+
+class HeadlessClock : public Clock {
+ public:
+  std::string Today() override { return today; }
+  int SecondsOfDay() override { return static_cast<int>((millis / 1000) % 86400); }
+  void SetTime(int h, int m, int s) { millis = (h * 3600L + m * 60L + s) * 1000L; }
+  void Advance(long ms) { millis += ms; }
+
+  std::string today = "12-21-2026";
+  long millis = 12L * 3600 * 1000;
+};
+
+class HeadlessKeyboard : public Keyboard {
+ public:
+  explicit HeadlessKeyboard(HeadlessClock* clock = nullptr) : clock_(clock) {}
+  std::optional<std::string> Read(int timeoutMs) override;
+
+  void Push(const std::string& key) { keys_.push_back(key); }
+  // Queues ordinary keys, one per byte of `text`.
+  void Type(const std::string& text);
+  // Queues an extended key: a zero byte and the scan code.
+  void PushExtended(int scanCode);
+  size_t Pending() const { return keys_.size(); }
+  // Each Read that finds no key lets this many ms pass on the clock (only
+  // timed reads; a read without limit on an empty script throws).
+  long idleStepMs = 1000;
+  int reads = 0;
+
+ private:
+  HeadlessClock* clock_;
+  std::deque<std::string> keys_;
+};
+
+class HeadlessTones : public Tones {
+ public:
+  void PlayTone(int hz, int ticks) override { played.emplace_back(hz, ticks); }
+  std::vector<std::pair<int, int>> played;
+};
+
+class HeadlessPrinter : public Printer {
+ public:
+  void Write(const std::string& bytes) override { output += bytes; }
+  void EndJob() override { ++jobsEnded; }
+  std::string output;
+  int jobsEnded = 0;
+};
+
+class HeadlessConsole : public Console {
+ public:
+  void Flush() override { ++flushes; }
+  int flushes = 0;
+};
+
+// All headless pieces together, installed as the current platform.
+struct HeadlessPlatform {
+  HeadlessConsole console;
+  HeadlessClock clock;
+  HeadlessKeyboard keyboard{&clock};
+  HeadlessTones tones;
+  HeadlessPrinter printer;
+  void Install(const std::string& directory);
+};
+
+// Scan codes of the extended keys.
+namespace scan {
+inline constexpr int kShiftTab = 15, kF1 = 59, kF2 = 60, kF3 = 61, kF9 = 67, kF10 = 68, kHome = 71,
+                     kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80,
+                     kPgDn = 81, kIns = 82, kDel = 83, kCtrlEnd = 117, kCtrlHome = 119;
+}  // namespace scan
+
+// The two-byte form of an extended key.
+inline std::string ExtendedKey(int scanCode) {
+  return std::string(1, '\0') + static_cast<char>(scanCode);
+}
+
+}  // namespace tellara::platform

@@ -1,0 +1,145 @@
+// The machine as the program sees it: an 80 x 25 text console, a PC-style
+// keyboard, a tone generator, a clock, the files of the TELLARA directory and a
+// printer. Every piece has a real backend and a headless one that tests drive.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tellara {
+
+// An unexpected failure: the failure number of the run-time error handler and
+// where in the program it happened (0 when unknown).
+struct Failure {
+  int number = 0;
+  int location = 0;
+  std::string detail;  // what the system said, for reports before the handler is armed
+};
+
+// Thrown to end the program from anywhere (confirmed exit, abandoned first run,
+// missing support files). `RunProgram` catches it and returns the code.
+struct ProgramExit {
+  int code = 0;
+};
+
+namespace platform {
+
+inline constexpr int kRows = 25;
+inline constexpr int kCols = 80;
+
+// One character cell of the screen: a code page 437 byte, a foreground 0-15, a
+// background 0-7 and the blink attribute.
+struct Cell {
+  std::uint8_t ch = ' ';
+  std::uint8_t fg = 7;
+  std::uint8_t bg = 0;
+  bool blink = false;
+  bool operator==(const Cell&) const = default;
+};
+
+// The screen as screen memory. Both backends share the grid; the real one
+// copies it onto the terminal when it is flushed.
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  // Fills the whole screen with blanks in the given colour.
+  void Clear(int fg, int bg);
+  // Writes `text` at (row, col), both from 1, clipping at column 80. A
+  // foreground of 16 or more means the colour fg - 16, blinking.
+  void Write(int row, int col, const std::string& text, int fg, int bg);
+  const Cell& At(int row, int col) const { return grid_[row - 1][col - 1]; }
+  // The text of one row (80 bytes) or of part of it.
+  std::string RowText(int row, int col = 1, int len = kCols) const;
+
+  void SetCursor(int row, int col);
+  void ShowCursor(bool visible) { cursorVisible_ = visible; }
+  // Cursor shape by start and stop scan line (0-7 of a cell); a start of 0
+  // means the full block used for insert mode.
+  void SetCursorShape(int start, int stop) {
+    cursorStart_ = start;
+    cursorStop_ = stop;
+  }
+  int CursorRow() const { return cursorRow_; }
+  int CursorCol() const { return cursorCol_; }
+  bool CursorVisible() const { return cursorVisible_; }
+  int CursorStart() const { return cursorStart_; }
+  int CursorStop() const { return cursorStop_; }
+
+  // Brings the terminal up to date with the grid. Called before every wait
+  // for a key and now and then during long passes.
+  virtual void Flush() {}
+
+ protected:
+  Cell grid_[kRows][kCols];
+  int cursorRow_ = 1;
+  int cursorCol_ = 1;
+  bool cursorVisible_ = false;
+  int cursorStart_ = 6;
+  int cursorStop_ = 7;
+};
+
+// Keys in the PC form: one byte, or a zero byte followed by the scan code.
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  // Waits up to `timeoutMs` milliseconds for a key (-1: without limit, 0: only
+  // looks). Returns the key, or nothing when none came in time.
+  virtual std::optional<std::string> Read(int timeoutMs) = 0;
+};
+
+class Tones {
+ public:
+  virtual ~Tones() = default;
+  // Plays `hz` for `ticks` ticks of 1/18.2 s and returns when it has ended.
+  virtual void PlayTone(int hz, int ticks) = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Today's date as mm-dd-yyyy.
+  virtual std::string Today() = 0;
+  // Seconds since midnight of the time of day.
+  virtual int SecondsOfDay() = 0;
+};
+
+// The first printer: text lines and form feeds, in code page 437.
+class Printer {
+ public:
+  virtual ~Printer() = default;
+  virtual void Write(const std::string& bytes) = 0;
+  // Closes the job that is being written (end of report, sheet pause, error).
+  virtual void EndJob() = 0;
+};
+
+// What the program runs on. `main` fills it with the real backends; tests
+// with headless ones.
+struct Platform {
+  Console* console = nullptr;
+  Keyboard* keyboard = nullptr;
+  Tones* tones = nullptr;
+  Clock* clock = nullptr;
+  Printer* printer = nullptr;
+  std::string directory = ".";  // the TELLARA directory: where all files live
+};
+
+// The platform the program is running on.
+inline Platform current;
+
+inline Console& Screen() {
+  return *current.console;
+}
+
+// Flushes the screen, then waits for a key as `Keyboard::Read` does.
+std::optional<std::string> ReadKeyWithin(int timeoutMs);
+
+// Day number for a date, of which only differences are used; a day past the
+// end of a month runs on into the next month.
+long DayNumber(int year, int month, int day);
+
+}  // namespace platform
+}  // namespace tellara

@@ -1,0 +1,107 @@
+#include "screen/frame.h"
+
+#include <cstdlib>
+
+#include "core/program_state.h"
+#include "core/settings.h"
+#include "platform/platform.h"
+#include "screen/menu_engine.h"
+#include "screen/screen_io.h"
+
+namespace tellara {
+namespace {
+
+std::string Line(char left, char fill, char right, int inner) {
+  return std::string(1, ' ') + left + std::string(static_cast<size_t>(inner), fill) + right + ' ';
+}
+
+}  // namespace
+
+void DrawScreenFrame() {
+  platform::Screen().SetCursor(1, 1);
+  UseRole(Role::WorkSpace);
+  ClearScreen();
+  UseRole(Role::Border);
+  PrintAt(1, 1, Line(cp::kTopLeft, cp::kHorizontal, cp::kTopRight, 76));
+  const std::string side = std::string(" ") + cp::kVertical + ' ';
+  for (int row = 2; row <= 23; ++row) {
+    if (row == 3) {
+      PrintAt(row, 1, Line(cp::kLeftTee, cp::kHorizontal, cp::kRightTee, 76));
+      continue;
+    }
+    PrintAt(row, 1, side);
+    PrintAt(row, 78, side);
+  }
+  PrintAt(24, 1, Line(cp::kBottomLeft, cp::kHorizontal, cp::kBottomRight, 76));
+
+  UseRole(Role::BorderText);
+  PrintAt(2, 4, std::string(74, ' '));
+  PrintAt(2, 4, personalName);
+  FormatLongDate(platform::current.clock->Today());
+  PrintAt(2, 78 - static_cast<int>(longDate.size()), longDate);
+
+  textLines[24] = " TELLARA ";
+  UseRole(Role::BorderTitle);
+  PrintCentred(1, textLines[24]);
+
+  UseRole(Role::Help);
+  PrintAt(25, 1, std::string(80, ' '));
+}
+
+void DrawBox() {
+  boxLines[1] = Line(cp::kTopLeft, cp::kHorizontal, cp::kTopRight, boxInnerWidth);
+  boxLines[2] = Line(cp::kVertical, ' ', cp::kVertical, boxInnerWidth);
+  boxLines[3] = Line(cp::kBottomLeft, cp::kHorizontal, cp::kBottomRight, boxInnerWidth);
+  const int left = (80 - boxInnerWidth) / 2 - 1;
+  PrintAt(boxTop, left, boxLines[1]);
+  for (int row = boxTop + 1; row <= boxTop + boxInnerHeight; ++row) PrintAt(row, left, boxLines[2]);
+  PrintAt(boxTop + boxInnerHeight + 1, left, boxLines[3]);
+}
+
+void ClearRows() {
+  UseRole(Role::WorkSpace);
+  for (int row = clearFromRow; row <= clearToRow; ++row) PrintAt(row, 4, std::string(74, ' '));
+}
+
+void FormatLongDate(const std::string& date) {
+  const int month = std::atoi(date.substr(0, 2).c_str());
+  const int day = std::atoi(date.size() >= 5 ? date.substr(3, 2).c_str() : "0");
+  const std::string year = date.size() >= 10 ? date.substr(6, 4) : "";
+  const std::string name = month >= 1 && month <= 12 ? monthNames[month] : "";
+  longDate = name + " " + std::to_string(day) + ", " + year;
+}
+
+void DrawStatusLine() {
+  std::string line(80, ' ');
+  auto put = [&line](int col, const std::string& text) {
+    line.replace(col - 1, text.size(), text);
+  };
+  put(1, "Filters=");
+  line[37] = cp::kVertical;
+  put(39, "Past=");
+  put(47, "Days");
+  line[50] = cp::kSingleVertical;
+  put(52, "Warn=");
+  put(60, "Days");
+  line[63] = cp::kVertical;
+  line[64] = cp::kFlorin;
+  put(66, menuKind == "View" ? "9=Prnt" : "1=Help");
+  line[71] = cp::kSingleVertical;
+  put(73, menuKind == "Mainmenu" ? "ESC=Exit" : menuKind == "Submenu" ? "ESC=Back" : "ESC=Quit");
+  textLines[25] = line;
+  UseRole(Role::Help);
+  PrintAt(25, 1, line);
+  UseRole(Role::DataField);
+  PrintAt(25, 9, filterSummary);
+  PrintAt(25, 44, checkDaysPast);
+  PrintAt(25, 57, checkDaysAhead);
+}
+
+void ResetFrameState() {
+  boxTop = boxInnerWidth = boxInnerHeight = clearFromRow = clearToRow = 0;
+  for (auto& line : boxLines) line.clear();
+  for (auto& line : textLines) line.clear();
+  longDate.clear();
+}
+
+}  // namespace tellara

@@ -1,0 +1,36 @@
+// The framed screen, centred boxes, blanking rows inside the frame, the long
+// date and the status line.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace tellara {
+
+inline int boxTop = 0;                         // row of the top line of the next box
+inline int boxInnerWidth = 0;                  // columns inside the frame of the next box
+inline int boxInnerHeight = 0;                 // rows inside the frame of the next box
+inline int clearFromRow = 0;                   // first row blanked by ClearRows
+inline int clearToRow = 0;                     // last row blanked by ClearRows
+inline std::array<std::string, 4> boxLines;    // top, middle and bottom line of the last box
+inline std::array<std::string, 26> textLines;  // titles, messages and menu texts for the toolkit
+inline std::string longDate;                   // the last date formatted by FormatLongDate
+
+// Code page 437 line-drawing characters.
+namespace cp {
+inline constexpr char kTopLeft = '\xC9', kHorizontal = '\xCD', kTopRight = '\xBB',
+                      kVertical = '\xBA', kBottomLeft = '\xC8', kBottomRight = '\xBC',
+                      kLeftTee = '\xCC', kRightTee = '\xB9', kSingleVertical = '\xB3',
+                      kFlorin = '\x9F', kFullBlock = '\xDB', kMediumShade = '\xB1';
+}  // namespace cp
+
+void DrawScreenFrame();
+void DrawBox();
+void ClearRows();
+// Formats a mm-dd-yyyy date as "December 21, 2026" into `longDate`.
+void FormatLongDate(const std::string& date);
+void DrawStatusLine();
+
+void ResetFrameState();
+
+}  // namespace tellara

@@ -1,0 +1,71 @@
+// The menu engine every menu shares: drawing, the pointer, reading keys and
+// handling the keys a menu does not handle itself.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tellara {
+
+inline std::string menuKind;     // "Mainmenu", "Submenu", "Action" or "View": picks the status line
+inline int menuTop = 0;          // row of the first entry row
+inline int menuBottom = 0;       // row of the last entry row
+inline int menuRowStep = 2;      // rows from one entry row to the next
+inline int menuCol1 = 0;         // column of the first entry column
+inline int menuCol2 = 0;         // column of the second entry column (= menuCol1 for one column)
+inline int menuPointer = 1;      // entry under the pointer, 1 to N
+inline int pointerRow = 0;       // row where the pointer is drawn
+inline int pointerCol = 0;       // column where the pointer is drawn
+inline std::string pointerMark;  // the pointer text: two double lines and a triangle
+inline int pointerGap = 2;       // blank columns between pointer and entry number
+inline std::string helpTopic;    // the help topic for F1
+inline std::string keyPressed;   // the last key read: one byte, or zero and a scan code
+inline int lastKeyCode = 0;      // the code HandleMenuKey derived from keyPressed
+
+void DrawMenu();
+void ShowMenuPrompt();
+// Waits for a key (never a semicolon) and leaves it in keyPressed.
+void ReadKey();
+void HandleMenuKey();
+void MovePointerUp();
+void MovePointerDown();
+void MovePointerAcross();
+
+// The number of entries of the menu described by the shared values.
+int MenuEntryCount();
+// Writes the pointer at (pointerRow, pointerCol) in the Other colour, blinking.
+void DrawPointer();
+
+void ResetMenuEngineState();
+
+}  // namespace tellara
+
+namespace tellara {
+
+// One menu entry: its number text ("1  W"), the rest of its name and the keys
+// that choose it (for example "1Ww"; "\x1b" for Esc).
+struct MenuEntry {
+  std::string number;
+  std::string rest;
+  std::string keys;
+};
+
+// A menu: its kind, title, help topic, geometry and entries.
+struct MenuTable {
+  std::string kind;
+  std::string title;
+  std::string topic;
+  int top;
+  int bottom;
+  int col1;
+  int col2;
+  std::vector<MenuEntry> entries;
+};
+
+// Puts a menu's description into the shared values and draws it.
+void ShowMenu(const MenuTable& menu);
+// Reads keys until one chooses an entry, and returns its number (1 to N).
+// Returns 0 after F1 (the help viewer used the screen: draw the menu again).
+int ChooseMenuEntry(const MenuTable& menu);
+
+}  // namespace tellara

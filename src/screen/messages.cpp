@@ -1,0 +1,183 @@
+#include "screen/messages.h"
+
+#include <cmath>
+#include <cstdio>
+#include <initializer_list>
+
+#include "core/settings.h"
+#include "platform/platform.h"
+#include "screen/frame.h"
+#include "screen/menu_engine.h"
+#include "screen/screen_io.h"
+
+namespace tellara {
+namespace {
+
+struct Tone {
+  int hz;
+  int ticks;
+};
+
+void Play(std::initializer_list<Tone> tones) {
+  if (soundSetting != "ON") return;
+  for (const Tone& t : tones) platform::current.tones->PlayTone(t.hz, t.ticks);
+}
+
+void BlankOwnRows() {
+  clearFromRow = boxTop;
+  clearToRow = boxTop + 2;
+  ClearRows();
+}
+
+}  // namespace
+
+void PlayDoneSound() {
+  if (soundSetting != "ON") return;
+  for (int hz = 1000; hz <= 2000; hz += 250) platform::current.tones->PlayTone(hz, 1);
+}
+
+void PlayNothingSound() {
+  Play({{300, 3}, {150, 3}});
+}
+
+void PlayProblemSound() {
+  if (soundSetting != "ON") return;
+  for (int hz = 200; hz >= 100; hz -= 10) platform::current.tones->PlayTone(hz, 1);
+}
+
+void PlayErrorSound() {
+  Play({{100, 4}, {75, 4}, {50, 4}});
+}
+void PlayBeep() {
+  Play({{100, 4}});
+}
+void PlayPromptTone() {
+  Play({{500, 2}});
+}
+void PlayWarningTone() {
+  Play({{200, 4}});
+}
+
+void ShowMessage() {
+  boxInnerHeight = 1;
+  boxInnerWidth = static_cast<int>(textLines[0].size()) + 2;
+  UseRole(Role::MsgBox);
+  DrawBox();
+  UseRole(Role::MsgBoxText);
+  PrintCentred(boxTop + 1, textLines[0]);
+}
+
+void WaitForAnyKey() {
+  textLines[0] = " Strike any key to continue . . . ";
+  boxInnerWidth = 36;
+  boxInnerHeight = 1;
+  UseRole(Role::PromptBox);
+  DrawBox();
+  UseRole(Role::PromptBoxText);
+  PrintCentred(boxTop + 1, textLines[0]);
+  platform::Screen().ShowCursor(false);
+  while (!platform::ReadKeyWithin(-1)) {
+  }
+  BlankOwnRows();
+}
+
+void ShowAbortHint() {
+  boxInnerWidth = 22;
+  boxInnerHeight = 1;
+  UseRole(Role::PromptBox);
+  DrawBox();
+  UseRole(Role::PromptBoxText);
+  PrintCentred(boxTop + 1, " Press ESC to Abort ");
+  UseRole(Role::PromptBoxHigh);
+  PrintAt(boxTop + 1, 38, "ESC");
+}
+
+void ShowProgressBox() {
+  boxTop = 8;
+  boxInnerWidth = 56;
+  boxInnerHeight = 6;
+  clearFromRow = 8;
+  clearToRow = 16;
+  ClearRows();
+  UseRole(Role::MsgBox);
+  DrawBox();
+  UseRole(Role::MsgBoxText);
+  for (int row = 9; row <= 14; ++row) PrintAt(row, 14, std::string(54, ' '));
+  PrintCentred(9, textLines[0]);
+  PrintAt(13, 16, "\xC3" + std::string(48, '\xC4') + "\xB4");
+  textLines[0] = "0" + std::string(47, ' ') + "100";
+  PrintAt(14, 16, textLines[0]);
+  UseRole(Role::MsgBoxHigh);
+}
+
+void DrawProgress(long done, long total, int percentCol, int barCol) {
+  const double fraction = total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 1.0;
+  char percent[8];
+  std::snprintf(percent, sizeof percent, "%3d %%", static_cast<int>(std::lround(fraction * 100)));
+  const int full = static_cast<int>(std::lround(fraction * 50));
+  PrintAt(boxTop + 3, percentCol, percent);
+  PrintAt(boxTop + 4, barCol,
+          std::string(static_cast<size_t>(full), cp::kFullBlock) +
+              std::string(static_cast<size_t>(50 - full), cp::kMediumShade));
+}
+
+void AskYesNo() {
+  if (warningTone == "YES") {
+    PlayWarningTone();
+  } else {
+    PlayPromptTone();
+  }
+  warningTone = "NO";
+  yesNoPrompt = " " + yesNoPrompt + " ( es/ o)? ";
+  const int len = static_cast<int>(yesNoPrompt.size());
+  boxInnerHeight = 1;
+  boxInnerWidth = len + 2;
+  UseRole(Role::PromptBox);
+  DrawBox();
+  UseRole(Role::PromptBoxText);
+  PrintCentred(boxTop + 1, yesNoPrompt);
+  UseRole(Role::PromptBoxHigh);
+  const int right = static_cast<int>(40 + len / 2.0);
+  PrintAt(boxTop + 1, right - 8, "Y");
+  PrintAt(boxTop + 1, right - 4, "N");
+  for (;;) {
+    ReadKey();
+    if (keyPressed == "Y" || keyPressed == "y" || keyPressed == "\r") {
+      yesNoPrompt = "YES";
+      break;
+    }
+    if (keyPressed == "N" || keyPressed == "n" || keyPressed == "\x1b") {
+      yesNoPrompt = "NO";
+      break;
+    }
+    PlayBeep();
+  }
+  BlankOwnRows();
+}
+
+void ShowFullScreenMessage() {
+  PlayProblemSound();
+  UseRole(Role::WorkSpace);
+  ClearScreen();
+  boxTop = 10;
+  ShowMessage();
+  boxTop = 18;
+  WaitForAnyKey();
+}
+
+void ShowNoMatchMessage() {
+  PlayNothingSound();
+  UseRole(Role::WorkSpace);
+  ClearScreen();
+  boxTop = 10;
+  ShowMessage();
+  boxTop = 18;
+  WaitForAnyKey();
+}
+
+void ResetMessagesState() {
+  yesNoPrompt.clear();
+  warningTone = "NO";
+}
+
+}  // namespace tellara

@@ -1,0 +1,59 @@
+// Shared fixture for scenario tests: a temporary TELLARA directory, the
+// headless platform, and helpers to read the screen.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/headless.h"
+
+namespace tellara::testing {
+
+// A fresh temporary directory, removed again by the destructor.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::string& path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+  void Write(const std::string& name, const std::string& bytes) const;
+  std::string Read(const std::string& name) const;
+  bool Exists(const std::string& name) const;
+
+ private:
+  std::string path_;
+};
+
+// Copies zeb.err, zeb.hlp and zeb.idx (as built) into `dir`, where they exist.
+void CopySupportFiles(const TempDir& dir);
+
+// Each test starts from the start-of-run state on a headless platform in a
+// temporary directory with the support files, default colours and options,
+// sound on, and the clock at 12-21-2026 12:00:00.
+class ScenarioTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Queues keys: Type("abc"), Key(13), Ext(platform::scan::kUp).
+  void Type(const std::string& text) { hp.keyboard.Type(text); }
+  void Key(int code) { hp.keyboard.Push(std::string(1, static_cast<char>(code))); }
+  void Ext(int scanCode) { hp.keyboard.PushExtended(scanCode); }
+
+  std::string Row(int row) const { return hp.console.RowText(row); }
+  std::string Text(int row, int col, int len) const { return hp.console.RowText(row, col, len); }
+  const platform::Cell& At(int row, int col) const { return hp.console.At(row, col); }
+  // The whole screen as 25 lines, for failure messages.
+  std::string ScreenDump() const;
+  // Column (from 1) where `text` starts on `row`, or 0.
+  int Find(int row, const std::string& text) const;
+  std::vector<std::pair<int, int>>& Tones() { return hp.tones.played; }
+
+  TempDir dir;
+  platform::HeadlessPlatform hp;
+};
+
+}  // namespace tellara::testing
