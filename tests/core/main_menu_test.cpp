@@ -1,16 +1,111 @@
+// The main menu: its layout, dispatch and the exit confirmation.
 #include "core/main_menu.h"
 
+#include "core/settings.h"
+#include "screen/frame.h"
+#include "screen/menu_engine.h"
+#include "screen/screen_io.h"
 #include "test_support.h"
 
 namespace tellara::testing {
 namespace {
 
-class MainMenuTest : public ScenarioTest {};
+class MainMenuTest : public ScenarioTest {
+ protected:
+  // Runs the main menu on the queued keys; true when it ended by exit.
+  bool RunMenu() {
+    try {
+      MainMenu();
+    } catch (const ProgramExit& exit) {
+      EXPECT_EQ(exit.code, 0);
+      return true;
+    } catch (const platform::KeyScriptExhausted&) {
+      return false;
+    }
+    return false;
+  }
+};
 
-TEST_F(MainMenuTest, Placeholder) {
+TEST_F(MainMenuTest, Layout) {
+  personalName = "Grace Hopper";
+  RunMenu();
+  EXPECT_EQ(Text(6, CentreColumn(19), 19), " M A I N   M E N U ");
+  EXPECT_EQ(At(6, CentreColumn(19) + 1).fg, colPromptBoxHigh_fg);
+  const struct {
+    int row, col;
+    const char* number;
+    const char* rest;
+  } entries[] = {
+      {10, 12, "1  W", "ork with ZEB File"}, {12, 12, "2  S", "et Filters"},
+      {14, 12, "3  G", "enerate Reports"},   {16, 12, "4  C", "heck Dates"},
+      {10, 48, "5  U", "ndo Changes"},       {12, 48, "6  P", "rogram Options"},
+      {16, 48, "8  E", "xit Program"},
+  };
+  for (const auto& e : entries) {
+    EXPECT_EQ(Text(e.row, e.col, 4), e.number);
+    EXPECT_EQ(At(e.row, e.col + 3).fg, colTextHighlight_fg) << e.number;
+    EXPECT_EQ(Text(e.row, e.col + 4, static_cast<int>(std::string(e.rest).size())), e.rest);
+    EXPECT_EQ(At(e.row, e.col + 4).fg, colText_fg) << e.number;
+  }
+  EXPECT_EQ(Text(14, 44, 30), std::string(30, ' ')) << "slot 7 is empty";
+  EXPECT_EQ(Text(10, 7, 3), "\xCD\xCD\x10");
+  EXPECT_TRUE(At(10, 7).blink);
+  EXPECT_EQ(Text(2, 4, 12), "Grace Hopper");
+  EXPECT_EQ(Text(2, 61, 17), "December 21, 2026");
+  EXPECT_EQ(Text(25, 1, 12), "Filters=NONE");
+  EXPECT_EQ(Text(25, 66, 6), "1=Help");
+  EXPECT_EQ(Text(25, 73, 8), "ESC=Exit");
+  EXPECT_EQ(Text(20, 22, 37), " Enter Letter or Number of Selection ");
+}
+
+TEST_F(MainMenuTest, SlotSevenKeysOnlyBeep) {
+  Type("7O");
+  for (int i = 0; i < 6; ++i) Ext(platform::scan::kDown);
+  Key(13);
+  RunMenu();
+  EXPECT_EQ(menuPointer, 7);
+  EXPECT_EQ(Tones(), (std::vector<std::pair<int, int>>{{100, 4}, {100, 4}, {100, 4}}));
+}
+
+TEST_F(MainMenuTest, ExitConfirmation) {
+  const struct {
+    std::string openKey;
+    std::string answer;
+    bool exits;
+  } cases[] = {
+      {"\x1b", "Y", true}, {"\x1b", "y", true}, {"8", "\r", true},
+      {"E", "N", false},   {"e", "n", false},   {"\x1b", "\x1b", false},
+  };
+  for (const auto& c : cases) {
+    Ext(platform::scan::kDown);
+    Ext(platform::scan::kDown);
+    hp.keyboard.Push(c.openKey);
+    hp.keyboard.Push(c.answer);
+    EXPECT_EQ(RunMenu(), c.exits) << c.openKey << c.answer;
+    if (!c.exits) {
+      EXPECT_EQ(menuPointer, 3) << "the pointer stays where it was";
+      EXPECT_EQ(Text(14, 7, 3), "\xCD\xCD\x10");
+      EXPECT_EQ(Text(20, 22, 37), " Enter Letter or Number of Selection ");
+    }
+  }
+}
+
+TEST_F(MainMenuTest, ExitPromptReplacesTheSelectionBox) {
   Key(27);
-  Type("y");
-  EXPECT_THROW(MainMenu(), ProgramExit);
+  RunMenu();
+  EXPECT_EQ(Text(20, 24, 34), " Confirm:  Exit TELLARA (Yes/No)? ");
+  EXPECT_EQ(Text(22, 4, 74), std::string(74, ' '));
+  EXPECT_EQ(Tones(), (std::vector<std::pair<int, int>>{{500, 2}}));
+}
+
+TEST_F(MainMenuTest, UnbuiltEntriesReturnStraightToTheMenu) {
+  for (const char* key : {"2", "s", "G", "4", "u", "1", "6"}) {
+    Ext(platform::scan::kDown);
+    Type(key);
+    EXPECT_FALSE(RunMenu());
+    EXPECT_EQ(menuPointer, 1) << key << ": the menu is drawn again";
+    EXPECT_EQ(Text(6, CentreColumn(19), 19), " M A I N   M E N U ");
+  }
 }
 
 }  // namespace

@@ -1,0 +1,295 @@
+// The building blocks every screen uses: frame, boxes, status line, long
+// dates, message boxes, the yes/no prompt, the progress box and the sounds.
+#include "core/program_state.h"
+#include "core/settings.h"
+#include "screen/frame.h"
+#include "screen/menu_engine.h"
+#include "screen/messages.h"
+#include "screen/screen_io.h"
+#include "test_support.h"
+
+namespace tellara::testing {
+namespace {
+
+class ToolkitTest : public ScenarioTest {};
+
+TEST_F(ToolkitTest, FormatLongDateDropsTheLeadingZeroOfTheDay) {
+  const struct {
+    const char* date;
+    const char* expected;
+  } cases[] = {
+      {"12-21-2026", "December 21, 2026"}, {"01-01-1996", "January 1, 1996"},
+      {"03-05-1996", "March 5, 1996"},     {"10-10-2000", "October 10, 2000"},
+      {"02-29-2024", "February 29, 2024"},
+  };
+  for (const auto& c : cases) {
+    FormatLongDate(c.date);
+    EXPECT_EQ(longDate, c.expected) << c.date;
+  }
+}
+
+TEST_F(ToolkitTest, ScreenFrameHeaderTitleAndColours) {
+  personalName = "Ada Lovelace";
+  hp.clock.today = "01-01-1996";
+  DrawScreenFrame();
+  EXPECT_EQ(Row(1).substr(0, 2), " \xC9");
+  EXPECT_EQ(Row(1).substr(78, 2), "\xBB ");
+  EXPECT_EQ(Row(3).substr(1, 1), "\xCC");
+  EXPECT_EQ(Row(3).substr(78, 1), "\xB9");
+  EXPECT_EQ(Row(24).substr(0, 2), " \xC8");
+  EXPECT_EQ(Row(24).substr(78, 2), "\xBC ");
+  for (int row : {2, 4, 23}) {
+    EXPECT_EQ(At(row, 2).ch, 0xBA) << row;
+    EXPECT_EQ(At(row, 79).ch, 0xBA) << row;
+  }
+  EXPECT_EQ(Text(2, 4, 12), "Ada Lovelace");
+  // The long date ends in column 77.
+  const std::string date = "January 1, 1996";
+  EXPECT_EQ(Text(2, 78 - static_cast<int>(date.size()), static_cast<int>(date.size())), date);
+  EXPECT_EQ(Text(1, 36, 9), " TELLARA ");
+  EXPECT_EQ(At(1, 36).fg, colBorderTitle_fg);
+  EXPECT_EQ(At(1, 36).bg, colBorderTitle_bg);
+  EXPECT_EQ(At(1, 2).fg, colBorder_fg);
+  EXPECT_EQ(At(2, 4).fg, colBorderText_fg);
+  EXPECT_EQ(At(2, 4).bg, colBorderText_bg);
+  EXPECT_EQ(At(10, 40).bg, colWorkSpace_bg);
+  EXPECT_EQ(Row(25), std::string(80, ' '));
+  EXPECT_EQ(At(25, 1).bg, colHelp_bg);
+}
+
+TEST_F(ToolkitTest, EmptyNameLeavesTheHeaderBlankUpToTheDate) {
+  personalName.clear();
+  DrawScreenFrame();
+  EXPECT_EQ(Text(2, 4, 40), std::string(40, ' '));
+}
+
+TEST_F(ToolkitTest, OddBoxWidthIsPlacedByTheCentringRule) {
+  const struct {
+    int width, top, height, firstCol, lastCol;
+  } cases[] = {
+      {21, 5, 1, 28, 52},
+      {36, 19, 1, 21, 60},
+      {56, 8, 6, 11, 70},
+      {1, 10, 1, 38, 42},
+  };
+  for (const auto& c : cases) {
+    UseRole(Role::WorkSpace);
+    ClearScreen();
+    boxInnerWidth = c.width;
+    boxTop = c.top;
+    boxInnerHeight = c.height;
+    UseRole(Role::PromptBox);
+    DrawBox();
+    EXPECT_EQ(At(c.top, c.firstCol).ch, ' ') << c.width;
+    EXPECT_EQ(At(c.top, c.firstCol + 1).ch, 0xC9) << c.width;
+    EXPECT_EQ(At(c.top, c.lastCol - 1).ch, 0xBB) << c.width;
+    EXPECT_EQ(At(c.top + c.height + 1, c.firstCol + 1).ch, 0xC8) << c.width;
+    EXPECT_EQ(At(c.top + c.height + 1, c.lastCol - 1).ch, 0xBC) << c.width;
+    EXPECT_EQ(At(c.top + 1, c.firstCol + 1).ch, 0xBA) << c.width;
+    EXPECT_EQ(At(c.top, c.lastCol).bg, colPromptBox_bg) << c.width;
+    EXPECT_EQ(At(c.top + c.height + 2, c.firstCol + 1).ch, ' ') << c.width;
+  }
+  // The 19-character text of the 21-wide box starts at column 31.
+  EXPECT_EQ(CentreColumn(19), 31);
+}
+
+TEST_F(ToolkitTest, ClearRowsBlanksOnlyTheInsideOfTheFrame) {
+  DrawScreenFrame();
+  UseRole(Role::Text);
+  PrintAt(10, 4, std::string(74, 'x'));
+  PrintAt(11, 4, std::string(74, 'y'));
+  clearFromRow = 10;
+  clearToRow = 10;
+  ClearRows();
+  EXPECT_EQ(Text(10, 4, 74), std::string(74, ' '));
+  EXPECT_EQ(At(10, 2).ch, 0xBA);
+  EXPECT_EQ(At(10, 79).ch, 0xBA);
+  EXPECT_EQ(Text(11, 4, 3), "yyy");
+  clearFromRow = 12;
+  clearToRow = 11;  // nothing happens
+  ClearRows();
+  EXPECT_EQ(Text(11, 4, 3), "yyy");
+}
+
+TEST_F(ToolkitTest, StatusLineLayoutForEachKind) {
+  checkDaysPast = "14";
+  checkDaysAhead = "30";
+  const struct {
+    const char* kind;
+    const char* key;
+    const char* right;
+  } cases[] = {
+      {"Mainmenu", "1=Help", "ESC=Exit"},
+      {"Submenu", "1=Help", "ESC=Back"},
+      {"Action", "1=Help", "ESC=Quit"},
+      {"View", "9=Prnt", "ESC=Quit"},
+  };
+  for (const auto& c : cases) {
+    menuKind = c.kind;
+    DrawStatusLine();
+    EXPECT_EQ(Text(25, 1, 8), "Filters=");
+    EXPECT_EQ(Text(25, 9, 4), "NONE");
+    EXPECT_EQ(Text(25, 13, 25), std::string(25, ' '));
+    EXPECT_EQ(At(25, 38).ch, 0xBA);
+    EXPECT_EQ(Text(25, 39, 5), "Past=");
+    EXPECT_EQ(Text(25, 44, 3), "14 ");
+    EXPECT_EQ(Text(25, 47, 4), "Days");
+    EXPECT_EQ(At(25, 51).ch, 0xB3);
+    EXPECT_EQ(Text(25, 52, 5), "Warn=");
+    EXPECT_EQ(Text(25, 57, 3), "30 ");
+    EXPECT_EQ(Text(25, 60, 4), "Days");
+    EXPECT_EQ(At(25, 64).ch, 0xBA);
+    EXPECT_EQ(At(25, 65).ch, 0x9F);
+    EXPECT_EQ(Text(25, 66, 6), c.key) << c.kind;
+    EXPECT_EQ(At(25, 72).ch, 0xB3);
+    EXPECT_EQ(Text(25, 73, 8), c.right) << c.kind;
+    // Values in the Data Field colour, labels in the Help colour.
+    EXPECT_EQ(At(25, 9).bg, colDataField_bg);
+    EXPECT_EQ(At(25, 44).bg, colDataField_bg);
+    EXPECT_EQ(At(25, 1).bg, colHelp_bg);
+    EXPECT_EQ(At(25, 13).bg, colHelp_bg);
+  }
+}
+
+TEST_F(ToolkitTest, ShowMessageAtTheBottomStaysOffTheStatusLine) {
+  DrawScreenFrame();
+  DrawStatusLine();
+  textLines[0] = " ***  You Must Supply Your Name  *** ";
+  boxTop = 22;
+  ShowMessage();
+  EXPECT_NE(Find(23, textLines[0]), 0);
+  EXPECT_EQ(At(24, CentreColumn(39) - 1).ch, 0xC8);
+  EXPECT_EQ(Text(25, 1, 8), "Filters=");
+  EXPECT_EQ(At(23, Find(23, "***")).bg, colMsgBoxText_bg);
+}
+
+TEST_F(ToolkitTest, AskYesNoGeometryAndAnswers) {
+  const struct {
+    std::string key;
+    const char* answer;
+  } cases[] = {{"Y", "YES"}, {"y", "YES"}, {"\r", "YES"}, {"N", "NO"}, {"n", "NO"}, {"\x1b", "NO"}};
+  for (const auto& c : cases) {
+    DrawScreenFrame();
+    Tones().clear();
+    hp.keyboard.Push("5");  // refused with a beep first
+    hp.keyboard.Push(c.key);
+    boxTop = 19;
+    yesNoPrompt = "Confirm:  Exit TELLARA";
+    // Look at the box before the answer blanks it: run the prompt with the
+    // refused key only, then check.
+    AskYesNo();
+    EXPECT_EQ(yesNoPrompt, c.answer);
+    EXPECT_EQ(Tones(), (std::vector<std::pair<int, int>>{{500, 2}, {100, 4}}));
+    EXPECT_EQ(Text(19, 21, 40), std::string(40, ' ')) << "the prompt blanks its rows";
+    EXPECT_EQ(Text(21, 4, 74), std::string(74, ' '));
+  }
+}
+
+TEST_F(ToolkitTest, AskYesNoDrawsYesAndNoHighlighted) {
+  DrawScreenFrame();
+  boxTop = 19;
+  yesNoPrompt = "Confirm:  Exit TELLARA";
+  // The screen is captured when the script runs out while the prompt waits.
+  EXPECT_THROW(AskYesNo(), platform::KeyScriptExhausted);
+  EXPECT_EQ(At(19, 21).ch, ' ');
+  EXPECT_EQ(At(19, 22).ch, 0xC9);
+  EXPECT_EQ(At(19, 59).ch, 0xBB);
+  EXPECT_EQ(Text(20, 24, 34), " Confirm:  Exit TELLARA (Yes/No)? ");
+  EXPECT_EQ(At(20, 49).ch, 'Y');
+  EXPECT_EQ(At(20, 53).ch, 'N');
+  EXPECT_EQ(At(20, 49).fg, colPromptBoxHigh_fg);
+  EXPECT_EQ(At(20, 53).fg, colPromptBoxHigh_fg);
+  EXPECT_EQ(At(20, 50).fg, colPromptBoxText_fg);
+}
+
+TEST_F(ToolkitTest, WarningToneIsUsedOnceThenTheNormalTone) {
+  warningTone = "YES";
+  Type("yy");
+  boxTop = 10;
+  yesNoPrompt = "Restore";
+  AskYesNo();
+  yesNoPrompt = "Restore";
+  AskYesNo();
+  EXPECT_EQ(Tones(), (std::vector<std::pair<int, int>>{{200, 4}, {500, 2}}));
+  EXPECT_EQ(warningTone, "NO");
+}
+
+TEST_F(ToolkitTest, ProgressBoxLayout) {
+  DrawScreenFrame();
+  UseRole(Role::Text);
+  PrintAt(16, 4, std::string(74, 'z'));
+  textLines[0] = "Sorting Names";
+  ShowProgressBox();
+  EXPECT_EQ(At(8, 12).ch, 0xC9);
+  EXPECT_EQ(At(8, 69).ch, 0xBB);
+  EXPECT_EQ(At(15, 12).ch, 0xC8);
+  EXPECT_EQ(Text(16, 4, 74), std::string(74, ' ')) << "row 16 is blanked below the box";
+  EXPECT_EQ(Text(9, CentreColumn(13), 13), "Sorting Names");
+  EXPECT_EQ(At(13, 16).ch, 0xC3);
+  EXPECT_EQ(At(13, 17).ch, 0xC4);
+  EXPECT_EQ(At(13, 65).ch, 0xB4);
+  EXPECT_EQ(Text(14, 16, 51), "0" + std::string(47, ' ') + "100");
+  EXPECT_EQ(textLines[0], "0" + std::string(47, ' ') + "100");
+  EXPECT_EQ(currentFg, colMsgBoxHigh_fg);
+  EXPECT_EQ(currentBg, colMsgBoxHigh_bg);
+  DrawProgress(1, 4, 40, 16);
+  EXPECT_EQ(Text(11, 40, 5), " 25 %");
+  EXPECT_EQ(Text(12, 16, 13), std::string(13, '\xDB'));
+  EXPECT_EQ(Text(12, 29, 37), std::string(37, '\xB1'));
+}
+
+TEST_F(ToolkitTest, SoundsPlayTheirTonesOnlyWhenSoundIsOn) {
+  using Tones_ = std::vector<std::pair<int, int>>;
+  const struct {
+    void (*play)();
+    Tones_ tones;
+  } cases[] = {
+      {PlayDoneSound, {{1000, 1}, {1250, 1}, {1500, 1}, {1750, 1}, {2000, 1}}},
+      {PlayNothingSound, {{300, 3}, {150, 3}}},
+      {PlayProblemSound,
+       {{200, 1},
+        {190, 1},
+        {180, 1},
+        {170, 1},
+        {160, 1},
+        {150, 1},
+        {140, 1},
+        {130, 1},
+        {120, 1},
+        {110, 1},
+        {100, 1}}},
+      {PlayErrorSound, {{100, 4}, {75, 4}, {50, 4}}},
+      {PlayBeep, {{100, 4}}},
+  };
+  for (const auto& c : cases) {
+    soundSetting = "ON";
+    Tones().clear();
+    c.play();
+    EXPECT_EQ(Tones(), c.tones);
+    soundSetting = "OFF";
+    Tones().clear();
+    c.play();
+    EXPECT_TRUE(Tones().empty());
+  }
+}
+
+TEST_F(ToolkitTest, AbortHintHighlightsEsc) {
+  boxTop = 18;
+  ShowAbortHint();
+  EXPECT_EQ(Text(19, 31, 20), " Press ESC to Abort ");
+  EXPECT_EQ(At(19, 38).fg, colPromptBoxHigh_fg);
+  EXPECT_EQ(At(19, 32).fg, colPromptBoxText_fg);
+}
+
+TEST_F(ToolkitTest, FullScreenMessageWaitsForAKeyAndSoundsTheProblem) {
+  soundSetting = "ON";
+  textLines[0] = " ***  Nothing To Do  *** ";
+  Type(";");  // any key, the semicolon included
+  ShowFullScreenMessage();
+  EXPECT_NE(Find(11, "***  Nothing To Do  ***"), 0);
+  EXPECT_EQ(Tones().size(), 11u);
+  EXPECT_EQ(Text(19, 4, 74), std::string(74, ' ')) << "the key box is blanked";
+}
+
+}  // namespace
+}  // namespace tellara::testing
