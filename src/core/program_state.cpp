@@ -1,6 +1,7 @@
 #include "core/program_state.h"
 
 #include "core/settings.h"
+#include "screen/field_editor.h"
 #include "screen/frame.h"
 #include "screen/menu_engine.h"
 #include "screen/messages.h"
@@ -22,6 +23,7 @@ void ResetProgramState() {
   ResetFrameState();
   ResetMenuEngineState();
   ResetMessagesState();
+  ResetFieldEditorState();
 }
 
 }  // namespace tellara

@@ -1,0 +1,68 @@
+// The field editor every data-entry screen uses, the shared form buffers it
+// edits, the cut/paste buffer, and the two editing-keys help displays.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace tellara {
+
+inline constexpr int kMaxFormFields = 47;  // the most fields one screen may have
+
+// Field kinds (formType): which printable characters a field accepts.
+inline constexpr int kFieldText = 0;      // every printable character but the double quote
+inline constexpr int kFieldDigits = 1;    // blank and 0-9
+inline constexpr int kFieldAny = 2;       // every printable character
+inline constexpr int kFieldCheck = 3;     // blank, "X", "x"
+inline constexpr int kFieldFileName = 6;  // characters allowed in a file name
+inline constexpr int kFieldYesNo = 7;     // "Y", "y", "N", "n" (one-key mode when invisible)
+inline constexpr int kFieldState = 8;     // letters
+inline constexpr int kFieldZip = 9;       // blank, "-", digits, letters
+
+// TYPEOVER or INSERT.
+enum class EditMode { Typeover, Insert };
+
+inline int formFieldCount = 0;  // fields of the current screen, 1 to 47
+inline std::array<std::string, kMaxFormFields + 1>
+    formValue;                                         // value of field i (0: caller's work value)
+inline std::array<int, kMaxFormFields + 1> formRow{};  // screen row of field i
+inline std::array<int, kMaxFormFields + 1> formCol{};  // screen column of field i's first character
+inline std::array<int, kMaxFormFields + 1> formWidth{};  // width of field i in characters
+inline std::array<int, kMaxFormFields + 1> formType{};   // kind of field i (kField... above)
+inline std::array<std::string, kMaxFormFields + 1>
+    formOriginal;  // trimmed values when the screen was entered
+inline std::array<std::string, kMaxFormFields + 1>
+    formStash;                                    // values held while help covers the form
+inline std::string formChanged = "NO";            // "YES"/"NO", set by FormValuesChanged
+inline std::string clipBuffer;                    // the cut/paste buffer, kept across calls
+inline EditMode insertMode = EditMode::Typeover;  // typeover or insert; TYPEOVER at each call
+inline int editKeyCount = 0;                      // keys read since entry or the last forward move
+// lastKeyCode (screen/menu_engine.h) holds the key that ended EditFields.
+
+// Edits fields 1 to formFieldCount; returns with the ending key in lastKeyCode:
+// 13 (Enter in the last field: values cleaned, trailing blanks removed), 27, 59,
+// 60, 61, 67, 68 (values padded or cut to width), or 89/121/78/110 in the
+// one-key yes/no mode (a kind 7 field while the Data Field role's foreground
+// equals its background; values as on entry).
+void EditFields();
+// formOriginal(i) = formValue(i) trimmed, for every field.
+void SnapshotFormValues();
+// formChanged = "YES" when a trimmed value differs from its formOriginal.
+void FormValuesChanged();
+// formStash(i) = formValue(i), before a help screen.
+void StashFormValues();
+// formValue(i) = formStash(i), after the screen is drawn again.
+void RestoreFormValues();
+// The one-line editing-keys hint on row 25.
+void ShowEditKeysHint();
+// The three-line editing-keys box on rows 22 to 25.
+void ShowEditKeysBox();
+
+// Whether a field of `kind` accepts the printable character `c` (32-126).
+bool FieldAccepts(int kind, unsigned char c);
+// Fills the buffers of field i in one step (a convenience for screens).
+void SetFormField(int i, const std::string& value, int row, int col, int width, int type);
+
+void ResetFieldEditorState();
+
+}  // namespace tellara
