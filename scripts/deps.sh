@@ -1,0 +1,26 @@
+# Makes sure the Debian packages a step needs are installed: installs them
+# through apt-get when running as root, otherwise says which to install.
+# Usage: ensure_packages build|test
+ensure_packages() {
+  local wanted=(cmake g++ make pkg-config libncurses-dev)
+  if [ "${1:-build}" = test ]; then
+    wanted+=(libgtest-dev libbenchmark-dev tmux)
+  fi
+  local missing=()
+  local pkg
+  for pkg in "${wanted[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$pkg")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null 2>&1; then
+    echo "Installing ${missing[*]} ..." >&2
+    DEBIAN_FRONTEND=noninteractive apt-get update -qq >&2
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >&2
+  else
+    echo "TELLARA needs these packages: ${missing[*]}" >&2
+    echo "Install them with: sudo apt-get install ${missing[*]}" >&2
+    return 1
+  fi
+}

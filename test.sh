@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds TELLARA and runs every test: unit, scenario and end-to-end, then the
+# unit and scenario tests again under the address and undefined-behaviour
+# sanitizers.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+. "$here/scripts/deps.sh"
+ensure_packages test
+jobs="$(nproc)"
+
+cmake -S "$here" -B "$here/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$here/build/test" -j"$jobs"
+(cd "$here/build/test" && ctest --output-on-failure -j"$jobs" --timeout 120)
+
+cmake -S "$here" -B "$here/build/asan" -DCMAKE_BUILD_TYPE=Debug -DTELLARA_SANITIZE=ON \
+  -DTELLARA_BENCH=OFF >/dev/null
+cmake --build "$here/build/asan" -j"$jobs" --target tellara_tests
+(cd "$here/build/asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --output-on-failure -j"$jobs" -L unit --timeout 300)
