@@ -1,17 +1,337 @@
 #include "screen/field_editor.h"
 
-namespace tellara {
+#include <algorithm>
 
-void EditFields() {}
-void SnapshotFormValues() {}
-void FormValuesChanged() {}
-void StashFormValues() {}
-void RestoreFormValues() {}
-void ShowEditKeysHint() {}
-void ShowEditKeysBox() {}
-bool FieldAccepts(int, unsigned char) {
-  return true;
+#include "core/settings.h"
+#include "platform/platform.h"
+#include "screen/menu_engine.h"
+#include "screen/messages.h"
+#include "screen/screen_io.h"
+
+namespace tellara {
+namespace {
+
+// Key codes the editor dispatches on (ordinary byte or scan code).
+constexpr int kCtrlC = 3, kCtrlD = 4, kBackspace = 8, kTab = 9, kEnter = 13, kShiftTab = 15,
+              kCtrlP = 16, kEsc = 27, kF1 = 59, kF2 = 60, kF3 = 61, kF9 = 67, kF10 = 68, kHome = 71,
+              kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80, kPgDn = 81,
+              kIns = 82, kDel = 83, kCtrlEnd = 117, kCtrlHome = 119;
+
+std::string Trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  const auto last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
 }
+
+// `text` blank-filled or cut to exactly `width` characters.
+std::string FittedTo(const std::string& text, int width) {
+  std::string out = text.substr(0, static_cast<size_t>(width));
+  out.resize(static_cast<size_t>(width), ' ');
+  return out;
+}
+
+// The typeover/insert indicator on row 1 and the cursor shape of `mode`.
+void ShowEditMode(EditMode mode) {
+  auto& screen = platform::Screen();
+  if (mode == EditMode::Insert) {
+    UseRole(Role::Help);
+    PrintAt(1, 1, "INSERT");
+    UseRole(Role::WorkSpace);
+    PrintAt(1, 72, std::string(8, ' '));
+    screen.SetCursorShape(0, 7);
+  } else {
+    UseRole(Role::WorkSpace);
+    PrintAt(1, 1, std::string(6, ' '));
+    UseRole(Role::Help);
+    PrintAt(1, 72, "TYPEOVER");
+    screen.SetCursorShape(6, 7);
+  }
+}
+
+// The Data Field role drawn in its own background: the caller's invisible
+// answer field that makes a yes/no field answer with one key.
+bool DataFieldInvisible() {
+  return (colDataField_fg & 15) == (colDataField_bg & 7);
+}
+
+}  // namespace
+
+bool FieldAccepts(int kind, unsigned char c) {
+  if (c < 32 || c > 126) return false;
+  const bool digit = c >= '0' && c <= '9';
+  const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  switch (kind) {
+    case kFieldText:
+      return c != '"';
+    case kFieldDigits:
+      return c == ' ' || digit;
+    case kFieldCheck:
+      return c == ' ' || c == 'X' || c == 'x';
+    case kFieldFileName:
+      return c == '!' || (c >= '#' && c <= '\'') || c == '-' || digit || (c >= '@' && c <= 'Z') ||
+             (c >= '^' && c <= '{') || c == '}' || c == '~';
+    case kFieldYesNo:
+      return c == 'Y' || c == 'y' || c == 'N' || c == 'n';
+    case kFieldState:
+      return letter;
+    case kFieldZip:
+      return c == ' ' || c == '-' || digit || letter;
+    default:  // kind 2 and any kind without rules of its own
+      return true;
+  }
+}
+
+void EditFields() {
+  auto& screen = platform::Screen();
+  // The buffers hold at most 47 fields, and a field is at least one column wide.
+  const int count = std::clamp(formFieldCount, 1, kMaxFormFields);
+  for (int i = 1; i <= count; ++i) formWidth[i] = std::max(formWidth[i], 1);
+
+  editKeyCount = 0;
+  screen.ShowCursor(false);
+  insertMode = EditMode::Typeover;
+  ShowEditMode(insertMode);
+
+  for (int i = 1; i <= count; ++i) formValue[i] = FittedTo(formValue[i], formWidth[i]);
+  UseRole(Role::DataField);
+  for (int i = 1; i <= count; ++i) PrintAt(formRow[i], formCol[i], formValue[i]);
+
+  int field = 1;
+  int cursor = formCol[1];
+
+  for (;;) {
+    UseRole(Role::InputField);
+    screen.SetCursor(formRow[field], cursor);
+    screen.ShowCursor(true);
+    screen.SetCursorShape(insertMode == EditMode::Insert ? 0 : 6, 7);
+
+    auto key = platform::ReadKeyWithin(-1);
+    if (!key || key->empty()) continue;
+    keyPressed = *key;
+    ++editKeyCount;
+
+    const bool ordinary = (*key)[0] != '\0';
+    const int code = ordinary ? static_cast<unsigned char>((*key)[0])
+                              : (key->size() > 1 ? static_cast<unsigned char>((*key)[1]) : 0);
+    lastKeyCode = code;
+    if (ordinary && code == kEsc) return;
+
+    std::string& value = formValue[field];
+    const int first = formCol[field];
+    const int width = formWidth[field];
+    const int last = first + width - 1;
+    auto redraw = [&] { PrintAt(formRow[field], first, value); };
+    auto nextField = [&] {
+      editKeyCount = 0;
+      field = field == count ? 1 : field + 1;
+      cursor = formCol[field];
+    };
+    auto previousField = [&] {
+      field = field == 1 ? count : field - 1;
+      cursor = formCol[field];
+    };
+    auto moveRight = [&] {
+      if (cursor >= last) {
+        nextField();
+      } else {
+        ++cursor;
+      }
+    };
+    auto deleteAtCursor = [&] {
+      const auto pos = static_cast<size_t>(cursor - first);
+      value.erase(pos, 1);
+      value.push_back(' ');
+      redraw();
+    };
+
+    if (ordinary && code >= 32 && code <= 126) {
+      const char ch = static_cast<char>(code);
+      if (!FieldAccepts(formType[field], static_cast<unsigned char>(ch))) {
+        PlayBeep();
+        continue;
+      }
+      if (formType[field] == kFieldYesNo && DataFieldInvisible()) return;
+      if (editKeyCount == 1 && width > 1) {
+        clipBuffer = value;
+        value = FittedTo(std::string(1, ch), width);
+        redraw();
+        cursor = first + 1;
+        editKeyCount = 2;
+        continue;
+      }
+      const auto pos = static_cast<size_t>(cursor - first);
+      if (insertMode == EditMode::Typeover) {
+        value[pos] = ch;
+        PrintAt(formRow[field], cursor, std::string(1, ch));
+      } else {
+        value.insert(pos, 1, ch);
+        value.resize(static_cast<size_t>(width));
+        redraw();
+      }
+      moveRight();
+      continue;
+    }
+
+    switch (code) {
+      case kF9:
+      case kF10:
+      case kF1:
+      case kF2:
+      case kF3:
+        return;
+      case kBackspace:
+        if (cursor > first) {
+          --cursor;
+          deleteAtCursor();
+        } else {
+          PlayBeep();
+        }
+        break;
+      case kRight:
+        moveRight();
+        break;
+      case kLeft:
+        if (cursor <= first) {
+          previousField();
+        } else {
+          --cursor;
+        }
+        break;
+      case kEnd: {
+        const auto end = value.find_last_not_of(' ');
+        if (end == std::string::npos) {
+          cursor = last;
+        } else {
+          cursor = std::min(first + static_cast<int>(end) + 1, last);
+        }
+        break;
+      }
+      case kCtrlEnd:
+        cursor = last;
+        break;
+      case kHome: {
+        const auto start = value.find_first_not_of(' ');
+        cursor = start == std::string::npos ? first : first + static_cast<int>(start);
+        break;
+      }
+      case kCtrlHome:
+        cursor = first;
+        break;
+      case kEnter:
+        if (field == count) {
+          for (int i = 1; i <= count; ++i) {
+            std::replace(formValue[i].begin(), formValue[i].end(), '\0', ' ');
+            const auto end = formValue[i].find_last_not_of(' ');
+            formValue[i].resize(end == std::string::npos ? 0 : end + 1);
+          }
+          screen.ShowCursor(false);
+          return;
+        }
+        nextField();
+        break;
+      case kDown:
+      case kTab:
+        nextField();
+        break;
+      case kPgDn:
+        field = count;
+        cursor = formCol[field];
+        break;
+      case kPgUp:
+        field = 1;
+        cursor = formCol[field];
+        break;
+      case kUp:
+      case kShiftTab:
+        previousField();
+        break;
+      case kDel:
+        deleteAtCursor();
+        break;
+      case kCtrlD:
+        clipBuffer = value;
+        value.assign(static_cast<size_t>(width), ' ');
+        redraw();
+        cursor = first;
+        break;
+      case kCtrlC:
+        clipBuffer = value;
+        break;
+      case kCtrlP:
+        value = FittedTo(clipBuffer, width);
+        redraw();
+        break;
+      case kIns:
+        insertMode = insertMode == EditMode::Insert ? EditMode::Typeover : EditMode::Insert;
+        ShowEditMode(insertMode);
+        break;
+      default:
+        PlayBeep();
+        break;
+    }
+  }
+}
+
+void SnapshotFormValues() {
+  for (int i = 1; i <= std::min(formFieldCount, kMaxFormFields); ++i) {
+    formOriginal[i] = Trimmed(formValue[i]);
+  }
+}
+
+void FormValuesChanged() {
+  formChanged = "NO";
+  for (int i = 1; i <= std::min(formFieldCount, kMaxFormFields); ++i) {
+    if (Trimmed(formOriginal[i]) != Trimmed(formValue[i])) {
+      formChanged = "YES";
+      return;
+    }
+  }
+}
+
+void StashFormValues() {
+  for (int i = 1; i <= std::min(formFieldCount, kMaxFormFields); ++i) formStash[i] = formValue[i];
+}
+
+void RestoreFormValues() {
+  for (int i = 1; i <= std::min(formFieldCount, kMaxFormFields); ++i) formValue[i] = formStash[i];
+}
+
+void ShowEditKeysHint() {
+  UseRole(Role::Help);
+  PrintAt(25, 1,
+          "\x11\xC4/\xC4\x10 \x18/\x19 Tab/Sh-Tab \x11\xD9 PgUp/Dn Home/End Ctl-C/P/D "
+          "Ins/Del/Bksp \x9F"
+          "1/\x9F"
+          "2/\x9F"
+          "3 ESC/\x9F"
+          "10");
+}
+
+void ShowEditKeysBox() {
+  UseRole(Role::Help);
+  std::string line(80, '\xCD');
+  line[14] = '\xD1';
+  PrintAt(22, 1, line);
+  UseRole(Role::DataField);
+  PrintAt(22, 31, "\xB5 Help:  Edit Keys \xC6");
+  UseRole(Role::Help);
+  PrintAt(23, 1, "Within Field  \xB3 ");
+  PrintAt(24, 1, "Change Fields \xB3 ");
+  PrintAt(25, 1, "Other Keys    \xB3 ");
+  PrintAt(23, 17,
+          "\x11\xC4\xC4/\xC4\xC4\x10  Home/End  Ctl-Home/End  Ins  Del/Bksp  Ctl-D=Del Field ");
+  PrintAt(24, 17,
+          "\x18/\x19  Tab/Shift-Tab  \x11\xC4\xD9  PgUp/PgDn  Ctl-C/P=Cut/Paste  \x9F"
+          "9=Print ");
+  PrintAt(25, 17,
+          "\x9F"
+          "1=Topic Help  \x9F"
+          "2/\x9F"
+          "3=Edit Keys/Tips  \x9F"
+          "10=Fast Save  ESC=Quit    ");
+}
+
 void SetFormField(int i, const std::string& value, int row, int col, int width, int type) {
   formValue[i] = value;
   formRow[i] = row;
@@ -19,6 +339,20 @@ void SetFormField(int i, const std::string& value, int row, int col, int width, 
   formWidth[i] = width;
   formType[i] = type;
 }
-void ResetFieldEditorState() {}
+
+void ResetFieldEditorState() {
+  formFieldCount = 0;
+  formValue.fill("");
+  formRow.fill(0);
+  formCol.fill(0);
+  formWidth.fill(0);
+  formType.fill(0);
+  formOriginal.fill("");
+  formStash.fill("");
+  formChanged = "NO";
+  clipBuffer.clear();
+  insertMode = EditMode::Typeover;
+  editKeyCount = 0;
+}
 
 }  // namespace tellara
