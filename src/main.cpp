@@ -7,6 +7,7 @@
 #include "core/program_state.h"
 #include "core/startup.h"
 #include "platform/platform.h"
+#include "platform/terminal.h"
 
 namespace {
 
@@ -32,6 +33,30 @@ int main(int argc, char** argv) {
     std::printf("tellara %s\n", TELLARA_VERSION);
     return 0;
   }
-  std::fprintf(stderr, "tellara: the terminal backend is not built yet\n");
-  return 1;
+  tellara::platform::RealPlatform real;
+  std::string error;
+  if (!real.Open(&error)) {
+    std::fprintf(stderr, "tellara: %s\n", error.c_str());
+    return 1;
+  }
+  real.Install(".");
+  tellara::ResetProgramState();
+  int code = 0;
+  try {
+    code = tellara::RunProgram(args);
+  } catch (const tellara::Failure& failure) {
+    real.Close();
+    std::fprintf(stderr, "tellara: %s (error %d)\n",
+                 failure.detail.empty() ? "unexpected failure" : failure.detail.c_str(),
+                 failure.number);
+    return 2;
+  } catch (const tellara::ProgramExit& exit) {
+    code = exit.code;
+  } catch (const std::exception& e) {
+    real.Close();
+    std::fprintf(stderr, "tellara: %s\n", e.what());
+    return 3;
+  }
+  real.Close();
+  return code;
 }

@@ -1,0 +1,162 @@
+// The real machine: the console and keyboard on the user's terminal (through
+// ncursesw), a silent tone generator, the system clock and the print spooler.
+//
+// `main` opens it, installs it as the current platform and closes it again:
+//
+//   tellara::platform::RealPlatform real;
+//   std::string error;
+//   if (!real.Open(&error)) { std::fprintf(stderr, "tellara: %s\n", error.c_str()); return 1; }
+//   real.Install(".");
+//   ... run the program ...
+//   real.Close();
+//
+// Opening also arranges that the terminal is put back as it was on every way
+// out: Close, normal exit (atexit), std::terminate, SIGINT/SIGTERM/SIGHUP
+// (which then end the program with 128 + the signal number) and crashes.
+#pragma once
+
+#include <sys/types.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/colour_map.h"
+#include "platform/platform.h"
+
+namespace tellara::platform {
+
+// Puts the terminal back into the state it was in before the console was
+// opened. Idempotent; may be called from anywhere, also when nothing is open.
+void RestoreTerminal();
+
+// The console on a terminal. The grid is copied onto the terminal by Flush,
+// cell by cell where it differs from what the terminal already shows.
+class TerminalConsole : public Console {
+ public:
+  TerminalConsole();
+  ~TerminalConsole() override;
+  TerminalConsole(const TerminalConsole&) = delete;
+  TerminalConsole& operator=(const TerminalConsole&) = delete;
+
+  // Opens the controlling terminal (/dev/tty), whatever the standard streams
+  // are, with the character type of the user's locale and TERM. Returns false
+  // with a message for the user when there is no terminal to run on.
+  bool Open(std::string* error);
+  // Opens the console on terminal file descriptors of the caller's (which
+  // keeps them: they are duplicated). `termType` overrides TERM. Uses the
+  // locale as it is set; for benchmarks and tests on a pseudo-terminal.
+  bool OpenOnFd(int inFd, int outFd, std::string* error, const char* termType = nullptr);
+  // Restores the terminal and lets it go. Idempotent.
+  void Close();
+  bool IsOpen() const;
+
+  void Flush() override;
+  // Draws the whole screen again from scratch.
+  void Redraw();
+
+  // Waits up to `timeoutMs` ms (-1 without limit, 0 only looks) for a key in
+  // PC form. Resizes are handled here and never returned; keys the program
+  // has no use for are skipped. Throws ProgramExit{129} when the terminal
+  // has gone away.
+  std::optional<std::string> ReadKey(int timeoutMs);
+
+  bool Utf8() const { return utf8_; }
+  ColourDepth Depth() const { return depth_; }
+  // True while the terminal is smaller than 80 x 25 and shows the notice.
+  bool TooSmall() const;
+
+ private:
+  struct State;
+  struct Style;
+  Style& StyleFor(int fg, int bg);
+  void DefineMissingKeys();
+  void DrawNotice();
+  void PutCell(int row, int col, const Cell& cell);
+  void OnResize();
+  std::string KeyName(int code) const;
+
+  std::unique_ptr<State> state_;
+  Cell shown_[kRows][kCols];
+  bool shownValid_ = false;
+  bool noticeShown_ = false;
+  bool utf8_ = false;
+  ColourDepth depth_ = ColourDepth::kNone;
+  int cursorState_ = -1;  // what curs_set was last given
+  int cursorShape_ = -1;  // the DECSCUSR shape last sent
+  int shownRow_ = 0, shownCol_ = 0;
+  std::map<int, std::string> definedKeys_;  // codes given to sequences by DefineMissingKeys
+};
+
+class TerminalKeyboard : public Keyboard {
+ public:
+  explicit TerminalKeyboard(TerminalConsole* console) : console_(console) {}
+  std::optional<std::string> Read(int timeoutMs) override { return console_->ReadKey(timeoutMs); }
+
+ private:
+  TerminalConsole* console_;
+};
+
+// No sound device is used: tones are not played and never hold the program.
+class SilentTones : public Tones {
+ public:
+  void PlayTone(int, int) override {}
+};
+
+class SystemClock : public Clock {
+ public:
+  std::string Today() override;
+  int SecondsOfDay() override;
+};
+
+// Spools each print job to the system's print spooler, converted to UTF-8.
+// A job begins with the first Write and ends with EndJob. Failures are
+// thrown as Failure 68 (no spooler), 25 (the spooler refused the job) or 57
+// (input/output error), with what the spooler said in `detail`.
+class LpPrinter : public Printer {
+ public:
+  // The spooler command `lp -s -o document-format=text/plain` (lp chooses the
+  // printer from LPDEST or PRINTER itself).
+  LpPrinter();
+  // Another command, run without a shell, reading the job on its input.
+  explicit LpPrinter(std::vector<std::string> command);
+  ~LpPrinter() override;
+  LpPrinter(const LpPrinter&) = delete;
+  LpPrinter& operator=(const LpPrinter&) = delete;
+
+  void Write(const std::string& bytes) override;
+  void EndJob() override;
+  bool JobOpen() const { return pid_ > 0; }
+
+ private:
+  void StartJob();
+  // Waits for the spooler; returns its exit status and leaves what it said
+  // on its error output in `said`.
+  int Finish(std::string* said);
+
+  std::vector<std::string> command_;
+  pid_t pid_ = -1;
+  int jobFd_ = -1;  // the spooler's input
+  int errFd_ = -1;  // a temporary file holding the spooler's error output
+};
+
+// All real pieces together.
+struct RealPlatform {
+  TerminalConsole console;
+  TerminalKeyboard keyboard{&console};
+  SilentTones tones;
+  SystemClock clock;
+  LpPrinter printer;
+
+  bool Open(std::string* error) { return console.Open(error); }
+  bool OpenOnFd(int inFd, int outFd, std::string* error, const char* termType = nullptr) {
+    return console.OpenOnFd(inFd, outFd, error, termType);
+  }
+  // Makes these the current platform, with the TELLARA directory.
+  void Install(const std::string& directory);
+  void Close() { console.Close(); }
+};
+
+}  // namespace tellara::platform

@@ -1,0 +1,84 @@
+#include "platform/cp437.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tellara::platform {
+namespace {
+
+TEST(Cp437, GlyphsOfKeyCodes) {
+  const struct {
+    int code;
+    char32_t glyph;
+  } cases[] = {
+      {0, U' '},        {1, U'\u263A'},   {16, U'\u25BA'},  {17, U'\u25C4'},  {24, U'\u2191'},
+      {25, U'\u2193'},  {26, U'\u2192'},  {27, U'\u2190'},  {65, U'A'},       {127, U'\u2302'},
+      {130, U'\u00E9'}, {159, U'\u0192'}, {176, U'\u2591'}, {179, U'\u2502'}, {186, U'\u2551'},
+      {196, U'\u2500'}, {201, U'\u2554'}, {205, U'\u2550'}, {218, U'\u250C'}, {219, U'\u2588'},
+      {225, U'\u00DF'}, {254, U'\u25A0'}, {255, U'\u00A0'},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Cp437ToUnicode(static_cast<unsigned char>(c.code)), c.glyph) << "code " << c.code;
+  }
+}
+
+TEST(Cp437, NoControlCharacterReachesTheTerminal) {
+  for (int code = 0; code < 256; ++code) {
+    char32_t u = Cp437ToUnicode(static_cast<unsigned char>(code));
+    EXPECT_FALSE(u < 32 || (u >= 127 && u < 160)) << "code " << code << " maps to a control";
+    char a = Cp437ToAscii(static_cast<unsigned char>(code));
+    EXPECT_TRUE(a >= 32 && a < 127) << "code " << code;
+  }
+}
+
+TEST(Cp437, UnicodeTableHasNoDuplicates) {
+  // Otherwise a typed character could not find its way back.
+  for (int a = 1; a < 256; ++a) {
+    for (int b = a + 1; b < 256; ++b) {
+      EXPECT_NE(kCp437Unicode[a], kCp437Unicode[b]) << a << " and " << b;
+    }
+  }
+}
+
+TEST(Cp437, AsciiStandInNeverBlanksAVisibleGlyph) {
+  for (int code = 1; code < 255; ++code) {
+    if (code == 32) continue;
+    EXPECT_NE(Cp437ToAscii(static_cast<unsigned char>(code)), ' ') << "code " << code;
+  }
+  EXPECT_EQ(Cp437ToAscii(196), '-');
+  EXPECT_EQ(Cp437ToAscii(179), '|');
+  EXPECT_EQ(Cp437ToAscii(218), '+');
+  EXPECT_EQ(Cp437ToAscii(205), '=');
+  EXPECT_EQ(Cp437ToAscii(130), 'e');
+  EXPECT_EQ(Cp437ToAscii(159), 'f');
+  EXPECT_EQ(Cp437ToAscii(16), '>');
+}
+
+TEST(Cp437, TypedCharactersMapBack) {
+  EXPECT_EQ(UnicodeToCp437(U'a'), 'a');
+  EXPECT_EQ(UnicodeToCp437(U'\u00E9'), 130);
+  EXPECT_EQ(UnicodeToCp437(U'\u00FC'), 129);
+  EXPECT_EQ(UnicodeToCp437(U'\u00A0'), 255);
+  EXPECT_EQ(UnicodeToCp437(U'\u2550'), 205);
+  // Not in the code page.
+  EXPECT_EQ(UnicodeToCp437(U'\u20AC'), std::nullopt);
+  EXPECT_EQ(UnicodeToCp437(U'\u00C3'), std::nullopt);
+  // Pictures of control codes do not become controls.
+  EXPECT_EQ(UnicodeToCp437(U'\u25BA'), std::nullopt);
+  EXPECT_EQ(UnicodeToCp437(U'\u2302'), std::nullopt);
+  EXPECT_EQ(UnicodeToCp437(U'\x10'), std::nullopt);
+}
+
+TEST(Cp437, Utf8ForThePrinterKeepsLineControls) {
+  const std::string in =
+      std::string("Caf\x82 \xCD\xCD\r\n\f") + "\x9F" + "1" + std::string(1, '\0');
+  EXPECT_EQ(Cp437ToUtf8(in), "Caf\u00E9 \u2550\u2550\r\n\f\u01921 ");
+  EXPECT_EQ(Cp437ToUtf8(std::string("\t\x1B")), "\u25CB\u2190");
+  std::string astral;
+  AppendUtf8(astral, U'\U0001F600');
+  EXPECT_EQ(astral, "\xF0\x9F\x98\x80");
+}
+
+}  // namespace
+}  // namespace tellara::platform

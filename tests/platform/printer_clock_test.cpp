@@ -1,0 +1,126 @@
+// The print spooler backend and the system clock.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "platform/terminal.h"
+
+namespace tellara::platform {
+namespace {
+
+class PrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/tellara-printer-test-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    dir_ = name;
+    // The printer must look after SIGPIPE itself.
+    signal(SIGPIPE, SIG_DFL);
+  }
+  void TearDown() override {
+    unlink((dir_ + "/job").c_str());
+    rmdir(dir_.c_str());
+  }
+  std::string ReadJob() {
+    std::ifstream in(dir_ + "/job", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static Failure FailureOf(const std::function<void()>& f) {
+    try {
+      f();
+    } catch (const Failure& failure) {
+      return failure;
+    }
+    ADD_FAILURE() << "no failure was thrown";
+    return {};
+  }
+  std::string dir_;
+};
+
+TEST_F(PrinterTest, SpoolsEachJobInUtf8) {
+  LpPrinter printer({"sh", "-c", "cat >> \"$0\"", dir_ + "/job"});
+  printer.EndJob();  // no job: nothing happens
+  EXPECT_FALSE(printer.JobOpen());
+  printer.Write("Caf\x82 \xCD\xCD\r\n");
+  EXPECT_TRUE(printer.JobOpen());
+  printer.Write("\f");
+  printer.EndJob();
+  EXPECT_FALSE(printer.JobOpen());
+  EXPECT_EQ(ReadJob(), "Caf\u00E9 \u2550\u2550\r\n\f");
+  printer.Write("second\r\n");
+  printer.EndJob();
+  EXPECT_EQ(ReadJob(), "Caf\u00E9 \u2550\u2550\r\n\fsecond\r\n");
+}
+
+TEST_F(PrinterTest, MissingSpoolerIsDeviceUnavailable) {
+  LpPrinter printer({dir_ + "/no-such-lp"});
+  Failure f = FailureOf([&] { printer.Write("x\r\n"); });
+  EXPECT_EQ(f.number, 68);
+  EXPECT_NE(f.detail.find("no-such-lp"), std::string::npos) << f.detail;
+  EXPECT_FALSE(printer.JobOpen());
+}
+
+TEST_F(PrinterTest, RefusedJobIsDeviceFaultWithWhatTheSpoolerSaid) {
+  LpPrinter printer(
+      {"sh", "-c", "cat >/dev/null; echo 'lp: Error - No default destination.' >&2; exit 1"});
+  printer.Write("x\r\n");
+  Failure f = FailureOf([&] { printer.EndJob(); });
+  EXPECT_EQ(f.number, 25);
+  EXPECT_EQ(f.detail, "lp: Error - No default destination.");
+  EXPECT_FALSE(printer.JobOpen());
+}
+
+TEST_F(PrinterTest, SpoolerThatStopsReadingDoesNotKillTheProgram) {
+  LpPrinter printer({"sh", "-c", "exec 0<&-; echo 'printer on fire' >&2; exit 2"});
+  const std::string block(64 * 1024, 'x');
+  Failure f = FailureOf([&] {
+    for (int i = 0; i < 64; ++i) printer.Write(block);
+  });
+  EXPECT_EQ(f.number, 25);
+  EXPECT_EQ(f.detail, "printer on fire");
+  EXPECT_FALSE(printer.JobOpen());
+  // The next job starts afresh.
+  Failure again = FailureOf([&] {
+    for (int i = 0; i < 64; ++i) printer.Write(block);
+  });
+  EXPECT_EQ(again.number, 25);
+}
+
+TEST_F(PrinterTest, SystemSpoolerIsLp) {
+  if (system("command -v lp >/dev/null 2>&1") == 0) GTEST_SKIP() << "lp is installed here";
+  LpPrinter printer;
+  Failure f = FailureOf([&] { printer.Write("x"); });
+  EXPECT_EQ(f.number, 68);
+  EXPECT_NE(f.detail.find("lp"), std::string::npos);
+}
+
+TEST(SystemClock, TodayAndTimeOfDay) {
+  SystemClock clock;
+  std::time_t now = std::time(nullptr);
+  std::tm local;
+  localtime_r(&now, &local);
+  char expected[16];
+  std::strftime(expected, sizeof expected, "%m-%d-%Y", &local);
+  std::string today = clock.Today();
+  EXPECT_TRUE(std::regex_match(today, std::regex("[0-9]{2}-[0-9]{2}-[0-9]{4}"))) << today;
+  if (local.tm_hour != 23 || local.tm_min != 59) {
+    EXPECT_EQ(today, expected);
+  }
+  int seconds = clock.SecondsOfDay();
+  int expectedSeconds = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+  EXPECT_GE(seconds, 0);
+  EXPECT_LT(seconds, 86400);
+  EXPECT_LE(std::abs(seconds - expectedSeconds), 2);
+}
+
+}  // namespace
+}  // namespace tellara::platform

@@ -1,0 +1,443 @@
+// The real console on a pseudo-terminal: what reaches the terminal, what the
+// keyboard makes of what the terminal sends, and that the terminal is put back.
+#include "platform/terminal.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <clocale>
+#include <mutex>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "platform/headless.h"
+
+namespace tellara::platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long MsSince(Clock::time_point t) {
+  return static_cast<long>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
+}
+
+// A pseudo-terminal whose master side is read all the time.
+class Pty {
+ public:
+  Pty(int rows, int cols, bool reader = true) {
+    struct winsize ws = {static_cast<unsigned short>(rows), static_cast<unsigned short>(cols), 0,
+                         0};
+    if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) {
+      ADD_FAILURE() << "openpty failed";
+      return;
+    }
+    if (reader) reader_ = std::thread([this] { ReadLoop(); });
+  }
+  ~Pty() {
+    stop_ = true;
+    if (reader_.joinable()) reader_.join();
+    close(slave_);
+    close(master_);
+  }
+  int slave() const { return slave_; }
+  int master() const { return master_; }
+
+  std::string Seen() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return seen_;
+  }
+  std::string Take() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::string out;
+    out.swap(seen_);
+    return out;
+  }
+  // Waits until the bytes seen so far contain `needle`.
+  bool WaitFor(const std::string& needle, int ms = 3000) {
+    auto start = Clock::now();
+    while (MsSince(start) < ms) {
+      if (Seen().find(needle) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+  // Waits until nothing more has come for `quietMs`.
+  void WaitQuiet(int quietMs = 80) {
+    size_t size = Seen().size();
+    auto since = Clock::now();
+    while (MsSince(since) < quietMs) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      size_t now = Seen().size();
+      if (now != size) {
+        size = now;
+        since = Clock::now();
+      }
+    }
+  }
+  void Send(const std::string& bytes) {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  void Resize(int rows, int cols) {
+    struct winsize ws = {static_cast<unsigned short>(rows), static_cast<unsigned short>(cols), 0,
+                         0};
+    ioctl(master_, TIOCSWINSZ, &ws);
+    kill(getpid(), SIGWINCH);
+  }
+
+ private:
+  void ReadLoop() {
+    // The console's thread is the one to hear about resizes.
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGWINCH);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    char buffer[4096];
+    while (!stop_) {
+      struct pollfd p = {master_, POLLIN, 0};
+      if (poll(&p, 1, 10) <= 0) continue;
+      ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        continue;
+      }
+      std::lock_guard<std::mutex> lock(mutex_);
+      seen_.append(buffer, static_cast<size_t>(n));
+    }
+  }
+
+  int master_ = -1, slave_ = -1;
+  std::thread reader_;
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::string seen_;
+};
+
+class TerminalTest : public ::testing::Test {
+ protected:
+  void SetUp() override { std::setlocale(LC_CTYPE, "C.UTF-8"); }
+  void TearDown() override {
+    console.Close();
+    std::setlocale(LC_CTYPE, "C");
+  }
+  void Open(Pty& pty, const char* type = "xterm-256color") {
+    std::string error;
+    ASSERT_TRUE(console.OpenOnFd(pty.slave(), pty.slave(), &error, type)) << error;
+    pty.WaitQuiet();
+    pty.Take();
+  }
+
+  TerminalConsole console;
+};
+
+std::string Ext(int scan) {
+  return ExtendedKey(scan);
+}
+
+TEST_F(TerminalTest, DrawsUtf8TextInVgaColoursAndSendsOnlyChanges) {
+  Pty pty(25, 80);
+  Open(pty);
+  EXPECT_TRUE(console.Utf8());
+  EXPECT_EQ(console.Depth(), ColourDepth::k256);
+
+  console.Clear(7, 1);
+  console.Write(3, 5, "Hello \x10 \xCD\xCD caf\x82 \x9F", 6, 1);
+  console.Write(25, 80, "Z", 14, 4);  // the last cell of the screen
+  console.Flush();
+  ASSERT_TRUE(pty.WaitFor("Hello \u25BA \u2550\u2550 caf\u00E9 \u0192"));
+  ASSERT_TRUE(pty.WaitFor("Z"));
+  pty.WaitQuiet();
+  std::string full = pty.Take();
+  EXPECT_NE(full.find("48;5;19"), std::string::npos) << "blue background";
+  EXPECT_NE(full.find("38;5;130"), std::string::npos) << "brown foreground";
+  for (unsigned char c : full) {
+    if (c < 32) {
+      EXPECT_TRUE(c == 27 || c == '\r' || c == '\n' || c == '\b') << int(c);
+    }
+  }
+
+  // Nothing changed: nothing is sent.
+  console.Flush();
+  pty.WaitQuiet();
+  EXPECT_EQ(pty.Take(), "");
+
+  // One cell changed: a few bytes.
+  console.Write(3, 5, "J", 6, 1);
+  console.Flush();
+  ASSERT_TRUE(pty.WaitFor("J"));
+  pty.WaitQuiet();
+  EXPECT_LT(pty.Take().size(), 40u);
+
+  // The cursor alone.
+  console.SetCursor(10, 20);
+  console.ShowCursor(true);
+  console.Flush();
+  ASSERT_TRUE(pty.WaitFor("\033[10;20H"));
+}
+
+TEST_F(TerminalTest, KeysArriveInPcForm) {
+  Pty pty(25, 80);
+  Open(pty);
+  const struct {
+    std::string sent;
+    std::string expected;
+  } cases[] = {
+      {"\033[A", Ext(72)}, {"\033OB", Ext(80)},  {"\033[1;5H", Ext(119)}, {"\033[1;5F", Ext(117)},
+      {"\033[H", Ext(71)}, {"\033[4~", Ext(79)}, {"\033[5~", Ext(73)},    {"\033[3~", Ext(83)},
+      {"\033OP", Ext(59)}, {"\033[[A", Ext(59)}, {"\033[20~", Ext(67)},   {"\033[21~", Ext(68)},
+      {"\033[Z", Ext(15)}, {"\r", "\r"},         {"\x7f", "\b"},          {"\x03", "\x03"},
+      {"\x10", "\x10"},    {"\u00E9", "\x82"},   {"\033", "\033"},        {"x", "x"},
+  };
+  for (const auto& c : cases) {
+    pty.Send(c.sent);
+    EXPECT_EQ(console.ReadKey(2000), c.expected) << "sent " << c.sent.substr(1);
+  }
+  // A character outside the code page is skipped.
+  pty.Send(
+      "\u20AC"
+      "a");
+  EXPECT_EQ(console.ReadKey(2000), "a");
+}
+
+TEST_F(TerminalTest, WaitingForAKeyTakesNoCpu) {
+  Pty pty(25, 80);
+  Open(pty);
+  auto start = Clock::now();
+  EXPECT_EQ(console.ReadKey(0), std::nullopt);
+  EXPECT_LT(MsSince(start), 50);
+
+  struct rusage before, after;
+  getrusage(RUSAGE_THREAD, &before);
+  start = Clock::now();
+  EXPECT_EQ(console.ReadKey(300), std::nullopt);
+  long waited = MsSince(start);
+  getrusage(RUSAGE_THREAD, &after);
+  EXPECT_GE(waited, 290);
+  EXPECT_LT(waited, 1000);
+  long cpuUs = (after.ru_utime.tv_sec - before.ru_utime.tv_sec) * 1000000L +
+               (after.ru_utime.tv_usec - before.ru_utime.tv_usec) +
+               (after.ru_stime.tv_sec - before.ru_stime.tv_sec) * 1000000L +
+               (after.ru_stime.tv_usec - before.ru_stime.tv_usec);
+  EXPECT_LT(cpuUs, 30000) << "a wait for a key must block, not spin";
+
+  // A key that comes during a timed wait ends it at once.
+  std::thread typist([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    pty.Send("k");
+  });
+  start = Clock::now();
+  EXPECT_EQ(console.ReadKey(5000), "k");
+  EXPECT_LT(MsSince(start), 1000);
+  typist.join();
+}
+
+TEST_F(TerminalTest, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
+  Pty pty(20, 60);
+  std::string error;
+  ASSERT_TRUE(console.OpenOnFd(pty.slave(), pty.slave(), &error, "xterm-256color")) << error;
+  ASSERT_TRUE(pty.WaitFor("at least 80 x 25"));
+  EXPECT_TRUE(console.TooSmall());
+  console.Write(1, 1, "Main Menu", 15, 1);
+  console.Flush();
+  pty.WaitQuiet();
+  EXPECT_EQ(pty.Seen().find("Main Menu"), std::string::npos);
+
+  pty.Resize(30, 100);
+  // The resize is handled inside the read and never returned as a key.
+  EXPECT_EQ(console.ReadKey(300), std::nullopt);
+  EXPECT_FALSE(console.TooSmall());
+  ASSERT_TRUE(pty.WaitFor("Main Menu"));
+
+  pty.Take();
+  pty.Resize(24, 80);
+  EXPECT_EQ(console.ReadKey(300), std::nullopt);
+  ASSERT_TRUE(pty.WaitFor("at least 80 x 25"));
+  pty.Resize(25, 80);
+  pty.Send("q");
+  EXPECT_EQ(console.ReadKey(1000), "q");
+  ASSERT_TRUE(pty.WaitFor("Main Menu"));
+}
+
+TEST_F(TerminalTest, WithoutUtf8LinesUseTheAlternateCharacterSet) {
+  std::setlocale(LC_CTYPE, "C");
+  Pty pty(25, 80);
+  Open(pty);
+  EXPECT_FALSE(console.Utf8());
+  console.Write(2, 2, "\xDA\xC4\xBF caf\x82 \x10", 7, 0);
+  console.Flush();
+  ASSERT_TRUE(pty.WaitFor("caf"));
+  pty.WaitQuiet();
+  std::string out = pty.Seen();
+  EXPECT_NE(out.find("\033(0lqk"), std::string::npos) << "line drawing in the alternate set";
+  EXPECT_NE(out.find("cafe"), std::string::npos);
+  for (unsigned char c : out) EXPECT_LT(c, 128) << "only ASCII on a terminal without UTF-8";
+}
+
+TEST_F(TerminalTest, ColoursOnAnEightColourTerminal) {
+  Pty pty(25, 80);
+  Open(pty, "linux");
+  EXPECT_EQ(console.Depth(), ColourDepth::k8);
+  console.Write(1, 1, "Bright", 14, 1);
+  console.Flush();
+  ASSERT_TRUE(pty.WaitFor("Bright"));
+  std::string out = pty.Seen();
+  // Brown (ANSI 3) on blue (ANSI 4), in bold.
+  EXPECT_TRUE(std::regex_search(out, std::regex("\033\\[[0-9;]*1[0-9;]*m|\033\\[1m")));
+  EXPECT_NE(out.find("33"), std::string::npos);
+  EXPECT_NE(out.find("44"), std::string::npos);
+}
+
+TEST_F(TerminalTest, CloseRestoresTheTerminal) {
+  Pty pty(25, 80);
+  Open(pty);
+  struct termios modes;
+  tcgetattr(pty.slave(), &modes);
+  EXPECT_EQ(modes.c_lflag & ICANON, 0u) << "raw while open";
+  console.Close();
+  ASSERT_TRUE(pty.WaitFor("\033[?1049l"));
+  tcgetattr(pty.slave(), &modes);
+  EXPECT_NE(modes.c_lflag & ICANON, 0u);
+  EXPECT_NE(modes.c_lflag & ECHO, 0u);
+  console.Close();
+  RestoreTerminal();
+  EXPECT_FALSE(console.IsOpen());
+  EXPECT_EQ(console.ReadKey(0), std::nullopt);
+}
+
+TEST_F(TerminalTest, NoTerminalGivesAMessage) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  std::string error;
+  EXPECT_FALSE(console.OpenOnFd(fds[0], fds[1], &error, "xterm-256color"));
+  EXPECT_NE(error.find("terminal"), std::string::npos) << error;
+  close(fds[0]);
+  close(fds[1]);
+
+  Pty pty(25, 80, false);
+  EXPECT_FALSE(console.OpenOnFd(pty.slave(), pty.slave(), &error, "no-such-terminal-type"));
+  EXPECT_NE(error.find("no-such-terminal-type"), std::string::npos) << error;
+
+  // Without a controlling terminal, as under cron.
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setsid();
+    RealPlatform real;
+    std::string message;
+    bool opened = real.Open(&message);
+    _exit(opened ? 1 : message.find("needs a terminal") != std::string::npos ? 0 : 2);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A signal that ends the program puts the terminal back first.
+TEST_F(TerminalTest, EndingSignalRestoresTheTerminal) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    Pty pty(25, 80, false);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      TerminalConsole c;
+      std::string error;
+      if (!c.OpenOnFd(pty.slave(), pty.slave(), &error, "xterm-256color")) _exit(2);
+      c.Write(1, 1, "running", 7, 0);
+      c.Flush();
+      raise(sig);
+      _exit(3);
+    }
+    // Keep the master drained while the child runs.
+    std::string seen;
+    int status = 0;
+    auto start = Clock::now();
+    while (waitpid(child, &status, WNOHANG) == 0 && MsSince(start) < 5000) {
+      struct pollfd p = {pty.master(), POLLIN, 0};
+      if (poll(&p, 1, 10) > 0) {
+        char buffer[4096];
+        ssize_t n = read(pty.master(), buffer, sizeof buffer);
+        if (n > 0) seen.append(buffer, static_cast<size_t>(n));
+      }
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << sig;
+    EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
+    struct termios modes;
+    tcgetattr(pty.slave(), &modes);
+    EXPECT_NE(modes.c_lflag & ICANON, 0u) << "signal " << sig;
+    EXPECT_NE(seen.find("running"), std::string::npos);
+  }
+}
+
+// How many bytes a full redraw costs (reported, for the benchmark notes).
+TEST_F(TerminalTest, FullRedrawOfABusyScreen) {
+  Pty pty(25, 80);
+  Open(pty);
+  // A framed screen: border, title, menu lines, a box, the status line.
+  console.Clear(7, 1);
+  std::string rule(78, '\xCD');
+  console.Write(1, 1, "\xC9" + rule + "\xBB", 11, 1);
+  for (int r = 2; r < 24; ++r) {
+    console.Write(r, 1, "\xBA", 11, 1);
+    console.Write(r, 80, "\xBA", 11, 1);
+  }
+  console.Write(24, 1, "\xC8" + rule + "\xBC", 11, 1);
+  console.Write(2, 30, "MAIN MENU", 14, 1);
+  for (int i = 0; i < 8; ++i) {
+    console.Write(5 + 2 * i, 20, std::to_string(i + 1) + "  Menu entry number " + std::to_string(i),
+                  15, 1);
+    console.Write(5 + 2 * i, 24, "M", 14, 1);
+  }
+  console.Write(12, 45, "\xDA" + std::string(25, '\xC4') + "\xBF", 0, 7);
+  console.Write(13, 45, "\xB3 Message in a box here  \xB3", 0, 7);
+  console.Write(14, 45, "\xC0" + std::string(25, '\xC4') + "\xD9", 0, 7);
+  console.Write(25, 1, std::string(80, ' '), 0, 3);
+  console.Write(25, 2,
+                "\x9F"
+                "1=Help  Esc=Exit  Filter: NONE        12-21-2026",
+                0, 3);
+  console.Flush();
+  ASSERT_TRUE(pty.WaitFor("12-21-2026"));
+  pty.WaitQuiet();
+  size_t framed = pty.Take().size();
+
+  // Worst case: every cell another character and colour.
+  for (int r = 1; r <= 25; ++r) {
+    for (int c = 1; c <= 80; ++c) {
+      int n = r * 80 + c;
+      console.Write(r, c, std::string(1, static_cast<char>(33 + n % 200)), n % 16, (n / 16) % 8);
+    }
+  }
+  console.Flush();
+  pty.WaitQuiet(150);
+  size_t worst = pty.Take().size();
+
+  // A complete repaint from scratch of the framed screen, as after a resize.
+  console.Clear(7, 1);
+  console.Flush();
+  pty.WaitQuiet();
+  pty.Take();
+  console.Redraw();
+  pty.WaitQuiet();
+  size_t blankRepaint = pty.Take().size();
+
+  std::printf("[ bytes ] framed screen %zu, every cell different %zu, blank repaint %zu\n", framed,
+              worst, blankRepaint);
+  RecordProperty("framed_bytes", static_cast<int>(framed));
+  RecordProperty("worst_bytes", static_cast<int>(worst));
+  EXPECT_LT(framed, 12000u);
+  EXPECT_LT(worst, 60000u);
+}
+
+}  // namespace
+}  // namespace tellara::platform
