@@ -99,7 +99,7 @@ TEST_F(MainMenuTest, ExitPromptReplacesTheSelectionBox) {
 }
 
 TEST_F(MainMenuTest, UnbuiltEntriesReturnStraightToTheMenu) {
-  for (const char* key : {"2", "s", "G", "4", "u", "1", "6"}) {
+  for (const char* key : {"2", "s", "G", "4", "u", "5"}) {
     Ext(platform::scan::kDown);
     Type(key);
     EXPECT_FALSE(RunMenu());

@@ -1,0 +1,154 @@
+// Start-up and main-menu drawing costs, and the bytes a full redraw of the main
+// menu sends to a terminal.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/options_file.h"
+#include "core/program_state.h"
+#include "core/settings.h"
+#include "core/startup.h"
+#include "options/colour_schemes.h"
+#include "platform/headless.h"
+#include "platform/terminal.h"
+#include "screen/menu_engine.h"
+
+namespace fs = std::filesystem;
+using namespace tellara;
+
+namespace {
+
+// A TELLARA directory with the support files and an options file.
+struct BenchDir {
+  BenchDir() {
+    std::string templ = (fs::temp_directory_path() / "tellara-bench-XXXXXX").string();
+    path = mkdtemp(templ.data());
+    for (const char* name : {"zeb.err", "zeb.hlp", "zeb.idx"}) {
+      std::error_code ec;
+      fs::copy_file(fs::path(TELLARA_SUPPORT_DIR) / name, path + "/" + name, ec);
+    }
+  }
+  ~BenchDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  std::string path;
+};
+
+void WriteOptions(const std::string& dir) {
+  platform::HeadlessPlatform hp;
+  hp.Install(dir);
+  ResetProgramState();
+  SetDefaultColors();
+  SetDefaultOptions();
+  personalName = "Bench User";
+  SaveOptions();
+}
+
+// From the start of the program to the drawn main menu (with no records),
+// then Esc and Y to leave it.
+void BM_StartupToMainMenu(benchmark::State& state) {
+  BenchDir dir;
+  WriteOptions(dir.path);
+  for (auto _ : state) {
+    platform::HeadlessPlatform hp;
+    hp.Install(dir.path);
+    ResetProgramState();
+    hp.keyboard.Push("\x1b");
+    hp.keyboard.Push("y");
+    benchmark::DoNotOptimize(RunProgram({"x"}));
+  }
+}
+BENCHMARK(BM_StartupToMainMenu)->Unit(benchmark::kMicrosecond);
+
+const MenuTable& MainMenuTable() {
+  static const MenuTable menu = {
+      "Mainmenu", " M A I N   M E N U ", "MAIN MENU", 10, 16, 12, 48,
+      {{"1  W", "ork with ZEB File", "1Ww"}, {"2  S", "et Filters", "2Ss"},
+       {"3  G", "enerate Reports", "3Gg"}, {"4  C", "heck Dates", "4Cc"},
+       {"5  U", "ndo Changes", "5Uu"}, {"6  P", "rogram Options", "6Pp"}, {"", "", ""},
+       {"8  E", "xit Program", "8Ee\x1b"}}};
+  return menu;
+}
+
+// Drawing the whole main menu into the grid.
+void BM_MainMenuRedraw(benchmark::State& state) {
+  BenchDir dir;
+  platform::HeadlessPlatform hp;
+  hp.Install(dir.path);
+  ResetProgramState();
+  SetDefaultColors();
+  SetDefaultOptions();
+  personalName = "Bench User";
+  for (auto _ : state) ShowMenu(MainMenuTable());
+}
+BENCHMARK(BM_MainMenuRedraw)->Unit(benchmark::kMicrosecond);
+
+// Reads whatever the terminal side has been sent so far.
+size_t Drain(int master) {
+  size_t total = 0;
+  char buf[65536];
+  for (;;) {
+    ssize_t n = read(master, buf, sizeof buf);
+    if (n <= 0) break;
+    total += static_cast<size_t>(n);
+  }
+  return total;
+}
+
+// The bytes the terminal backend sends for a full redraw of the main menu
+// into a pseudo-terminal of 80 x 25 (xterm-256color, UTF-8).
+void BM_MainMenuBytesToTerminal(benchmark::State& state) {
+  BenchDir dir;
+  int master = -1, slave = -1;
+  struct winsize ws{};
+  ws.ws_row = 25;
+  ws.ws_col = 80;
+  if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0) {
+    state.SkipWithError("no pseudo-terminal");
+    return;
+  }
+  fcntl(master, F_SETFL, O_NONBLOCK);
+  setlocale(LC_ALL, "C.UTF-8");
+  platform::RealPlatform real;
+  std::string error;
+  if (!real.OpenOnFd(slave, slave, &error, "xterm-256color")) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  real.Install(dir.path);
+  ResetProgramState();
+  SetDefaultColors();
+  SetDefaultOptions();
+  personalName = "Bench User";
+  size_t bytes = 0;
+  long redraws = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    // A blank screen first, so that the redraw sends every cell of the menu.
+    platform::Screen().Clear(7, 0);
+    real.console.Flush();
+    Drain(master);
+    state.ResumeTiming();
+    ShowMenu(MainMenuTable());
+    real.console.Flush();
+    state.PauseTiming();
+    bytes += Drain(master);
+    ++redraws;
+    state.ResumeTiming();
+  }
+  state.counters["bytes_per_redraw"] = static_cast<double>(bytes) / static_cast<double>(redraws);
+  real.Close();
+  close(slave);
+  close(master);
+}
+BENCHMARK(BM_MainMenuBytesToTerminal)->Unit(benchmark::kMicrosecond)->Iterations(50);
+
+}  // namespace
+

@@ -1,0 +1,145 @@
+// Runs the real program in a tmux session of its own (on a private tmux
+// server), types into it and reads the screen back. Every wait has a deadline.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace tellara::e2e {
+
+inline std::string Shell(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+inline std::string Quote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// A temporary TELLARA directory holding the built support files.
+class TellaraDir {
+ public:
+  TellaraDir() {
+    std::string templ = (std::filesystem::temp_directory_path() / "tellara-e2e-XXXXXX").string();
+    path_ = mkdtemp(templ.data());
+    for (const char* name : {"zeb.err", "zeb.hlp", "zeb.idx"}) {
+      std::filesystem::path from = std::filesystem::path(TELLARA_SUPPORT_DIR) / name;
+      std::error_code ec;
+      std::filesystem::copy_file(from, path_ + "/" + name, ec);
+    }
+  }
+  ~TellaraDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(path_ + "/" + name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream out(path_ + "/" + name, std::ios::binary);
+    out << bytes;
+  }
+  bool Exists(const std::string& name) const {
+    return std::filesystem::exists(path_ + "/" + name);
+  }
+
+ private:
+  std::string path_;
+};
+
+class TmuxSession {
+ public:
+  // Starts `args` of the real binary in `dir`, in a terminal of cols x rows.
+  TmuxSession(const TellaraDir& dir, const std::string& args = "", int cols = 80, int rows = 25)
+      : exitFile_(dir.path() + "/.exit-status") {
+    static std::atomic<int> counter{0};
+    socket_ = "tellara-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+    const std::string program = "cd " + Quote(dir.path()) + " && " + Quote(TELLARA_BINARY) + " " +
+                                args + "; echo $? > " + Quote(exitFile_) + "; sleep 600";
+    Tmux("new-session -d -s t -x " + std::to_string(cols) + " -y " + std::to_string(rows) +
+         " " + Quote("env TERM=xterm-256color sh -c " + Quote(program)));
+  }
+  ~TmuxSession() { Tmux("kill-server"); }
+
+  std::string Tmux(const std::string& command) const {
+    return Shell("tmux -L " + socket_ + " -f /dev/null " + command + " 2>&1");
+  }
+  // Keys in tmux's send-keys notation ("Escape", "Down", "F1", "-l text").
+  void Send(const std::string& keys) const { Tmux("send-keys -t t " + keys); }
+  void Type(const std::string& text) const { Tmux("send-keys -t t -l " + Quote(text)); }
+  std::string Screen() const { return Tmux("capture-pane -p -t t"); }
+
+  // Waits until `text` is on the screen; false (with the screen in the log)
+  // when it has not appeared within the deadline.
+  bool WaitFor(const std::string& text, int seconds = 10) const {
+    return WaitUntil([&] { return Screen().find(text) != std::string::npos; }, seconds, text);
+  }
+  bool WaitForGone(const std::string& text, int seconds = 10) const {
+    return WaitUntil([&] { return Screen().find(text) == std::string::npos; }, seconds,
+                     "gone: " + text);
+  }
+  // The program's exit status once it has ended, or -1 at the deadline.
+  int WaitForExit(int seconds = 10) const {
+    int status = -1;
+    WaitUntil(
+        [&] {
+          std::ifstream in(exitFile_);
+          return static_cast<bool>(in >> status);
+        },
+        seconds, "exit");
+    return status;
+  }
+
+ private:
+  template <typename Condition>
+  bool WaitUntil(Condition done, int seconds, const std::string& what) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ADD_FAILURE() << "timed out waiting for " << what << "; the screen:\n" << Screen();
+    return false;
+  }
+
+  std::string socket_;
+  std::string exitFile_;
+};
+
+// The options file of a user who has been through the first run.
+inline std::string OptionsFile(const std::string& name) {
+  const char* texts[] = {
+      "", "", "", "", "", "", "", "Complete TELLARA List", "Address Report", "Phone List",
+      "Important Dates", "X", "X", "X", "X", "X", "X", "X", "X", "X", " ", "30", "14", "NO", "ON",
+      "X", " ", " ", "X", "X", " ", "X", " ", "X", "10", "4", "1", "3", "0", "0", "X", "X", "0",
+      "0", "0", "X", "X", "1", "3", "0"};
+  std::string out = "\"" + name + "\"\r\n";
+  for (int i = 1; i < 50; ++i) out += "\"" + std::string(texts[i]) + "\"\r\n";
+  const int colours[] = {1, 3, 11, 3, 15, 4, 14, 6, 15, 0, 11, 0, 10, 0, 14, 0, 15, 0, 15, 1,
+                         14, 4, 13, 5, 10, 5, 15, 5, 12, 4, 14, 4, 11, 4, 9, 1, 11, 1, 14, 1};
+  for (int c : colours) out += std::to_string(c) + "\r\n";
+  return out + "\"NO\"\r\n";
+}
+
+}  // namespace tellara::e2e
