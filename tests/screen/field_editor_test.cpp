@@ -1,0 +1,492 @@
+// The field editor: every key it knows, the first-key replace rule, the cut
+// buffer, field kinds, the one-key yes/no mode, the values it hands back, and
+// the form value routines and editing-keys displays around it.
+#include "screen/field_editor.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "core/program_state.h"
+#include "core/settings.h"
+#include "screen/menu_engine.h"
+#include "screen/screen_io.h"
+#include "test_support.h"
+
+namespace tellara::testing {
+namespace {
+
+using platform::ExtendedKey;
+namespace scan = platform::scan;
+
+// A key script: plain characters are typed as they stand, <Name> is a named
+// key, <e:N> the extended key with scan code N and <c:N> the ordinary byte N.
+std::vector<std::string> ParseScript(const std::string& script) {
+  static const std::map<std::string, std::string> kNamed = {
+      {"R", ExtendedKey(scan::kRight)},
+      {"L", ExtendedKey(scan::kLeft)},
+      {"U", ExtendedKey(scan::kUp)},
+      {"D", ExtendedKey(scan::kDown)},
+      {"Home", ExtendedKey(scan::kHome)},
+      {"End", ExtendedKey(scan::kEnd)},
+      {"CHome", ExtendedKey(scan::kCtrlHome)},
+      {"CEnd", ExtendedKey(scan::kCtrlEnd)},
+      {"PgUp", ExtendedKey(scan::kPgUp)},
+      {"PgDn", ExtendedKey(scan::kPgDn)},
+      {"Ins", ExtendedKey(scan::kIns)},
+      {"Del", ExtendedKey(scan::kDel)},
+      {"STab", ExtendedKey(scan::kShiftTab)},
+      {"F1", ExtendedKey(scan::kF1)},
+      {"F2", ExtendedKey(scan::kF2)},
+      {"F3", ExtendedKey(scan::kF3)},
+      {"F9", ExtendedKey(scan::kF9)},
+      {"F10", ExtendedKey(scan::kF10)},
+      {"BS", "\x08"},
+      {"Tab", "\t"},
+      {"Enter", "\r"},
+      {"Esc", "\x1b"},
+      {"^C", "\x03"},
+      {"^D", "\x04"},
+      {"^O", "\x0f"},
+      {"^P", "\x10"},
+  };
+  std::vector<std::string> keys;
+  for (size_t i = 0; i < script.size(); ++i) {
+    if (script[i] != '<') {
+      keys.emplace_back(1, script[i]);
+      continue;
+    }
+    const size_t close = script.find('>', i);
+    const std::string name = script.substr(i + 1, close - i - 1);
+    i = close;
+    if (name.rfind("e:", 0) == 0) {
+      keys.push_back(ExtendedKey(std::stoi(name.substr(2))));
+    } else if (name.rfind("c:", 0) == 0) {
+      keys.emplace_back(1, static_cast<char>(std::stoi(name.substr(2))));
+    } else {
+      keys.push_back(kNamed.at(name));
+    }
+  }
+  return keys;
+}
+
+class FieldEditorTest : public ScenarioTest {
+ protected:
+  // Three fields: text of width 8, digits of width 5, a check box.
+  void StandardForm(const std::string& first = "alpha") {
+    formFieldCount = 3;
+    SetFormField(1, first, 5, 10, 8, kFieldText);
+    SetFormField(2, "123", 7, 10, 5, kFieldDigits);
+    SetFormField(3, "X", 9, 10, 1, kFieldCheck);
+  }
+  void Run(const std::string& script) {
+    for (const auto& key : ParseScript(script)) hp.keyboard.Push(key);
+    EditFields();
+    EXPECT_EQ(hp.keyboard.Pending(), 0u) << "keys left after the editor returned: " << script;
+  }
+  int Beeps() {
+    int n = 0;
+    for (const auto& tone : Tones()) n += tone == std::pair{100, 4};
+    return n;
+  }
+  bool HasColours(int row, int col, int fg, int bg) const {
+    return At(row, col).fg == fg && At(row, col).bg == bg;
+  }
+};
+
+struct ScriptCase {
+  const char* what;
+  const char* first;  // value of field 1 going in
+  const char* script;
+  const char* v1;
+  const char* v2;
+  const char* v3;
+  int row, col;  // where the cursor was left
+  const char* clip;
+  int exitCode;
+  int beeps;
+};
+
+TEST_F(FieldEditorTest, KeyScripts) {
+  const ScriptCase cases[] = {
+      // The first printable key replaces the value; the old one goes to the cut buffer.
+      {"first key replaces", "alpha", "Z<F10>", "Z       ", "123  ", "X", 5, 11, "alpha   ", 68, 0},
+      {"second key types over", "alpha", "Zy<F10>", "Zy      ", "123  ", "X", 5, 12, "alpha   ", 68,
+       0},
+      {"after Right typing edits in place", "alpha", "<R>Z<F10>", "aZpha   ", "123  ", "X", 5, 12,
+       "", 68, 0},
+      {"a backward move keeps the count", "alpha", "<Tab><U>Z<F10>", "Zlpha   ", "123  ", "X", 5,
+       11, "", 68, 0},
+      {"PgUp keeps the count", "alpha", "<Tab><R><PgUp>Z<F10>", "Zlpha   ", "123  ", "X", 5, 11, "",
+       68, 0},
+      {"a forward move resets the count", "alpha", "<R><Tab>9<F10>", "alpha   ", "9    ", "X", 7,
+       11, "123  ", 68, 0},
+      {"Right past the last position resets the count", "alpha", "<CEnd><R>9<F10>", "alpha   ",
+       "9    ", "X", 7, 11, "123  ", 68, 0},
+      {"typing at the last position moves on", "abcdefgh", "<CEnd>Z4<F10>", "abcdefgZ", "4    ",
+       "X", 7, 11, "123  ", 68, 0},
+      {"typing at the last position of the last field wraps", "alpha", "<PgDn><Tab><U> <F10>",
+       "alpha   ", "123  ", " ", 5, 10, "", 68, 0},
+      // Insert mode.
+      {"insert moves the rest right", "alpha", "<R><Ins>Z<F10>", "aZlpha  ", "123  ", "X", 5, 12,
+       "", 68, 0},
+      {"insert in a full field drops the last character", "abcdefgh", "<R><Ins>Z<F10>", "aZbcdefg",
+       "123  ", "X", 5, 12, "", 68, 0},
+      {"Ins twice is typeover again", "abcdefgh", "<R><Ins><Ins>Z<F10>", "aZcdefgh", "123  ", "X",
+       5, 12, "", 68, 0},
+      // Deleting.
+      {"Backspace deletes left of the cursor", "alpha", "<End><BS><F10>", "alph    ", "123  ", "X",
+       5, 14, "", 68, 0},
+      {"Backspace at the first column beeps", "alpha", "<BS><F10>", "alpha   ", "123  ", "X", 5, 10,
+       "", 68, 1},
+      {"Del closes the gap, the cursor stays", "alpha", "<R><Del><F10>", "apha    ", "123  ", "X",
+       5, 11, "", 68, 0},
+      {"Del in a full field fills the end with a blank", "abcdefgh", "<Del><F10>", "bcdefgh ",
+       "123  ", "X", 5, 10, "", 68, 0},
+      // Moving within the field.
+      {"Home goes to the first non-blank", "   abc", "<CEnd><Home><F10>", "   abc  ", "123  ", "X",
+       5, 13, "", 68, 0},
+      {"End goes just after the last non-blank", "   abc", "<End><F10>", "   abc  ", "123  ", "X",
+       5, 16, "", 68, 0},
+      {"End in a full field stays on the last position", "abcdefgh", "<End><F10>", "abcdefgh",
+       "123  ", "X", 5, 17, "", 68, 0},
+      {"End in a blank field", "", "<End><F10>", "        ", "123  ", "X", 5, 17, "", 68, 0},
+      {"Home in a blank field", "", "<CEnd><Home><F10>", "        ", "123  ", "X", 5, 10, "", 68,
+       0},
+      {"Ctrl-End and Ctrl-Home", "   abc", "<CEnd><F10>", "   abc  ", "123  ", "X", 5, 17, "", 68,
+       0},
+      {"Ctrl-Home ignores leading blanks", "   abc", "<CEnd><CHome><F10>", "   abc  ", "123  ", "X",
+       5, 10, "", 68, 0},
+      {"Left moves one column", "alpha", "<R><R><L><F10>", "alpha   ", "123  ", "X", 5, 11, "", 68,
+       0},
+      // Changing fields.
+      {"Left at the first column of field 1 goes to the last field", "alpha", "<L><F10>",
+       "alpha   ", "123  ", "X", 9, 10, "", 68, 0},
+      {"Up from field 1 goes to the last field", "alpha", "<U><F10>", "alpha   ", "123  ", "X", 9,
+       10, "", 68, 0},
+      {"Shift-Tab goes back", "alpha", "<Tab><STab><F10>", "alpha   ", "123  ", "X", 5, 10, "", 68,
+       0},
+      {"Ctrl-O acts as Shift-Tab", "alpha", "<Tab><^O><F10>", "alpha   ", "123  ", "X", 5, 10, "",
+       68, 0},
+      {"Down and Tab go forward and wrap", "alpha", "<D><Tab><Tab><F10>", "alpha   ", "123  ", "X",
+       5, 10, "", 68, 0},
+      {"Enter before the last field moves on", "alpha", "<Enter><Enter><F10>", "alpha   ", "123  ",
+       "X", 9, 10, "", 68, 0},
+      {"a field move puts the cursor on the first column", "alpha", "<End><D><F10>", "alpha   ",
+       "123  ", "X", 7, 10, "", 68, 0},
+      {"PgDn goes to the last field", "alpha", "<PgDn><F10>", "alpha   ", "123  ", "X", 9, 10, "",
+       68, 0},
+      {"PgUp goes to field 1", "alpha", "<Tab><R><PgUp><F10>", "alpha   ", "123  ", "X", 5, 10, "",
+       68, 0},
+      // The cut buffer.
+      {"Ctrl-D blanks the field and keeps the value", "alpha", "<R><^D><F10>", "        ", "123  ",
+       "X", 5, 10, "alpha   ", 68, 0},
+      {"Ctrl-D then Ctrl-P restores the field", "alpha", "<^D><^P><F10>", "alpha   ", "123  ", "X",
+       5, 10, "alpha   ", 68, 0},
+      {"Ctrl-C copies, Ctrl-P cuts to the width", "alphabet", "<^C><Tab><R><^P><F10>", "alphabet",
+       "alpha", "X", 7, 11, "alphabet", 68, 0},
+      {"Ctrl-P blank-fills a shorter value", "alpha", "<Tab><^C><PgUp><^P><F10>", "123     ",
+       "123  ", "X", 5, 10, "123  ", 68, 0},
+      {"Alt-Q acts as Ctrl-P", "alpha", "<Tab><^C><PgUp><e:16><F10>", "123     ", "123  ", "X", 5,
+       10, "123  ", 68, 0},
+      {"the first-key replace can be pasted back", "alpha", "Z<^P><F10>", "alpha   ", "123  ", "X",
+       5, 11, "alpha   ", 68, 0},
+      // Field kinds.
+      {"a check box is never replaced on the first key", "alpha", "<Tab><Tab> <F10>", "alpha   ",
+       "123  ", " ", 5, 10, "", 68, 0},
+      {"a check box refuses other letters", "alpha", "<PgDn>y<F10>", "alpha   ", "123  ", "X", 9,
+       10, "", 68, 1},
+      {"a digit field refuses a letter", "alpha", "<Tab>a<F10>", "alpha   ", "123  ", "X", 7, 10,
+       "", 68, 1},
+      {"a text field refuses the double quote", "alpha", "\"<F10>", "alpha   ", "123  ", "X", 5, 10,
+       "", 68, 1},
+      {"a semicolon is typed, not taken for F1", "alpha", ";<F10>", ";       ", "123  ", "X", 5, 11,
+       "alpha   ", 68, 0},
+      // Keys the editor does not know.
+      {"an unknown extended key beeps", "alpha", "<e:45><F10>", "alpha   ", "123  ", "X", 5, 10, "",
+       68, 1},
+      {"an extended 27 is not Esc", "alpha", "<e:27><F10>", "alpha   ", "123  ", "X", 5, 10, "", 68,
+       1},
+      {"a byte above 126 is not printable", "alpha", "<c:130><F10>", "alpha   ", "123  ", "X", 5,
+       10, "", 68, 1},
+      // Exit keys keep the values at full width.
+      {"Esc", "alpha", "<R>b<Esc>", "abpha   ", "123  ", "X", 5, 12, "", 27, 0},
+      {"F1", "alpha", "<F1>", "alpha   ", "123  ", "X", 5, 10, "", 59, 0},
+      {"F2", "alpha", "<Tab><F2>", "alpha   ", "123  ", "X", 7, 10, "", 60, 0},
+      {"F3", "alpha", "<F3>", "alpha   ", "123  ", "X", 5, 10, "", 61, 0},
+      {"F9", "alpha", "<F9>", "alpha   ", "123  ", "X", 5, 10, "", 67, 0},
+      {"a long value is cut to the width", "alphabetical", "<Esc>", "alphabet", "123  ", "X", 5, 10,
+       "", 27, 0},
+      // Enter in the last field cleans the values.
+      {"Enter in the last field", "  alpha", "<PgDn><Enter>", "  alpha", "123", "X", 9, 10, "", 13,
+       0},
+      {"Enter makes zero bytes blanks", "al\x01ph\x01", "<PgDn><Enter>", "al ph", "123", "X", 9, 10,
+       "", 13, 0},
+      {"Enter leaves a blank field empty", "alpha", "<^D><PgDn><Enter>", "", "123", "X", 9, 10,
+       "alpha   ", 13, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    clipBuffer.clear();
+    Tones().clear();
+    std::string first = c.first;
+    std::replace(first.begin(), first.end(), '\x01', '\0');  // \x01 stands for a zero byte
+    StandardForm(first);
+    Run(c.script);
+    EXPECT_EQ(formValue[1], c.v1);
+    EXPECT_EQ(formValue[2], c.v2);
+    EXPECT_EQ(formValue[3], c.v3);
+    EXPECT_EQ(hp.console.CursorRow(), c.row);
+    EXPECT_EQ(hp.console.CursorCol(), c.col);
+    EXPECT_EQ(clipBuffer, c.clip);
+    EXPECT_EQ(lastKeyCode, c.exitCode);
+    EXPECT_EQ(Beeps(), c.beeps);
+    EXPECT_EQ(hp.console.CursorVisible(), c.exitCode != 13);
+  }
+}
+
+TEST_F(FieldEditorTest, EnterInASingleFieldFormFinishesAtOnce) {
+  formFieldCount = 1;
+  SetFormField(1, "abc", 10, 20, 6, kFieldText);
+  Run("<Enter>");
+  EXPECT_EQ(lastKeyCode, 13);
+  EXPECT_EQ(formValue[1], "abc");
+  // Tab in a single field comes back to the same field with the count reset.
+  SetFormField(1, "abc", 10, 20, 6, kFieldText);
+  Run("<R><Tab>z<Esc>");
+  EXPECT_EQ(formValue[1], "z     ");
+  EXPECT_EQ(clipBuffer, "abc   ");
+}
+
+TEST_F(FieldEditorTest, FieldKindsAcceptTheirCharacters) {
+  auto accepted = [](int kind) {
+    std::string out;
+    for (int c = 32; c <= 126; ++c) {
+      if (FieldAccepts(kind, static_cast<unsigned char>(c))) out += static_cast<char>(c);
+    }
+    return out;
+  };
+  std::string printable;
+  for (int c = 32; c <= 126; ++c) printable += static_cast<char>(c);
+  std::string noQuote = printable;
+  noQuote.erase(noQuote.find('"'), 1);
+  const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+  EXPECT_EQ(accepted(kFieldText), noQuote);
+  EXPECT_EQ(accepted(kFieldDigits), " 0123456789");
+  EXPECT_EQ(accepted(kFieldAny), printable);
+  EXPECT_EQ(accepted(kFieldCheck), " Xx");
+  EXPECT_EQ(accepted(kFieldFileName),
+            "!#$%&'-0123456789@ABCDEFGHIJKLMNOPQRSTUVWXYZ^_`abcdefghijklmnopqrstuvwxyz{}~");
+  EXPECT_EQ(accepted(kFieldYesNo), "NY" + std::string("ny"));
+  EXPECT_EQ(accepted(kFieldState), letters);
+  EXPECT_EQ(accepted(kFieldZip), " -0123456789" + letters);
+  EXPECT_EQ(accepted(4), printable);
+  EXPECT_EQ(accepted(42), printable);
+  EXPECT_FALSE(FieldAccepts(kFieldAny, 127));
+  EXPECT_FALSE(FieldAccepts(kFieldAny, 9));
+}
+
+TEST_F(FieldEditorTest, KindTwoTakesTheDoubleQuote) {
+  formFieldCount = 1;
+  SetFormField(1, "", 10, 20, 3, kFieldAny);
+  Run("\"<Esc>");
+  EXPECT_EQ(formValue[1], "\"  ");
+  EXPECT_EQ(Beeps(), 0);
+}
+
+TEST_F(FieldEditorTest, RefusedKeysAreSilentWithSoundOff) {
+  soundSetting = "OFF";
+  StandardForm();
+  Run("\"<BS><e:45><F10>");
+  EXPECT_TRUE(Tones().empty());
+  EXPECT_EQ(formValue[1], "alpha   ");
+}
+
+TEST_F(FieldEditorTest, OneKeyYesNoModeAnswersWithoutTyping) {
+  colDataField_fg = 1;
+  colDataField_bg = 1;
+  for (const char* answer : {"Y", "y", "N", "n"}) {
+    formFieldCount = 1;
+    SetFormField(1, "Y", 20, 40, 1, kFieldYesNo);
+    Run(std::string("q") + answer);
+    EXPECT_EQ(lastKeyCode, static_cast<unsigned char>(answer[0])) << answer;
+    EXPECT_EQ(formValue[1], "Y") << answer;
+  }
+  EXPECT_EQ(Beeps(), 4);  // each "q" was refused first
+  // The mode belongs to yes/no fields only: a text field types as usual.
+  formFieldCount = 1;
+  SetFormField(1, "", 20, 40, 3, kFieldText);
+  Run("n<Esc>");
+  EXPECT_EQ(formValue[1], "n  ");
+}
+
+TEST_F(FieldEditorTest, VisibleYesNoFieldTakesTheLetter) {
+  formFieldCount = 2;
+  SetFormField(1, "Y", 20, 40, 1, kFieldYesNo);
+  SetFormField(2, "NO ", 21, 40, 3, kFieldYesNo);
+  Run("ny<Esc>");  // n fills the one column and moves on; y is field 2's first key
+  EXPECT_EQ(formValue[1], "n");
+  EXPECT_EQ(formValue[2], "y  ");
+  EXPECT_EQ(lastKeyCode, 27);
+}
+
+TEST_F(FieldEditorTest, TypeoverAndInsertIndicatorAndCursorShape) {
+  UseRole(Role::Help);
+  PrintAt(1, 1, "INSERT");  // left over from an earlier call
+  StandardForm();
+  hp.keyboard.Push(ExtendedKey(scan::kF10));
+  EditFields();
+  EXPECT_EQ(Text(1, 1, 6), "      ");
+  EXPECT_TRUE(HasColours(1, 1, colWorkSpace_fg, colWorkSpace_bg));
+  EXPECT_EQ(Text(1, 72, 8), "TYPEOVER");
+  EXPECT_TRUE(HasColours(1, 72, colHelp_fg, colHelp_bg));
+  EXPECT_EQ(hp.console.CursorStart(), 6);
+  EXPECT_EQ(hp.console.CursorStop(), 7);
+
+  Run("<Ins><F10>");
+  EXPECT_EQ(insertMode, EditMode::Insert);
+  EXPECT_EQ(Text(1, 1, 6), "INSERT");
+  EXPECT_TRUE(HasColours(1, 1, colHelp_fg, colHelp_bg));
+  EXPECT_EQ(Text(1, 72, 8), "        ");
+  EXPECT_TRUE(HasColours(1, 72, colWorkSpace_fg, colWorkSpace_bg));
+  EXPECT_EQ(hp.console.CursorStart(), 0);
+  EXPECT_EQ(hp.console.CursorStop(), 7);
+
+  Run("<Ins><Ins><F10>");
+  EXPECT_EQ(Text(1, 72, 8), "TYPEOVER");
+  EXPECT_EQ(hp.console.CursorStart(), 6);
+
+  // Every call starts in typeover, whatever the last one ended in.
+  Run("<Ins><F10>");
+  Run("<R>Z<F10>");
+  EXPECT_EQ(insertMode, EditMode::Typeover);
+  EXPECT_EQ(formValue[1], "aZpha   ");
+  EXPECT_EQ(Text(1, 72, 8), "TYPEOVER");
+}
+
+TEST_F(FieldEditorTest, FieldsAreDrawnAtFullWidthAndEditsInTheInputColour) {
+  StandardForm("alphabetical");
+  Run("<Tab>9<F10>");
+  EXPECT_EQ(Text(5, 10, 9), "alphabet ");  // cut to the width, nothing beyond it
+  EXPECT_TRUE(HasColours(5, 10, colDataField_fg, colDataField_bg));
+  EXPECT_TRUE(HasColours(5, 17, colDataField_fg, colDataField_bg));
+  EXPECT_FALSE(HasColours(5, 18, colDataField_fg, colDataField_bg));
+  EXPECT_EQ(Text(7, 10, 5), "9    ");
+  EXPECT_TRUE(HasColours(7, 10, colInputField_fg, colInputField_bg));
+  EXPECT_TRUE(HasColours(7, 14, colInputField_fg, colInputField_bg));
+  EXPECT_EQ(Text(9, 10, 1), "X");
+  // Typeover writes the one character in place; insert and Del redraw the field.
+  Run("<CEnd>q<PgUp><Ins>Z<Del><Esc>");
+  EXPECT_EQ(Text(5, 10, 8), "Zlphabe ");
+  EXPECT_EQ(formValue[1], "Zlphabe ");
+  EXPECT_TRUE(HasColours(5, 17, colInputField_fg, colInputField_bg));
+}
+
+TEST_F(FieldEditorTest, CutBufferOutlivesTheCallAndTheScreen) {
+  StandardForm();
+  Run("<^D><Esc>");
+  EXPECT_EQ(clipBuffer, "alpha   ");
+  formFieldCount = 1;
+  SetFormField(1, "", 12, 5, 20, kFieldText);
+  Run("<^P><Esc>");
+  EXPECT_EQ(formValue[1], "alpha               ");
+  ResetProgramState();
+  EXPECT_EQ(clipBuffer, "");
+  EXPECT_EQ(formFieldCount, 0);
+}
+
+TEST_F(FieldEditorTest, SnapshotCompareStashRestore) {
+  formFieldCount = 3;
+  formValue[1] = "  Smith  ";
+  formValue[2] = "John";
+  formValue[3] = "";
+  formValue[4] = "not a field";
+  SnapshotFormValues();
+  EXPECT_EQ(formOriginal[1], "Smith");
+  EXPECT_EQ(formOriginal[2], "John");
+  EXPECT_EQ(formOriginal[3], "");
+  EXPECT_EQ(formOriginal[4], "");
+
+  // Blanks around a value are no change; formChanged is set afresh each time.
+  formChanged = "YES";
+  formValue[1] = "Smith     ";
+  formValue[3] = "    ";
+  FormValuesChanged();
+  EXPECT_EQ(formChanged, "NO");
+  formValue[3] = " x";
+  FormValuesChanged();
+  EXPECT_EQ(formChanged, "YES");
+  formValue[3] = "";
+  formValue[4] = "changed, but beyond the count";
+  FormValuesChanged();
+  EXPECT_EQ(formChanged, "NO");
+  formValue[2] = "Jon";
+  FormValuesChanged();
+  EXPECT_EQ(formChanged, "YES");
+
+  StashFormValues();
+  EXPECT_EQ(formStash[1], "Smith     ");
+  EXPECT_EQ(formStash[4], "");
+  formValue[1] = "help screen was here";
+  formValue[2].clear();
+  RestoreFormValues();
+  EXPECT_EQ(formValue[1], "Smith     ");
+  EXPECT_EQ(formValue[2], "Jon");
+  EXPECT_EQ(formValue[4], "changed, but beyond the count");
+}
+
+TEST_F(FieldEditorTest, EditKeysHintOnRow25) {
+  UseRole(Role::Text);
+  PrintAt(24, 1, "row 24 stays");
+  ShowEditKeysHint();
+  const std::string hint =
+      "\x11\xC4/\xC4\x10 \x18/\x19 Tab/Sh-Tab \x11\xD9 PgUp/Dn Home/End Ctl-C/P/D Ins/Del/Bksp "
+      "\x9F"
+      "1/\x9F"
+      "2/\x9F"
+      "3 ESC/\x9F"
+      "10";
+  ASSERT_LE(hint.size(), 80u);
+  EXPECT_EQ(Text(25, 1, static_cast<int>(hint.size())), hint);
+  EXPECT_TRUE(HasColours(25, 1, colHelp_fg, colHelp_bg));
+  EXPECT_TRUE(HasColours(25, static_cast<int>(hint.size()), colHelp_fg, colHelp_bg));
+  EXPECT_EQ(Text(24, 1, 12), "row 24 stays");
+}
+
+TEST_F(FieldEditorTest, EditKeysBoxOnRows22To25) {
+  ShowEditKeysBox();
+  std::string top(80, '\xCD');
+  top[14] = '\xD1';
+  const std::string title = "\xB5 Help:  Edit Keys \xC6";
+  top.replace(30, title.size(), title);
+  EXPECT_EQ(Row(22), top);
+  EXPECT_TRUE(HasColours(22, 1, colHelp_fg, colHelp_bg));
+  EXPECT_TRUE(HasColours(22, 31, colDataField_fg, colDataField_bg));
+  EXPECT_TRUE(HasColours(22, 50, colDataField_fg, colDataField_bg));
+  EXPECT_TRUE(HasColours(22, 51, colHelp_fg, colHelp_bg));
+  const std::string rows[3] = {
+      "Within Field  \xB3 "
+      "\x11\xC4\xC4/\xC4\xC4\x10  Home/End  Ctl-Home/End  Ins  Del/Bksp  Ctl-D=Del Field ",
+      "Change Fields \xB3 "
+      "\x18/\x19  Tab/Shift-Tab  \x11\xC4\xD9  PgUp/PgDn  Ctl-C/P=Cut/Paste  \x9F"
+      "9=Print ",
+      "Other Keys    \xB3 "
+      "\x9F"
+      "1=Topic Help  \x9F"
+      "2/\x9F"
+      "3=Edit Keys/Tips  \x9F"
+      "10=Fast Save  ESC=Quit    ",
+  };
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_LE(rows[i].size(), 80u);
+    EXPECT_EQ(Text(23 + i, 1, static_cast<int>(rows[i].size())), rows[i]);
+    EXPECT_EQ(At(23 + i, 15).ch, 0xB3);
+    EXPECT_TRUE(HasColours(23 + i, 1, colHelp_fg, colHelp_bg));
+    EXPECT_TRUE(HasColours(23 + i, 40, colHelp_fg, colHelp_bg));
+  }
+}
+
+}  // namespace
+}  // namespace tellara::testing
