@@ -1,6 +1,10 @@
 #include "core/program_state.h"
 
 #include "core/settings.h"
+#include "data/data_file.h"
+#include "data/name_index.h"
+#include "data/record.h"
+#include "data/record_picker.h"
 #include "screen/field_editor.h"
 #include "screen/frame.h"
 #include "screen/menu_engine.h"
@@ -23,6 +27,10 @@ void ResetProgramState() {
   ResetFrameState();
   ResetMenuEngineState();
   ResetMessagesState();
+  ResetDataFileState();
+  ResetNameIndexState();
+  ResetRecordState();
+  ResetRecordPickerState();
   ResetFieldEditorState();
 }
 

@@ -1,18 +1,55 @@
-// The contact data file zeb.dat and its record counters.
+// The contact data file zeb.dat: its record counters, the record operations
+// every subsystem uses, and the start-up scan. Live records always fill slots
+// 1 to recordCount.
 #pragma once
 
 #include <string>
 
+#include "data/record.h"
+#include "platform/files.h"
+
 namespace tellara {
+
+inline constexpr const char* kDataFileName = "zeb.dat";    // the contact data file
+inline constexpr const char* kBackupFileName = "zeb.bak";  // the start-up backup
 
 inline bool dataFileEmpty = true;   // zeb.dat holds no live record
 inline int recordCount = 0;         // live records, in slots 1 to recordCount
 inline int recordCountAtStart = 0;  // recordCount after the start-up scan
 inline int maxRecords = 1000;       // capacity of the data file and the name index
+inline platform::RecordFile dataFile;  // zeb.dat while a screen or a pass holds it open
 
-// The start-up scan: creates or reads zeb.dat, writes zeb.bak, counts the
-// records and builds the sorted name index.
+// Holds zeb.dat open in `dataFile` for its lifetime, so that a pass over many
+// records opens the file once. Nested holders share the outer one's opening.
+class DataFileOpen {
+ public:
+  DataFileOpen();
+  ~DataFileOpen();
+  DataFileOpen(const DataFileOpen&) = delete;
+  DataFileOpen& operator=(const DataFileOpen&) = delete;
+
+ private:
+  bool opened_ = false;
+};
+
+// Reads slot n; a slot past the end of the file is a failure.
+ContactRecord ReadRecord(int n);
+// Writes the 572 bytes of slot n in one write; slot recordCount + 1 extends the file.
+void WriteRecord(int n, const ContactRecord& record);
+// Marks the record deleted and writes it to slot n.
+void MarkRecordDeleted(int n, ContactRecord& record);
+// Replaces zeb.dat by an empty file (written beside and renamed).
+void ClearDataFile();
+
+// The start-up scan: creates zeb.dat when missing; otherwise counts the live
+// records, compacts a file that holds deleted slots (so that the live records
+// fill slots 1 to recordCount), writes zeb.bak from the compacted file and
+// builds the name index; then sorts it. A file with more than maxRecords live
+// records is refused with a Failure before any file is changed.
 void ScanDataFile();
+
+// A count as "#,###": right-aligned in five columns, with a thousands comma.
+std::string FormatCount(long n);
 
 void ResetDataFileState();
 

@@ -1,0 +1,104 @@
+#include "data/record.h"
+
+#include <cctype>
+
+namespace tellara {
+
+const std::array<FieldLayout, kFieldCount + 1> kRecordLayout = {{
+    {"", 0, 0},
+    {"title", 0, 5},
+    {"firstMiddle", 5, 20},
+    {"lastName", 25, 15},
+    {"who", 40, 25},
+    {"birthMonth", 65, 2},
+    {"birthDay", 67, 2},
+    {"birthYear", 69, 4},
+    {"annivMonth", 73, 2},
+    {"annivDay", 75, 2},
+    {"annivYear", 77, 4},
+    {"nickname", 81, 10},
+    {"company", 91, 25},
+    {"job", 116, 15},
+    {"homeStreet1", 131, 30},
+    {"homeStreet2", 161, 30},
+    {"homeCity", 191, 15},
+    {"homeState", 206, 2},
+    {"homeZip", 208, 10},
+    {"homePhone", 218, 14},
+    {"homeFax", 232, 14},
+    {"homeEmailOther", 246, 30},
+    {"workStreet1", 276, 30},
+    {"workStreet2", 306, 30},
+    {"workCity", 336, 15},
+    {"workState", 351, 2},
+    {"workZip", 353, 10},
+    {"workPhone", 363, 14},
+    {"workFax", 377, 14},
+    {"workEmailOther", 391, 30},
+    {"spouseName", 421, 15},
+    {"spouseBirthMonth", 436, 2},
+    {"spouseBirthDay", 438, 2},
+    {"spouseBirthYear", 440, 4},
+    {"other1Name", 444, 15},
+    {"other1BirthMonth", 459, 2},
+    {"other1BirthDay", 461, 2},
+    {"other1BirthYear", 463, 4},
+    {"other2Name", 467, 15},
+    {"other2BirthMonth", 482, 2},
+    {"other2BirthDay", 484, 2},
+    {"other2BirthYear", 486, 4},
+    {"other3Name", 490, 15},
+    {"other3BirthMonth", 505, 2},
+    {"other3BirthDay", 507, 2},
+    {"other3BirthYear", 509, 4},
+    {"remarks", 513, 55},
+    {"codes", 568, 4},
+}};
+
+std::string ContactRecord::Raw(Field f) const {
+  const FieldLayout& at = kRecordLayout[FieldNumber(f)];
+  return bytes.substr(static_cast<size_t>(at.offset), static_cast<size_t>(at.width));
+}
+
+std::string ContactRecord::Get(Field f) const {
+  return TrimRight(Raw(f));
+}
+
+void ContactRecord::Set(Field f, std::string_view text) {
+  const FieldLayout& at = kRecordLayout[FieldNumber(f)];
+  std::string value(text.substr(0, static_cast<size_t>(at.width)));
+  value.resize(static_cast<size_t>(at.width), ' ');
+  bytes.replace(static_cast<size_t>(at.offset), value.size(), value);
+}
+
+long NumericValue(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  long value = 0;
+  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+    if (value < 100000000) value = value * 10 + (text[i] - '0');
+  }
+  return negative ? -value : value;
+}
+
+std::string TrimRight(std::string_view text) {
+  size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
+}
+
+std::string TrimLeft(std::string_view text) {
+  size_t start = text.find_first_not_of(' ');
+  return start == std::string_view::npos ? std::string() : std::string(text.substr(start));
+}
+
+std::string Trim(std::string_view text) {
+  return TrimLeft(TrimRight(text));
+}
+
+void ResetRecordState() {
+  recordBuffer = ContactRecord{};
+}
+
+}  // namespace tellara

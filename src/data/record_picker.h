@@ -1,0 +1,32 @@
+// The record picker: the lettered, alphabetical list of records, twenty to a
+// page, from which every screen chooses one record; and the FILE IS EMPTY
+// message shown instead of it when there are no records.
+#pragma once
+
+#include <string>
+
+namespace tellara {
+
+inline std::string formAbandoned = "NO";  // "YES" when a form or the picker was left without a result
+inline int pickerPage = 1;                // the page of the list on screen
+inline int pickerLine = 0;                // lines shown on the current page, 0 to 20
+inline int pickedLine = 0;                // the line chosen on the current page, 1 to 20
+
+// Lists the records in name order with textLines(1) as the prompt. Callers
+// test, in this order: formAbandoned "YES" (Esc or nothing to show);
+// keyPressed " " (Space after the end of the list); lastKeyCode 59 (help was
+// shown, list again); deleteMode "ALL" ("*" while deleting); otherwise
+// pickerPage and pickedLine name the chosen line (see PickedRecordNumber).
+void PickRecord();
+// The record number behind pickerPage and pickedLine, from nameIndexAux;
+// `entry` (when given) receives the entry's index position. 0 when none.
+int PickedRecordNumber(int* entry = nullptr);
+// The filter test of the picker: whether record n is listed. Every record is
+// listed until the filters exist; they then answer here.
+bool PickerRecordPasses(int n);
+// The "FILE IS EMPTY" message naming the refused action ("EDIT", "DELETE", ...).
+void ShowEmptyFileMessage(const std::string& word);
+
+void ResetRecordPickerState();
+
+}  // namespace tellara
