@@ -1,9 +1,114 @@
 #include "core/error_handler.h"
 
+#include <algorithm>
+#include <string>
+
+#include "core/value_reader.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "screen/frame.h"
+#include "screen/messages.h"
+#include "screen/screen_io.h"
+
 namespace tellara {
+namespace {
+
+constexpr const char* kErrorFileName = "zeb.err";
+constexpr const char* kErrorTitle = " !!!  E R R O R  !!! ";
+// The widest box that still fits on the screen with its outer blanks.
+constexpr int kWidestBox = 76;
+
+// The two lines that explain a failure.
+struct Explanation {
+  std::string first;
+  std::string second;
+};
+
+// Reads the entries of zeb.err from the start until one carries `number` or
+// the end marker (a negative number). The end marker's first line gets the
+// number and location added. A file that cannot be read, that ends before its
+// end marker or that holds something other than a number where an entry's
+// number belongs is itself a failure, which the caller does not catch again.
+Explanation LookUpExplanation(const Failure& failure) {
+  ValueReader reader(platform::ReadWholeFile(kErrorFileName));
+  for (;;) {
+    auto number = reader.NextInt();
+    if (!number) {
+      if (reader.LastWasBad()) {
+        throw Failure{13, 0,
+                      std::string(kErrorFileName) + " line " + std::to_string(reader.Line()) +
+                          ": an entry must begin with a failure number, not \"" +
+                          reader.BadValue() + "\""};
+      }
+      throw Failure{62, 0, std::string(kErrorFileName) + " ends without its end marker"};
+    }
+    auto first = reader.NextText();
+    auto second = first ? reader.NextText() : std::nullopt;
+    if (!second) {
+      throw Failure{
+          62, 0,
+          std::string(kErrorFileName) + " ends inside the entry for " + std::to_string(*number)};
+    }
+    if (*number < 0) {
+      return {*first + std::to_string(failure.number) + " at " + std::to_string(failure.location),
+              *second};
+    }
+    if (*number == failure.number) return {*first, *second};
+  }
+}
+
+// Ends whatever print job was being written. The job is abandoned anyway, so
+// a spooler that also complains about closing it changes nothing for the user,
+// who is about to see the failure that stopped it.
+void EndPrintJob() {
+  if (platform::current.printer == nullptr) return;
+  try {
+    platform::current.printer->EndJob();
+  } catch (const Failure&) {
+  }
+}
+
+void DrawErrorBox(const Failure& failure, const Explanation& text) {
+  textLines[0] = kErrorTitle;
+  boxTop = 7;
+  boxInnerHeight = 5;
+  const int longer = static_cast<int>(std::max(text.first.size(), text.second.size()));
+  boxInnerWidth = std::min(longer + 2, kWidestBox);
+  UseRole(Role::ErrBox);
+  DrawBox();
+
+  UseRole(Role::ErrBoxText);
+  const int firstInner = (80 - boxInnerWidth) / 2 + 1;
+  for (int row = 8; row <= 12; ++row) {
+    PrintAt(row, firstInner, std::string(static_cast<size_t>(boxInnerWidth - 2), ' '));
+  }
+  PrintCentred(10, text.first);
+  PrintCentred(11, text.second);
+  PrintAt(12, 26,
+          "(Report Error " + ScreenNumber(failure.number) + " at " +
+              ScreenNumber(failure.location) + ")");
+
+  UseRole(Role::ErrBoxHigh, true);
+  PrintCentred(8, textLines[0]);
+
+  boxTop = 18;
+  ShowAbortHint();
+}
+
+}  // namespace
 
 void HandleFailure(const Failure& failure) {
-  throw failure;
+  // Files of the program are closed as the failure travels up to the main
+  // menu; the printer's job is the one thing left open.
+  EndPrintJob();
+  PlayErrorSound();
+  const Explanation text = LookUpExplanation(failure);
+  DrawErrorBox(failure, text);
+  platform::Screen().ShowCursor(false);
+  for (;;) {
+    auto key = platform::ReadKeyWithin(-1);
+    if (key && *key == "\x1b") return;
+  }
 }
 
 }  // namespace tellara

@@ -1,7 +1,57 @@
 #include "options/options_menu.h"
 
-namespace tellara {
+#include "options/date_check_options.h"
+#include "options/personal_data.h"
+#include "options/sound_effects.h"
+#include "screen/menu_engine.h"
 
-void OptionsMenu() {}
+namespace tellara {
+namespace {
+
+const MenuTable kOptionsMenu = {
+    "Submenu",
+    " O P T I O N S   M E N U ",
+    "OPTIONS MENU",
+    11,
+    15,
+    12,
+    48,
+    {
+        {"1  U", "pdate Personal Data", "1Uu"},
+        {"2  S", "et Date Check", "2Ss"},
+        {"3  T", "oggle Sound Effects", "3Tt"},
+        {"4  A", "djust Print Options", "4Aa"},
+        {"5  C", "hange Screen Colors", "5Cc"},
+        {"6  R", "eturn to Main Menu", "6Rr\x1b"},
+    },
+};
+
+}  // namespace
+
+void OptionsMenu() {
+  for (;;) {
+    // Drawn again after every action, so new colours and status values show.
+    ShowMenu(kOptionsMenu);
+    switch (ChooseMenuEntry(kOptionsMenu)) {
+      case 1:
+        PersonalDataScreen();
+        break;
+      case 2:
+        DateCheckOptionsScreen();
+        break;
+      case 3:
+        SoundEffectsScreen();
+        break;
+      case 4:  // the PRINT OPTIONS MENU
+        break;
+      case 5:  // the COLORS MENU
+        break;
+      case 6:
+        return;
+      default:  // help used the screen
+        break;
+    }
+  }
+}
 
 }  // namespace tellara

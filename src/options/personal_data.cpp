@@ -1,0 +1,76 @@
+#include "options/personal_data.h"
+
+#include "core/settings.h"
+#include "options/option_form.h"
+#include "screen/field_editor.h"
+#include "screen/frame.h"
+#include "screen/messages.h"
+#include "screen/screen_io.h"
+
+namespace tellara {
+namespace {
+
+constexpr const char* kTitle = "PERSONAL DATA";
+
+void Draw() {
+  UseRole(Role::TitlePrompt);
+  PrintAt(3, OptionColumn(static_cast<int>(std::string(kTitle).size())), kTitle);
+  UseRole(Role::Text);
+  PrintAt(6, 12, "Your Full Name  (Required):");
+  PrintAt(8, 12, "Company  (Optional):");
+  PrintAt(10, 12, "Address  (Optional):");
+  PrintAt(12, 17, "Street:");
+  PrintAt(13, 17, "Box/Apt.:");
+  PrintAt(14, 17, "City:                   State:      Zip:");
+}
+
+void Fill() {
+  formFieldCount = 7;
+  SetFormField(1, personalName, 6, 44, 25, kFieldText);
+  SetFormField(2, personalCompany, 8, 34, 30, kFieldText);
+  SetFormField(3, personalStreet, 12, 29, 30, kFieldText);
+  SetFormField(4, personalBoxApt, 13, 29, 30, kFieldText);
+  SetFormField(5, personalCity, 14, 24, 15, kFieldText);
+  SetFormField(6, personalState, 14, 49, 2, kFieldState);
+  SetFormField(7, personalZip, 14, 59, 10, kFieldZip);
+}
+
+bool Validate() {
+  if (!TrimBlanks(formValue[1]).empty()) return true;
+  PlayBeep();
+  textLines[0] = " ***  You Must Supply Your Name  *** ";
+  boxTop = 17;
+  ShowMessage();
+  return false;
+}
+
+void Store() {
+  personalName = TrimBlanks(formValue[1]);
+  personalCompany = TrimBlanks(formValue[2]);
+  personalStreet = TrimBlanks(formValue[3]);
+  personalBoxApt = TrimBlanks(formValue[4]);
+  personalCity = TrimBlanks(formValue[5]);
+  personalState = UpperCase(TrimBlanks(formValue[6]));
+  personalZip = UpperCase(TrimBlanks(formValue[7]));
+}
+
+// F9: the quick printout of the seven values as they stand on the screen
+// (the personal-data block of the single-record printout) is called from
+// here once the printed reports exist; until then F9 simply goes on editing.
+void Print() {}
+
+const OptionForm kPersonalData = {
+    Draw,     Fill,
+    Validate, Store,
+    Print,    "UPDATING PERSONAL DATA",
+    17,       "Save values to Custom Options file",
+    true,     true,
+};
+
+}  // namespace
+
+void PersonalDataScreen() {
+  RunOptionForm(kPersonalData);
+}
+
+}  // namespace tellara
