@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <term.h>
 #include <termios.h>
@@ -49,15 +50,37 @@ size_t gRestoreLength = 0;
 
 TerminalConsole* gActive = nullptr;
 
-void SafeRestore() {
-  if (!gSafeArmed.exchange(false)) return;
+// A change of the terminal's size: set by the SIGWINCH handler, which also
+// writes a byte into the wake-up pipe so that a wait for a key ends at once.
+std::atomic<bool> gResized{false};
+int gWakeRead = -1;
+int gWakeWrite = -1;
+
+extern "C" void OnResizeSignal(int) {
+  const int saved = errno;
+  gResized = true;
+  if (gWakeWrite >= 0) {
+    const char byte = 'w';
+    [[maybe_unused]] ssize_t n = write(gWakeWrite, &byte, 1);
+  }
+  errno = saved;
+}
+
+// Writes control bytes straight to the terminal (not through stdout, which
+// may be redirected). Only used while ncurses has nothing buffered.
+void WriteAll(int fd, const char* bytes, size_t length) {
   size_t done = 0;
-  while (done < gRestoreLength) {
-    ssize_t n = write(gSafeFd, gRestoreBytes + done, gRestoreLength - done);
+  while (done < length) {
+    ssize_t n = write(fd, bytes + done, length - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     done += static_cast<size_t>(n);
   }
+}
+
+void SafeRestore() {
+  if (!gSafeArmed.exchange(false)) return;
+  WriteAll(gSafeFd, gRestoreBytes, gRestoreLength);
   tcsetattr(gSafeFd, TCSANOW, &gSavedModes);
 }
 
@@ -101,6 +124,17 @@ void InstallHandlersOnce() {
   sigemptyset(&sa.sa_mask);
   sa.sa_handler = OnEndingSignal;
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
+  // Resizes are ours too (ncurses only notices them inside an interrupted
+  // read, which would leave a resize during drawing unseen until a key).
+  int wake[2];
+  if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) == 0) {
+    gWakeRead = wake[0];
+    gWakeWrite = wake[1];
+  }
+  sa.sa_handler = OnResizeSignal;
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &sa, nullptr);
+  sa.sa_flags = 0;
   sa.sa_handler = nullptr;
   sa.sa_sigaction = OnCrashSignal;
   sa.sa_flags = SA_SIGINFO;
@@ -215,7 +249,6 @@ struct TerminalConsole::State {
   Style styles[16][8];
   int nextPair = 1;
   const char* setCursorStyle = nullptr;  // DECSCUSR, where the terminal has it
-  int earlyErrors = 0;
 };
 
 void RestoreTerminal() {
@@ -370,7 +403,7 @@ void TerminalConsole::Close() {
   gSafeArmed = false;
   set_term(s.screen);
   if (cursorShape_ >= 0) {
-    if (const char* reset = Capability("Se")) putp(reset);
+    if (const char* reset = Capability("Se")) WriteAll(s.outFd, reset, std::strlen(reset));
   }
   endwin();
   delscreen(s.screen);
@@ -488,8 +521,23 @@ void TerminalConsole::OnResize() {
   Redraw();
 }
 
+void TerminalConsole::CheckResize() {
+  if (!gResized.exchange(false)) return;
+  char drain[64];
+  while (gWakeRead >= 0 && read(gWakeRead, drain, sizeof drain) > 0) {
+  }
+  struct winsize ws;
+  if (ioctl(state_->outFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
+      is_term_resized(ws.ws_row, ws.ws_col)) {
+    resize_term(ws.ws_row, ws.ws_col);
+  }
+  // Whatever the size now, the terminal may have lost what it showed.
+  Redraw();
+}
+
 void TerminalConsole::Flush() {
   if (!IsOpen()) return;
+  CheckResize();
   if (TooSmall()) {
     if (!noticeShown_) DrawNotice();
     return;
@@ -516,15 +564,6 @@ void TerminalConsole::Flush() {
     curs_set(wantCursor);
     cursorState_ = wantCursor;
   }
-  if (state_->setCursorStyle != nullptr && wantCursor != 0) {
-    // A steady block for the insert mode, a steady underline otherwise.
-    const int shape = cursorStart_ == 0 ? 2 : 4;
-    if (shape != cursorShape_) {
-      putp(tiparm(state_->setCursorStyle, shape));
-      cursorShape_ = shape;
-      changed = true;
-    }
-  }
   if (changed || cursorRow_ != shownRow_ || cursorCol_ != shownCol_) {
     wmove(stdscr, cursorRow_ - 1, cursorCol_ - 1);
     wnoutrefresh(stdscr);
@@ -532,44 +571,66 @@ void TerminalConsole::Flush() {
     shownRow_ = cursorRow_;
     shownCol_ = cursorCol_;
   }
+  if (state_->setCursorStyle != nullptr && wantCursor != 0) {
+    // A steady block for the insert mode, a steady underline otherwise;
+    // sent only when it changes, after doupdate has emptied its buffer.
+    const int shape = cursorStart_ == 0 ? 2 : 4;
+    if (shape != cursorShape_) {
+      const char* sequence = tiparm(state_->setCursorStyle, shape);
+      if (sequence != nullptr) WriteAll(state_->outFd, sequence, std::strlen(sequence));
+      cursorShape_ = shape;
+    }
+  }
 }
 
 std::optional<std::string> TerminalConsole::ReadKey(int timeoutMs) {
   if (!IsOpen()) return std::nullopt;
   State& s = *state_;
   const auto start = std::chrono::steady_clock::now();
+  // Readable input that ncurses keeps turning into nothing: a terminal gone
+  // bad, which must not make the program spin.
+  int emptyReads = 0;
   for (;;) {
-    int wait = -1;
-    if (timeoutMs >= 0) wait = static_cast<int>(std::max(0L, timeoutMs - MillisSince(start)));
-    const auto callStart = std::chrono::steady_clock::now();
-    wtimeout(stdscr, wait);
+    CheckResize();
+    // What ncurses has buffered already, or what the terminal has sent.
+    wtimeout(stdscr, 0);
     wint_t ch = 0;
     const int rc = wget_wch(stdscr, &ch);
-    if (rc == ERR) {
-      // An answer long before the time was up: a signal, or a terminal
-      // that is gone (hung up), which would otherwise make this spin.
-      const bool early = wait < 0 || MillisSince(callStart) + 2 < wait;
-      if (early) {
-        struct pollfd p = {s.inFd, POLLIN, 0};
-        bool lost = poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-        if (lost || ++s.earlyErrors > 100) {
-          Close();
-          throw ProgramExit{128 + SIGHUP};
-        }
+    if (rc != ERR) {
+      emptyReads = 0;
+      const bool isKeyCode = rc == KEY_CODE_YES;
+      if (isKeyCode && ch == KEY_RESIZE) {
+        OnResize();
+        continue;
       }
-      if (timeoutMs >= 0 && MillisSince(start) >= timeoutMs) return std::nullopt;
+      TerminalKey key{isKeyCode, static_cast<int>(ch),
+                      isKeyCode ? KeyName(static_cast<int>(ch)) : ""};
+      if (auto decoded = DecodeKey(key)) return decoded;
       continue;
     }
-    s.earlyErrors = 0;
-    const bool isKeyCode = rc == KEY_CODE_YES;
-    if (isKeyCode && ch == KEY_RESIZE) {
-      OnResize();
-      continue;
+    int wait = -1;
+    if (timeoutMs >= 0) {
+      wait = static_cast<int>(timeoutMs - MillisSince(start));
+      if (wait <= 0) return std::nullopt;
     }
-    TerminalKey key{isKeyCode, static_cast<int>(ch),
-                    isKeyCode ? KeyName(static_cast<int>(ch)) : ""};
-    if (auto decoded = DecodeKey(key)) return decoded;
-    if (timeoutMs > 0 && MillisSince(start) >= timeoutMs) return std::nullopt;
+    // Sleep until a key, a resize or the end of the time.
+    struct pollfd p[2] = {{s.inFd, POLLIN, 0}, {gWakeRead, POLLIN, 0}};
+    const int ready = poll(p, gWakeRead >= 0 ? 2 : 1, wait);
+    if (ready < 0 && errno != EINTR) {
+      Close();
+      throw ProgramExit{128 + SIGHUP};
+    }
+    if (ready <= 0) continue;
+    if ((p[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+      // The terminal has gone away (hung up): ncurses has just found
+      // nothing to read.
+      Close();
+      throw ProgramExit{128 + SIGHUP};
+    }
+    if ((p[0].revents & POLLIN) != 0 && ++emptyReads > 1000) {
+      Close();
+      throw ProgramExit{128 + SIGHUP};
+    }
   }
 }
 

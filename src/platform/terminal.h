@@ -76,6 +76,8 @@ class TerminalConsole : public Console {
   void DrawNotice();
   void PutCell(int row, int col, const Cell& cell);
   void OnResize();
+  // Takes on a new terminal size reported by SIGWINCH and draws afresh.
+  void CheckResize();
   std::string KeyName(int code) const;
 
   std::unique_ptr<State> state_;

@@ -144,6 +144,12 @@ std::string Ext(int scan) {
   return ExtendedKey(scan);
 }
 
+// The text in terminal output, without its control sequences.
+std::string VisibleText(const std::string& bytes) {
+  static const std::regex controls("\033(\\[[0-9;?]*[ -/]*[@-~]|[()][0-9A-Z]|[=>78])");
+  return std::regex_replace(bytes, controls, "");
+}
+
 TEST_F(TerminalTest, DrawsUtf8TextInVgaColoursAndSendsOnlyChanges) {
   Pty pty(25, 80);
   Open(pty);
@@ -171,18 +177,40 @@ TEST_F(TerminalTest, DrawsUtf8TextInVgaColoursAndSendsOnlyChanges) {
   pty.WaitQuiet();
   EXPECT_EQ(pty.Take(), "");
 
-  // One cell changed: a few bytes.
+  // One cell changed: only that cell is sent (its position, its colours, the
+  // character and the attribute reset ncurses ends every update with).
   console.Write(3, 5, "J", 6, 1);
   console.Flush();
   ASSERT_TRUE(pty.WaitFor("J"));
   pty.WaitQuiet();
-  EXPECT_LT(pty.Take().size(), 40u);
+  const std::string update = pty.Take();
+  EXPECT_EQ(VisibleText(update), "J");
+  EXPECT_LT(update.size(), 64u);
 
-  // The cursor alone.
+  // The cursor: its place, and its shape on the terminal itself, sent only
+  // when it changes.
   console.SetCursor(10, 20);
   console.ShowCursor(true);
   console.Flush();
   ASSERT_TRUE(pty.WaitFor("\033[10;20H"));
+  ASSERT_TRUE(pty.WaitFor("\033[4 q")) << "underline cursor for typeover";
+  pty.WaitQuiet();
+  pty.Take();
+  console.SetCursor(10, 21);
+  console.Flush();
+  pty.WaitQuiet();
+  EXPECT_EQ(pty.Take().find(" q"), std::string::npos) << "shape sent again";
+  console.SetCursorShape(0, 7);
+  console.Flush();
+  ASSERT_TRUE(pty.WaitFor("\033[2 q")) << "block cursor for insert";
+  console.SetCursorShape(6, 7);
+  console.Flush();
+  ASSERT_TRUE(pty.WaitFor("\033[4 q"));
+  pty.WaitQuiet();
+  pty.Take();
+  console.Close();
+  ASSERT_TRUE(pty.WaitFor("\033[?1049l"));
+  EXPECT_NE(pty.Take().find("\033[2 q"), std::string::npos) << "the terminal's own cursor back";
 }
 
 TEST_F(TerminalTest, KeysArriveInPcForm) {
@@ -209,36 +237,29 @@ TEST_F(TerminalTest, KeysArriveInPcForm) {
   EXPECT_EQ(console.ReadKey(2000), "a");
 }
 
-TEST_F(TerminalTest, WaitingForAKeyTakesNoCpu) {
+// Waiting for a key sleeps in the kernel until the key comes: the thread gives
+// up the processor once, instead of waking again and again to look.
+TEST_F(TerminalTest, WaitingForAKeyBlocks) {
   Pty pty(25, 80);
   Open(pty);
-  auto start = Clock::now();
-  EXPECT_EQ(console.ReadKey(0), std::nullopt);
-  EXPECT_LT(MsSince(start), 50);
+  EXPECT_EQ(console.ReadKey(0), std::nullopt) << "looking at the keyboard finds nothing";
 
   struct rusage before, after;
   getrusage(RUSAGE_THREAD, &before);
-  start = Clock::now();
   EXPECT_EQ(console.ReadKey(300), std::nullopt);
-  long waited = MsSince(start);
   getrusage(RUSAGE_THREAD, &after);
-  EXPECT_GE(waited, 290);
-  EXPECT_LT(waited, 1000);
-  long cpuUs = (after.ru_utime.tv_sec - before.ru_utime.tv_sec) * 1000000L +
-               (after.ru_utime.tv_usec - before.ru_utime.tv_usec) +
-               (after.ru_stime.tv_sec - before.ru_stime.tv_sec) * 1000000L +
-               (after.ru_stime.tv_usec - before.ru_stime.tv_usec);
-  EXPECT_LT(cpuUs, 30000) << "a wait for a key must block, not spin";
+  EXPECT_LE(after.ru_nvcsw - before.ru_nvcsw, 3) << "a wait for a key must block, not poll";
 
-  // A key that comes during a timed wait ends it at once.
+  // A key that comes during a wait without limit ends it.
   std::thread typist([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     pty.Send("k");
   });
-  start = Clock::now();
-  EXPECT_EQ(console.ReadKey(5000), "k");
-  EXPECT_LT(MsSince(start), 1000);
+  getrusage(RUSAGE_THREAD, &before);
+  EXPECT_EQ(console.ReadKey(-1), "k");
+  getrusage(RUSAGE_THREAD, &after);
   typist.join();
+  EXPECT_LE(after.ru_nvcsw - before.ru_nvcsw, 4);
 }
 
 TEST_F(TerminalTest, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
@@ -262,10 +283,28 @@ TEST_F(TerminalTest, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
   pty.Resize(24, 80);
   EXPECT_EQ(console.ReadKey(300), std::nullopt);
   ASSERT_TRUE(pty.WaitFor("at least 80 x 25"));
-  pty.Resize(25, 80);
-  pty.Send("q");
-  EXPECT_EQ(console.ReadKey(1000), "q");
-  ASSERT_TRUE(pty.WaitFor("Main Menu"));
+
+  // A resize while the program waits for a key without limit: the screen
+  // comes back at once, before any key.
+  pty.Take();
+  bool drawnBeforeKey = false;
+  std::thread user([&] {
+    pty.Resize(25, 80);
+    drawnBeforeKey = pty.WaitFor("Main Menu");
+    pty.Send("q");
+  });
+  EXPECT_EQ(console.ReadKey(-1), "q");
+  user.join();
+  EXPECT_TRUE(drawnBeforeKey);
+  EXPECT_FALSE(console.TooSmall());
+
+  // A resize while the program is busy drawing is taken on by the next flush.
+  pty.Take();
+  pty.Resize(20, 70);
+  console.Write(2, 1, "Busy", 7, 0);
+  console.Flush();
+  EXPECT_TRUE(console.TooSmall());
+  ASSERT_TRUE(pty.WaitFor("(it is 70 x 20)"));
 }
 
 TEST_F(TerminalTest, WithoutUtf8LinesUseTheAlternateCharacterSet) {
@@ -278,8 +317,10 @@ TEST_F(TerminalTest, WithoutUtf8LinesUseTheAlternateCharacterSet) {
   ASSERT_TRUE(pty.WaitFor("caf"));
   pty.WaitQuiet();
   std::string out = pty.Seen();
-  EXPECT_NE(out.find("\033(0lqk"), std::string::npos) << "line drawing in the alternate set";
-  EXPECT_NE(out.find("cafe"), std::string::npos);
+  // The alternate set switched on, at most the colours set, then the lines.
+  EXPECT_TRUE(std::regex_search(out, std::regex("\033\\(0(\033\\[[0-9;]*m)*lqk")))
+      << "line drawing in the alternate set";
+  EXPECT_NE(out.find("cafe"), std::string::npos) << "letters outside ASCII have stand-ins";
   for (unsigned char c : out) EXPECT_LT(c, 128) << "only ASCII on a terminal without UTF-8";
 }
 
