@@ -80,8 +80,9 @@ std::vector<IndexEntry> ParseIndex(const std::string& idx) {
 TEST(HelpCompiler, CompilesPagesIntoRecordsAndIndex) {
   TempDir dir;
   const std::string longest(help::kMaxLineLength, 'x');
-  const std::string seeAlso = "A=Alpha, B=Beta, C=Gamma  D=Delta E=Epsilon F=Zeta G=Eta";
-  ASSERT_EQ(seeAlso.size(), 57u);
+  // The longest cross-reference line the index may hold, commas and all.
+  const std::string seeAlso = "A=Alpha, B=Beta, C=Gamma, D=Delta, E=Epsilon, F=Zeta, G=Et";
+  ASSERT_EQ(seeAlso.size(), static_cast<size_t>(help::kMaxSeeAlsoLength));
   // Sorted by file name: b_first.txt comes before c_second.txt.
   WriteSource(dir, "c_second.txt",
               "TOPIC: SECOND PAGE\r\nSEE:\r\nonly line\r\n\r\n\r\n");  // CR LF, blank tail
