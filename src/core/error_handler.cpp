@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/value_reader.h"
+#include "data/data_file.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "screen/frame.h"
@@ -99,7 +100,9 @@ void DrawErrorBox(const Failure& failure, const Explanation& text) {
 
 void HandleFailure(const Failure& failure) {
   // Files of the program are closed as the failure travels up to the main
-  // menu; the printer's job is the one thing left open.
+  // menu; the printer's job, and zeb.dat should a pass have held it outside
+  // a DataFileOpen, are closed here.
+  dataFile.Close();
   EndPrintJob();
   PlayErrorSound();
   const Explanation text = LookUpExplanation(failure);

@@ -1,5 +1,8 @@
 #include "core/main_menu.h"
 
+#include <new>
+#include <string>
+
 #include "core/error_handler.h"
 #include "core/program_state.h"
 #include "data/file_menu.h"
@@ -72,18 +75,24 @@ void RunMainMenuOnce() {
 
 void MainMenu() {
   for (;;) {
+    Failure failure;
     try {
       RunMainMenuOnce();
-    } catch (const Failure& failure) {
+      continue;
+    } catch (const Failure& caught) {
       if (!errorHandlerArmed) throw;
-      try {
-        HandleFailure(failure);
-      } catch (Failure& during) {
-        errorHandlerArmed = false;
-        during.detail = "while reporting failure " + std::to_string(failure.number) + " (" +
-                        failure.detail + "): " + during.detail;
-        throw;
-      }
+      failure = caught;
+    } catch (const std::bad_alloc&) {
+      if (!errorHandlerArmed) throw;
+      failure = Failure{7, 0, "out of memory"};
+    }
+    try {
+      HandleFailure(failure);
+    } catch (Failure& during) {
+      errorHandlerArmed = false;
+      during.detail = "while reporting failure " + std::to_string(failure.number) + " (" +
+                      failure.detail + "): " + during.detail;
+      throw;
     }
   }
 }

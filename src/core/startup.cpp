@@ -47,12 +47,14 @@ int RunProgram(const std::vector<std::string>& args) {
     printLeftMargin = 4;
     printTopMargin = 3;
 
-    if (checkAtStartup == "YES" && dateCheckOnly) {
-      // The important-date check runs here once it exists; the date-check-only
+    if (checkAtStartup == "YES") {
+      // The important-date check runs here once it exists. The date-check-only
       // run then ends with the screen cleared to light grey on black.
-      SetColor(7, 0);
-      ClearScreen();
-      return 0;
+      if (dateCheckOnly) {
+        SetColor(7, 0);
+        ClearScreen();
+        return 0;
+      }
     }
     MainMenu();
   } catch (const ProgramExit& exit) {

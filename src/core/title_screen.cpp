@@ -1,7 +1,9 @@
 // The title screen shown at every normal start: the product name in large
 // letters, the version, and a key wait of at most ten seconds.
+#include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "core/first_run.h"
 #include "platform/platform.h"
@@ -83,7 +85,8 @@ void ShowTitleScreen() {
   lines.push_back("");
   lines.push_back(kVersionLine);
   lines.push_back("");
-  DrawTitleBox(menuTop, static_cast<int>(widest) + 4, lines);
+  // One blank inside the frame on each side of the widest line.
+  DrawTitleBox(menuTop, static_cast<int>(widest) + 2, lines);
   DrawTitleBox(22, static_cast<int>(std::string(kKeyHint).size()) + 2, {kKeyHint});
   platform::Screen().ShowCursor(false);
 

@@ -54,8 +54,10 @@ void RunOptionForm(const OptionForm& form) {
     UseRole(Role::WorkSpace);
     ClearScreen();
     form.draw();
+    // The fields are laid out afresh each time; after help they get back the
+    // values that were being edited.
+    form.fill();
     if (firstTime) {
-      form.fill();
       if (!firstRun) SnapshotFormValues();
       firstTime = false;
     } else {
