@@ -1,33 +1,76 @@
-// The real binary in a real terminal: the main menu, the pointer, exit.
+// The real binary in a real terminal: the main menu, the pointer, exit, and
+// the terminal put back on every way out.
+#include <signal.h>
+#include <sys/types.h>
+
 #include "tmux_session.h"
 
 namespace tellara::e2e {
 namespace {
 
+// The terminal after the program: line editing and echo on again, the
+// alternate screen left.
+void ExpectTerminalRestored(const TmuxSession& session, const std::string& what) {
+  const std::string modes = session.ModesAfterExit();
+  ASSERT_FALSE(modes.empty()) << what;
+  EXPECT_EQ(modes.find("-icanon"), std::string::npos) << what << "\n" << modes;
+  EXPECT_EQ(modes.find("-echo "), std::string::npos) << what << "\n" << modes;
+  EXPECT_NE(modes.find(" icanon"), std::string::npos) << what << "\n" << modes;
+  EXPECT_FALSE(session.AlternateScreenOn()) << what;
+}
+
+// The voluntary context switches of a process so far (-1 when unknown).
+long ContextSwitches(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+  }
+  return -1;
+}
+
 TEST(MainMenuE2e, MenuPointerAndExit) {
   TellaraDir dir;
   dir.Write("zeb.cfg", OptionsFile("Test User"));
   TmuxSession session(dir);
-  ASSERT_TRUE(session.WaitFor("M A I N   M E N U", 15));
+  ASSERT_TRUE(session.PassTitleScreen());
   std::string screen = session.Screen();
   EXPECT_NE(screen.find("Test User"), std::string::npos);
   EXPECT_NE(screen.find("1  Work with ZEB File"), std::string::npos);
   EXPECT_NE(screen.find("8  Exit Program"), std::string::npos);
   EXPECT_NE(screen.find("Filters=NONE"), std::string::npos);
-  EXPECT_NE(screen.find("\u2550\u2550\u25BA"), std::string::npos) << "the pointer, in UTF-8";
+  EXPECT_NE(screen.find("\u2550\u2550\u25BA  1  Work with ZEB File"), std::string::npos)
+      << "the pointer, in UTF-8";
+
+  // Idle at the menu the program sleeps in its wait for a key: it is not
+  // woken while the screen is read over and over.
+  const pid_t pid = session.Pid();
+  ASSERT_GT(pid, 0);
+  const long before = ContextSwitches(pid);
+  for (int i = 0; i < 25; ++i) ASSERT_TRUE(session.WaitFor("M A I N   M E N U"));
+  const long after = ContextSwitches(pid);
+  if (before >= 0) {
+    EXPECT_LE(after - before, 2) << "woken without a key: a polling loop?";
+  }
+
   session.Send("Down");
+  ASSERT_TRUE(session.WaitFor("\u25BA  2  Set Filters"));
+  session.Send("Down");
+  ASSERT_TRUE(session.WaitFor("\u25BA  3  Generate Reports"));
+  session.Send("Up");
   ASSERT_TRUE(session.WaitFor("\u25BA  2  Set Filters"));
   session.Send("Escape");
   ASSERT_TRUE(session.WaitFor("Confirm:  Exit TELLARA (Yes/No)?"));
   session.Type("y");
   EXPECT_EQ(session.WaitForExit(), 0);
+  ExpectTerminalRestored(session, "after exit");
 }
 
 TEST(MainMenuE2e, NoAnswerKeepsTheMenu) {
   TellaraDir dir;
   dir.Write("zeb.cfg", OptionsFile("Test User"));
   TmuxSession session(dir);
-  ASSERT_TRUE(session.WaitFor("M A I N   M E N U", 15));
+  ASSERT_TRUE(session.PassTitleScreen());
   session.Send("Escape");
   ASSERT_TRUE(session.WaitFor("(Yes/No)?"));
   session.Type("n");
@@ -42,28 +85,82 @@ TEST(MainMenuE2e, SmallTerminalGetsANoticeUntilItGrows) {
   TellaraDir dir;
   dir.Write("zeb.cfg", OptionsFile("Test User"));
   TmuxSession session(dir, "", 60, 20);
-  ASSERT_TRUE(session.WaitFor("80", 15));
+  ASSERT_TRUE(session.WaitFor("Please make this terminal at least 80 x 25", 15));
+  ASSERT_TRUE(session.WaitFor("60 x 20)."));
+  EXPECT_EQ(session.Screen().find("Strike any key"), std::string::npos);
+
+  session.Resize(100, 30);
+  ASSERT_TRUE(session.PassTitleScreen());
+  EXPECT_EQ(session.Screen().find("Please make"), std::string::npos);
+
+  // One column too few, then exactly enough again.
+  session.Resize(79, 25);
+  ASSERT_TRUE(session.WaitFor("(it is 79 x 25)."));
   EXPECT_EQ(session.Screen().find("M A I N"), std::string::npos);
-  session.Tmux("resize-window -t t -x 100 -y 30");
-  ASSERT_TRUE(session.WaitFor("M A I N   M E N U", 15));
+  session.Resize(80, 25);
+  ASSERT_TRUE(session.WaitFor("M A I N   M E N U"));
+  ASSERT_TRUE(session.WaitFor("Filters=NONE"));
+  session.Send("Down");
+  ASSERT_TRUE(session.WaitFor("\u25BA  2  Set Filters"));
   session.Send("Escape");
   ASSERT_TRUE(session.WaitFor("(Yes/No)?"));
   session.Type("Y");
   EXPECT_EQ(session.WaitForExit(), 0);
+  ExpectTerminalRestored(session, "after exit");
+}
+
+// The program talks to the terminal itself, whatever its standard streams
+// are, and writes nothing into them.
+TEST(MainMenuE2e, RedirectedStreamsDoNotMatter) {
+  TellaraDir dir;
+  dir.Write("zeb.cfg", OptionsFile("Test User"));
+  TmuxSession session(dir, "</dev/null >stdout.txt 2>stderr.txt");
+  ASSERT_TRUE(session.PassTitleScreen());
+  session.Send("Escape");
+  ASSERT_TRUE(session.WaitFor("(Yes/No)?"));
+  session.Type("y");
+  EXPECT_EQ(session.WaitForExit(), 0);
+  EXPECT_EQ(dir.Read("stdout.txt"), "");
+  EXPECT_EQ(dir.Read("stderr.txt"), "");
+  ExpectTerminalRestored(session, "after exit");
+}
+
+TEST(MainMenuE2e, EndingSignalsRestoreTheTerminal) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    TellaraDir dir;
+    dir.Write("zeb.cfg", OptionsFile("Test User"));
+    TmuxSession session(dir);
+    ASSERT_TRUE(session.PassTitleScreen()) << "signal " << sig;
+    const pid_t pid = session.Pid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(kill(pid, sig), 0);
+    EXPECT_EQ(session.WaitForExit(), 128 + sig) << "signal " << sig;
+    ExpectTerminalRestored(session, "signal " + std::to_string(sig));
+  }
 }
 
 TEST(MainMenuE2e, WithoutATerminalItSaysSoAndFails) {
   TellaraDir dir;
   dir.Write("zeb.cfg", OptionsFile("Test User"));
-  const std::string out = Shell("cd " + Quote(dir.path()) + " && setsid " +
-                                Quote(TELLARA_BINARY) + " </dev/null 2>&1; echo status=$?");
-  EXPECT_NE(out.find("tellara:"), std::string::npos) << out;
-  EXPECT_EQ(out.find("status=0"), std::string::npos) << out;
+  // setsid: no controlling terminal, as under cron; timeout: it must not hang.
+  const std::string out =
+      Shell("cd " + Quote(dir.path()) + " && timeout 10 setsid " + Quote(TELLARA_BINARY) +
+            " </dev/null >stdout.txt 2>stderr.txt; echo status=$?");
+  EXPECT_NE(out.find("status=1"), std::string::npos) << out;
+  EXPECT_NE(dir.Read("stderr.txt").find("tellara: TELLARA needs a terminal"), std::string::npos)
+      << dir.Read("stderr.txt");
+  EXPECT_EQ(dir.Read("stdout.txt"), "");
+  EXPECT_FALSE(dir.Exists("zeb.dat")) << "nothing is started without a terminal";
 }
 
-TEST(MainMenuE2e, HelpAndVersion) {
-  EXPECT_NE(Shell(Quote(TELLARA_BINARY) + " --help").find("Usage: tellara"), std::string::npos);
-  EXPECT_NE(Shell(Quote(TELLARA_BINARY) + " --version").find("tellara 1.0"), std::string::npos);
+TEST(MainMenuE2e, HelpAndVersionNeedNoTerminal) {
+  const std::string help = Shell("setsid " + Quote(TELLARA_BINARY) + " --help; echo status=$?");
+  EXPECT_NE(help.find("Usage: tellara"), std::string::npos) << help;
+  EXPECT_NE(help.find("status=0"), std::string::npos) << help;
+  const std::string version =
+      Shell("setsid " + Quote(TELLARA_BINARY) + " --version; echo status=$?");
+  EXPECT_NE(version.find("tellara 1.0"), std::string::npos) << version;
+  EXPECT_NE(version.find("status=0"), std::string::npos) << version;
 }
 
 }  // namespace

@@ -60,9 +60,7 @@ class TellaraDir {
     std::ofstream out(path_ + "/" + name, std::ios::binary);
     out << bytes;
   }
-  bool Exists(const std::string& name) const {
-    return std::filesystem::exists(path_ + "/" + name);
-  }
+  bool Exists(const std::string& name) const { return std::filesystem::exists(path_ + "/" + name); }
 
  private:
   std::string path_;
@@ -70,17 +68,60 @@ class TellaraDir {
 
 class TmuxSession {
  public:
-  // Starts `args` of the real binary in `dir`, in a terminal of cols x rows.
+  // Starts the real binary with `args` (shell words, redirections allowed) in
+  // `dir`, in a terminal of cols x rows. When the program has ended, the
+  // shell notes its exit status and the terminal's modes (stty -a).
   TmuxSession(const TellaraDir& dir, const std::string& args = "", int cols = 80, int rows = 25)
-      : exitFile_(dir.path() + "/.exit-status") {
+      : exitFile_(dir.path() + "/.exit-status"),
+        pidFile_(dir.path() + "/.pid"),
+        modesFile_(dir.path() + "/.stty") {
     static std::atomic<int> counter{0};
     socket_ = "tellara-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-    const std::string program = "cd " + Quote(dir.path()) + " && " + Quote(TELLARA_BINARY) + " " +
-                                args + "; echo $? > " + Quote(exitFile_) + "; sleep 600";
-    Tmux("new-session -d -s t -x " + std::to_string(cols) + " -y " + std::to_string(rows) +
-         " " + Quote("env TERM=xterm-256color sh -c " + Quote(program)));
+    // The inner shell writes its process id and becomes the program.
+    const std::string run =
+        "echo $$ > " + Quote(pidFile_) + "; exec " + Quote(TELLARA_BINARY) + " " + args;
+    const std::string program = "cd " + Quote(dir.path()) + " && sh -c " + Quote(run) +
+                                "; status=$?; stty -a > " + Quote(modesFile_) +
+                                "; echo $status > " + Quote(exitFile_) + "; sleep 600";
+    Tmux("new-session -d -s t -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " " +
+         Quote("env TERM=xterm-256color sh -c " + Quote(program)));
   }
   ~TmuxSession() { Tmux("kill-server"); }
+
+  // The program's process id, once it has started (0 before).
+  pid_t Pid() const {
+    std::ifstream in(pidFile_);
+    pid_t pid = 0;
+    in >> pid;
+    return pid;
+  }
+  // The terminal's modes after the program ended, as stty -a shows them.
+  std::string ModesAfterExit() const {
+    std::ifstream in(modesFile_);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  // True while the pane shows the alternate screen.
+  bool AlternateScreenOn() const {
+    return Tmux("display-message -p -t t '#{alternate_on}'").find('1') != std::string::npos;
+  }
+  void Resize(int cols, int rows) const {
+    Tmux("resize-window -t t -x " + std::to_string(cols) + " -y " + std::to_string(rows));
+  }
+  // Waits for the title screen and strikes a key, then for the main menu.
+  bool PassTitleScreen() const {
+    if (!WaitUntil(
+            [&] {
+              const std::string screen = Screen();
+              return screen.find("Strike any key") != std::string::npos ||
+                     screen.find("M A I N   M E N U") != std::string::npos;
+            },
+            15, "the title screen"))
+      return false;
+    if (Screen().find("Strike any key") != std::string::npos) Send("Space");
+    return WaitFor("M A I N   M E N U");
+  }
 
   std::string Tmux(const std::string& command) const {
     return Shell("tmux -L " + socket_ + " -f /dev/null " + command + " 2>&1");
@@ -111,7 +152,6 @@ class TmuxSession {
     return status;
   }
 
- private:
   template <typename Condition>
   bool WaitUntil(Condition done, int seconds, const std::string& what) const {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
@@ -123,21 +163,69 @@ class TmuxSession {
     return false;
   }
 
+ private:
   std::string socket_;
   std::string exitFile_;
+  std::string pidFile_;
+  std::string modesFile_;
 };
 
 // The options file of a user who has been through the first run.
 inline std::string OptionsFile(const std::string& name) {
-  const char* texts[] = {
-      "", "", "", "", "", "", "", "Complete TELLARA List", "Address Report", "Phone List",
-      "Important Dates", "X", "X", "X", "X", "X", "X", "X", "X", "X", " ", "30", "14", "NO", "ON",
-      "X", " ", " ", "X", "X", " ", "X", " ", "X", "10", "4", "1", "3", "0", "0", "X", "X", "0",
-      "0", "0", "X", "X", "1", "3", "0"};
+  const char* texts[] = {"",
+                         "",
+                         "",
+                         "",
+                         "",
+                         "",
+                         "",
+                         "Complete TELLARA List",
+                         "Address Report",
+                         "Phone List",
+                         "Important Dates",
+                         "X",
+                         "X",
+                         "X",
+                         "X",
+                         "X",
+                         "X",
+                         "X",
+                         "X",
+                         "X",
+                         " ",
+                         "30",
+                         "14",
+                         "NO",
+                         "ON",
+                         "X",
+                         " ",
+                         " ",
+                         "X",
+                         "X",
+                         " ",
+                         "X",
+                         " ",
+                         "X",
+                         "10",
+                         "4",
+                         "1",
+                         "3",
+                         "0",
+                         "0",
+                         "X",
+                         "X",
+                         "0",
+                         "0",
+                         "0",
+                         "X",
+                         "X",
+                         "1",
+                         "3",
+                         "0"};
   std::string out = "\"" + name + "\"\r\n";
   for (int i = 1; i < 50; ++i) out += "\"" + std::string(texts[i]) + "\"\r\n";
-  const int colours[] = {1, 3, 11, 3, 15, 4, 14, 6, 15, 0, 11, 0, 10, 0, 14, 0, 15, 0, 15, 1,
-                         14, 4, 13, 5, 10, 5, 15, 5, 12, 4, 14, 4, 11, 4, 9, 1, 11, 1, 14, 1};
+  const int colours[] = {1,  3, 11, 3, 15, 4, 14, 6, 15, 0, 11, 0, 10, 0, 14, 0, 15, 0, 15, 1,
+                         14, 4, 13, 5, 10, 5, 15, 5, 12, 4, 14, 4, 11, 4, 9,  1, 11, 1, 14, 1};
   for (int c : colours) out += std::to_string(c) + "\r\n";
   return out + "\"NO\"\r\n";
 }
