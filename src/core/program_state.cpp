@@ -4,6 +4,7 @@
 #include "data/data_file.h"
 #include "data/name_index.h"
 #include "data/record.h"
+#include "data/record_form.h"
 #include "data/record_picker.h"
 #include "screen/field_editor.h"
 #include "screen/frame.h"
@@ -31,6 +32,7 @@ void ResetProgramState() {
   ResetNameIndexState();
   ResetRecordState();
   ResetRecordPickerState();
+  ResetRecordFormState();
   ResetFieldEditorState();
 }
 

@@ -1,7 +1,48 @@
 #include "data/file_menu.h"
 
-namespace tellara {
+#include "data/record_form.h"
+#include "screen/menu_engine.h"
 
-void ZebFileMenu() {}
+namespace tellara {
+namespace {
+
+const MenuTable kZebFileMenu = {
+    "Submenu",
+    " Z E B   F I L E   M E N U ",
+    "ZEB FILE MENU",
+    10,
+    16,
+    29,
+    29,
+    {
+        {"1  A", "dd New Record", "1Aa"},
+        {"2  E", "dit Existing Record", "2Ee"},
+        {"3  D", "elete Old Record", "3Dd"},
+        {"4  R", "eturn to Main Menu", "4Rr\x1b"},
+    },
+};
+
+}  // namespace
+
+void ZebFileMenu() {
+  for (;;) {
+    // Drawn again after every action and after help.
+    ShowMenu(kZebFileMenu);
+    switch (ChooseMenuEntry(kZebFileMenu)) {
+      case 1:
+        AddRecord();
+        break;
+      case 2:
+        EditRecord();
+        break;
+      case 3:  // deleting records is not built yet
+        break;
+      case 4:
+        return;
+      default:  // help used the screen
+        break;
+    }
+  }
+}
 
 }  // namespace tellara

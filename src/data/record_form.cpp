@@ -1,0 +1,479 @@
+#include "data/record_form.h"
+
+#include <array>
+#include <cstdlib>
+
+#include "core/program_state.h"
+#include "core/settings.h"
+#include "data/data_file.h"
+#include "data/name_index.h"
+#include "data/record.h"
+#include "data/record_picker.h"
+#include "platform/platform.h"
+#include "screen/field_editor.h"
+#include "screen/frame.h"
+#include "screen/help_viewer.h"
+#include "screen/menu_engine.h"
+#include "screen/messages.h"
+#include "screen/screen_io.h"
+
+namespace tellara {
+namespace {
+
+constexpr int kF1 = 59, kF2 = 60, kF3 = 61, kF9 = 67, kF10 = 68;
+constexpr const char* kAddTitle = "ADD RECORD";
+constexpr const char* kEditTitle = "EDIT RECORD";
+
+// Code page 437 single and mixed line characters of the frame.
+constexpr char kSingleHorizontal = '\xC4', kSingleVertical = '\xB3', kSingleLeftTee = '\xC3',
+               kDownTee = '\xC2', kUpTee = '\xC1', kDoubleSingleLeft = '\xC7',
+               kDoubleSingleRight = '\xB6';
+
+// Where each of the 47 fields stands on the form (row below the top row,
+// column) and what it accepts; its width is the record field's width.
+struct FormPlace {
+  int rowOffset;
+  int col;
+  int kind;
+};
+constexpr std::array<FormPlace, kFieldCount + 1> kFormPlaces = {{
+    {0, 0, 0},
+    {4, 17, kFieldText},
+    {4, 37, kFieldText},
+    {4, 64, kFieldText},
+    {6, 8, kFieldText},
+    {6, 45, kFieldDigits},
+    {6, 48, kFieldDigits},
+    {6, 51, kFieldDigits},
+    {6, 69, kFieldDigits},
+    {6, 72, kFieldDigits},
+    {6, 75, kFieldDigits},
+    {7, 13, kFieldText},
+    {7, 33, kFieldText},
+    {7, 64, kFieldText},
+    {9, 16, kFieldText},
+    {10, 16, kFieldText},
+    {11, 16, kFieldText},
+    {11, 33, kFieldState},
+    {11, 36, kFieldZip},
+    {12, 16, kFieldText},
+    {12, 32, kFieldText},
+    {13, 16, kFieldText},
+    {9, 49, kFieldText},
+    {10, 49, kFieldText},
+    {11, 49, kFieldText},
+    {11, 66, kFieldState},
+    {11, 69, kFieldZip},
+    {12, 49, kFieldText},
+    {12, 65, kFieldText},
+    {13, 49, kFieldText},
+    {15, 14, kFieldText},
+    {15, 30, kFieldDigits},
+    {15, 33, kFieldDigits},
+    {15, 36, kFieldDigits},
+    {16, 14, kFieldText},
+    {16, 30, kFieldDigits},
+    {16, 33, kFieldDigits},
+    {16, 36, kFieldDigits},
+    {15, 53, kFieldText},
+    {15, 69, kFieldDigits},
+    {15, 72, kFieldDigits},
+    {15, 75, kFieldDigits},
+    {16, 53, kFieldText},
+    {16, 69, kFieldDigits},
+    {16, 72, kFieldDigits},
+    {16, 75, kFieldDigits},
+    {18, 12, kFieldText},
+    {18, 75, kFieldText},
+}};
+
+// The messages of the six dates, in the order the dates are checked (the
+// order of kRecordDates).
+constexpr std::array<const char*, 6> kDateMessages = {
+    " ***  Invalid Birth Date  *** ",           " ***  Invalid Anniversary Date  *** ",
+    " ***  Invalid Spouse's Birth Date  *** ",  " ***  Invalid Other 1's Birth Date  *** ",
+    " ***  Invalid Other 2's Birth Date  *** ", " ***  Invalid Other 3's Birth Date  *** ",
+};
+
+// Fields whose letters are stored upper-cased: state, zip, phone and fax of
+// both addresses.
+bool StoredUpperCase(int i) {
+  return (i >= 17 && i <= 20) || (i >= 25 && i <= 28);
+}
+
+bool IsDatePart(int i) {
+  for (const DateFields& date : kRecordDates) {
+    if (i == FieldNumber(date.month) || i == FieldNumber(date.day) || i == FieldNumber(date.year)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string UpperLetters(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return text;
+}
+
+// The top row of the form on its own screen (the record viewer draws the
+// same frame one row lower).
+constexpr int kFormTop = 1;
+int FormTop() {
+  return kFormTop;
+}
+
+// A horizontal single line from `from` to `to` on `row`, `left` and `right`
+// its end characters.
+void SingleLine(int row, int from, int to, char left, char right) {
+  PrintAt(row, from,
+          left + std::string(static_cast<size_t>(to - from - 1), kSingleHorizontal) + right);
+}
+
+// The record's name as the edit compares it: Last then First/Middle.
+std::string NameOf(const ContactRecord& record) {
+  return record.Get(Field::lastName) + record.Get(Field::firstMiddle);
+}
+
+// The message below the form: its box, the beep and a key.
+void ShowFormProblem(const std::string& message, Role box, Role text) {
+  PlayBeep();
+  textLines[0] = message;
+  boxTop = FormTop() + 21;
+  boxInnerHeight = 1;
+  boxInnerWidth = static_cast<int>(message.size()) + 2;
+  UseRole(box);
+  DrawBox();
+  UseRole(text);
+  PrintCentred(boxTop + 1, message);
+  platform::Screen().ShowCursor(false);
+  while (!platform::ReadKeyWithin(-1)) {
+  }
+  ShowEditKeysBox();
+}
+
+// Today as year, month and day, from the system date mm-dd-yyyy.
+struct Ymd {
+  long y, m, d;
+};
+Ymd Today() {
+  const std::string today = platform::current.clock->Today();
+  return {NumericValue(today.size() >= 10 ? today.substr(6, 4) : ""),
+          NumericValue(today.substr(0, 2)),
+          NumericValue(today.size() >= 5 ? today.substr(3, 2) : "")};
+}
+
+// The title, the record number line and the frame.
+void DrawFormScreen(const std::string& title, bool adding) {
+  const int top = FormTop();
+  UseRole(Role::WorkSpace);
+  ClearScreen();
+  UseRole(Role::TitlePrompt);
+  PrintCentred(top, title);
+
+  const std::string number = std::to_string(adding ? recordCount + 1 : formRecordNumber);
+  std::string line = "Record Number " + number;
+  if (!adding) line += " of " + std::to_string(recordCount);
+  const int col = CentreColumn(static_cast<int>(line.size()));
+  UseRole(Role::Other);
+  PrintAt(top + 1, col, line);
+  UseRole(Role::TextHighlight);
+  PrintAt(top + 1, col + 14, number);
+  if (!adding)
+    PrintAt(top + 1, col + 14 + static_cast<int>(number.size()) + 4, std::to_string(recordCount));
+  DrawRecordForm(top);
+}
+
+void SetFormFields() {
+  formFieldCount = kFieldCount;
+  for (int i = 1; i <= kFieldCount; ++i) {
+    formRow[i] = FormTop() + kFormPlaces[i].rowOffset;
+    formCol[i] = kFormPlaces[i].col;
+    formWidth[i] = kRecordLayout[i].width;
+    formType[i] = kFormPlaces[i].kind;
+  }
+}
+
+// The names and the six dates; on a problem its message has been shown and
+// the user goes on editing. Valid dates get two-digit months and days.
+bool CheckForm() {
+  if (Trim(formValue[FieldNumber(Field::firstMiddle)]).empty() ||
+      Trim(formValue[FieldNumber(Field::lastName)]).empty()) {
+    ShowFormProblem(" ***  You Must Supply First and Last Name  *** ", Role::MsgBox,
+                    Role::MsgBoxText);
+    return false;
+  }
+  for (size_t k = 0; k < kRecordDates.size(); ++k) {
+    std::string& month = formValue[FieldNumber(kRecordDates[k].month)];
+    std::string& day = formValue[FieldNumber(kRecordDates[k].day)];
+    const std::string& year = formValue[FieldNumber(kRecordDates[k].year)];
+    if (NumericValue(month) <= 0 && NumericValue(day) <= 0 && NumericValue(year) <= 0) continue;
+    if (!ValidateDate(month, day, year, kDateMessages[k])) return false;
+    PadDateParts(month, day);
+  }
+  return true;
+}
+
+}  // namespace
+
+void DrawRecordForm(int top) {
+  UseRole(Role::Other);
+  const std::string doubles(78, cp::kHorizontal);
+  PrintAt(top + 3, 1, cp::kTopLeft + doubles + cp::kTopRight);
+  PrintAt(top + 19, 1, cp::kBottomLeft + doubles + cp::kBottomRight);
+  for (int row = top + 4; row <= top + 18; ++row) {
+    PrintAt(row, 1, std::string(1, cp::kVertical));
+    PrintAt(row, 80, std::string(1, cp::kVertical));
+  }
+  PrintAt(top + 4, 8, std::string{kSingleLeftTee, kSingleHorizontal});
+  SingleLine(top + 5, 1, 80, kDoubleSingleLeft, kDoubleSingleRight);
+  SingleLine(top + 17, 1, 80, kDoubleSingleLeft, kDoubleSingleRight);
+  SingleLine(top + 8, 11, 80, kSingleLeftTee, kDoubleSingleRight);
+  PrintAt(top + 8, 47, std::string(1, kDownTee));
+  for (int row = top + 9; row <= top + 13; ++row) {
+    PrintAt(row, 47, std::string(1, kSingleVertical));
+  }
+  SingleLine(top + 14, 10, 80, kSingleLeftTee, kDoubleSingleRight);
+  PrintAt(top + 14, 41, std::string(1, kDownTee));
+  PrintAt(top + 14, 47, std::string(1, kUpTee));
+  PrintAt(top + 15, 41, std::string(1, kSingleVertical));
+  PrintAt(top + 16, 41, std::string(1, kSingleVertical));
+  PrintAt(top + 17, 41, std::string(1, kUpTee));
+
+  UseRole(Role::TitlePrompt);
+  PrintAt(top + 4, 3, "NAME");
+  PrintAt(top + 8, 3, "CONTACT");
+  PrintAt(top + 14, 3, "FAMILY");
+
+  UseRole(Role::Text);
+  PrintAt(top + 4, 10, "Title:       First/Middle:                      Last:");
+  PrintAt(top + 6, 3, "Who:                            Birthday:   /  /     Anniversary:   /  /");
+  PrintAt(top + 7, 3, "Nickname:            Company:                           Job:");
+  PrintAt(top + 8, 29, "Home");
+  PrintAt(top + 8, 62, "Work");
+  PrintAt(top + 9, 3, "Street 1:");
+  PrintAt(top + 10, 3, "Street 2:");
+  PrintAt(top + 11, 3, "City/St/Zip:");
+  PrintAt(top + 11, 31, ",");
+  PrintAt(top + 11, 64, ",");
+  PrintAt(top + 12, 3, "Phone/FAX:");
+  PrintAt(top + 13, 3, "Email/Other:");
+  PrintAt(top + 14, 31, "Birthday");
+  PrintAt(top + 14, 70, "Birthday");
+  PrintAt(top + 15, 4, "Spouse:                     /  /");
+  PrintAt(top + 15, 43, "Other 2:                    /  /");
+  PrintAt(top + 16, 4, "Other 1:                    /  /");
+  PrintAt(top + 16, 43, "Other 3:                    /  /");
+  PrintAt(top + 18, 3, "Remarks:");
+  PrintAt(top + 18, 68, "Codes:");
+}
+
+void RecordToForm() {
+  for (int i = 1; i <= kFieldCount; ++i) {
+    if (!IsDatePart(i)) formValue[i] = recordBuffer.Get(FieldAt(i));
+  }
+  for (const DateFields& date : kRecordDates) {
+    const bool present = DatePresent(recordBuffer.Raw(date.month));
+    for (Field part : {date.month, date.day, date.year}) {
+      formValue[FieldNumber(part)] = present ? recordBuffer.Raw(part) : " ";
+    }
+  }
+}
+
+void FormToRecord() {
+  for (int i = 1; i <= kFieldCount; ++i) {
+    if (IsDatePart(i)) {
+      recordBuffer.Set(FieldAt(i), formValue[i]);
+    } else {
+      const std::string text = TrimLeft(formValue[i]);
+      recordBuffer.Set(FieldAt(i), StoredUpperCase(i) ? UpperLetters(text) : text);
+    }
+  }
+  struct Placeholder {
+    Field name;
+    Field month1;
+    Field month2;
+    const char* text;
+  };
+  static constexpr Placeholder kPlaceholders[] = {
+      {Field::spouseName, Field::spouseBirthMonth, Field::annivMonth, "{Spouse}"},
+      {Field::other1Name, Field::other1BirthMonth, Field::other1BirthMonth, "{Other 1}"},
+      {Field::other2Name, Field::other2BirthMonth, Field::other2BirthMonth, "{Other 2}"},
+      {Field::other3Name, Field::other3BirthMonth, Field::other3BirthMonth, "{Other 3}"},
+  };
+  for (const Placeholder& p : kPlaceholders) {
+    const bool dated = NumericValue(recordBuffer.Raw(p.month1)) > 0 ||
+                       NumericValue(recordBuffer.Raw(p.month2)) > 0;
+    if (dated && recordBuffer.Get(p.name).empty()) recordBuffer.Set(p.name, p.text);
+  }
+}
+
+bool ValidateDate(const std::string& month, const std::string& day, const std::string& year,
+                  const std::string& message) {
+  const long m = NumericValue(month);
+  const long d = NumericValue(day);
+  const long y = NumericValue(year);
+  bool valid = m >= 1 && m <= 12 && d >= 1 && d <= 31;
+  if (valid && (m == 4 || m == 6 || m == 9 || m == 11) && d > 30) valid = false;
+  if (valid && m == 2 && d > (y % 4 == 0 ? 29 : 28)) valid = false;
+  if (valid && (y < 1901 || y > 2075)) valid = false;
+  if (valid) {
+    const Ymd today = Today();
+    const long entered = (y * 100 + m) * 100 + d;
+    if (entered > (today.y * 100 + today.m) * 100 + today.d) valid = false;
+  }
+  if (!valid) ShowFormProblem(message, Role::ErrBox, Role::ErrBoxText);
+  return valid;
+}
+
+void PadDateParts(std::string& month, std::string& day) {
+  for (std::string* part : {&month, &day}) {
+    const std::string trimmed = Trim(*part);
+    if (!trimmed.empty() && NumericValue(*part) < 10) *part = std::string("0") + trimmed.back();
+  }
+}
+
+void ShowCapacityMessage() {
+  UseRole(Role::WorkSpace);
+  ClearScreen();
+  PlayWarningTone();
+  const char* lines[] = {" The database has reached its capacity! ",
+                         " Outdated or unneeded records must deleted ",
+                         " before additional new records can be ", " added to the file. "};
+  boxTop = 8;
+  boxInnerHeight = 6;
+  boxInnerWidth = static_cast<int>(std::string(lines[1]).size()) + 2;
+  UseRole(Role::MsgBox);
+  DrawBox();
+  UseRole(Role::MsgBoxHigh, true);
+  PrintCentred(9, " * * *  P R O B L E M  * * * ");
+  UseRole(Role::MsgBoxText);
+  for (int k = 0; k < 4; ++k) PrintCentred(11 + k, lines[k]);
+  boxTop = 18;
+  WaitForAnyKey();
+}
+
+void EditRecordForm() {
+  formAbandoned = "NO";
+  // The title decides the mode; it is kept here because the messages of
+  // the form reuse textLines(0).
+  const std::string title = textLines[0];
+  const bool adding = title == kAddTitle;
+  for (;;) {
+    menuTop = kFormTop;
+    DrawFormScreen(title, adding);
+    if (formFieldsReady == "OFF") {
+      SetFormFields();
+      if (adding) {
+        for (int i = 1; i <= kFieldCount; ++i) formValue[i] = " ";
+      } else {
+        RecordToForm();
+      }
+      SnapshotFormValues();
+    } else {
+      SetFormFields();
+      RestoreFormValues();
+    }
+    ShowEditKeysBox();
+
+    for (;;) {
+      EditFields();
+      const int code = lastKeyCode;
+      if (code == kF1 || code == kF2 || code == kF3) {
+        helpTopic = code == kF2   ? "EDITING KEYS"
+                    : code == kF3 ? "EDITING TIPS"
+                    : adding      ? "ADDING RECORDS"
+                                  : "EDITING RECORDS";
+        formFieldsReady = "ON";
+        StashFormValues();
+        ShowHelp();
+        break;  // the whole form is drawn again
+      }
+      if (code == kF9) {
+        // The single-record printout is called from here once the printed
+        // reports exist; until then F9 simply goes on editing.
+        continue;
+      }
+      if (code != kF10) {  // Esc, or Enter in the last field
+        FormValuesChanged();
+        if (formChanged == "NO") {
+          formAbandoned = "YES";
+          return;
+        }
+        boxTop = FormTop() + 21;
+        yesNoPrompt = "Save to ZEB data file";
+        AskYesNo();
+        ShowEditKeysBox();
+        if (yesNoPrompt == "NO") {
+          formAbandoned = "YES";
+          return;
+        }
+      }
+      if (!CheckForm()) continue;
+      FormToRecord();
+      formAbandoned = "NO";
+      return;
+    }
+  }
+}
+
+void AddRecord() {
+  if (recordCount >= maxRecords) {
+    ShowCapacityMessage();
+    return;
+  }
+  formFieldsReady = "OFF";
+  textLines[0] = kAddTitle;
+  recordBuffer = ContactRecord{};
+  EditRecordForm();
+  if (formAbandoned == "YES") return;
+  // The record is on disk before the counters and the index know of it, so
+  // that a failed write leaves them as they were.
+  const int slot = recordCount + 1;
+  WriteRecord(slot, recordBuffer);
+  recordCount = slot;
+  dataFileEmpty = false;
+  nameIndex[recordCount] = MakeIndexKey(slot, recordBuffer);
+  SortNameIndex();
+  PlayDoneSound();
+}
+
+void EditRecord() {
+  if (dataFileEmpty) {
+    ShowEmptyFileMessage("EDIT");
+    return;
+  }
+  formFieldsReady = "OFF";
+  for (;;) {
+    helpTopic = "EDITING RECORDS";
+    textLines[1] = "Type LETTER of Record to Edit or Select with Arrow and Press ENTER";
+    PickRecord();
+    if (formAbandoned == "YES" || keyPressed == " ") {
+      formAbandoned = "NO";
+      return;
+    }
+    if (lastKeyCode != kF1) break;
+  }
+  int entry = 0;
+  const int n = PickedRecordNumber(&entry);
+  if (n == 0) return;
+  recordBuffer = ReadRecord(n);
+  const std::string oldName = NameOf(recordBuffer);
+
+  formRecordNumber = n;
+  textLines[0] = kEditTitle;
+  EditRecordForm();
+  if (formAbandoned == "YES") return;
+  WriteRecord(n, recordBuffer);
+  nameIndex[entry] = MakeIndexKey(n, recordBuffer);
+  if (NameOf(recordBuffer) != oldName) SortNameIndex();
+  PlayDoneSound();
+}
+
+void ResetRecordFormState() {
+  formFieldsReady = "OFF";
+  formRecordNumber = 0;
+}
+
+}  // namespace tellara

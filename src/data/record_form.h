@@ -1,0 +1,41 @@
+// The record form: adding a contact, editing one chosen from the picker, and
+// the full-screen form both share, with its frame, its labels, the checks of
+// the names and the six dates, and the capacity message.
+#pragma once
+
+#include <string>
+
+namespace tellara {
+
+inline std::string formFieldsReady = "OFF";  // "ON" while the form comes back from a help screen
+inline int formRecordNumber = 0;             // the slot of the record the edit form shows
+
+// Adds a record from an empty form (refused with the capacity message when
+// the file is full): the record goes into slot recordCount + 1, then its
+// name-index entry is added and the index sorted.
+void AddRecord();
+// Edits a record chosen from the picker and writes it back into its slot;
+// the index is sorted again only when the name changed.
+void EditRecord();
+// Runs the form on recordBuffer. textLines(0) is the title; "ADD RECORD"
+// adds, anything else edits the record in slot formRecordNumber. On return
+// formAbandoned is "YES" (nothing to write) or recordBuffer holds the checked
+// record.
+void EditRecordForm();
+// The frame and labels of the form, its top row at `top`.
+void DrawRecordForm(int top);
+// The 47 values between recordBuffer and formValue.
+void RecordToForm();
+void FormToRecord();
+// Checks one date given as its three texts; an invalid date shows `message`
+// in the error box below the form, beeps and waits for a key.
+bool ValidateDate(const std::string& month, const std::string& day, const std::string& year,
+                  const std::string& message);
+// Month and day to two digits ("5" and " 5" become "05").
+void PadDateParts(std::string& month, std::string& day);
+// The box that refuses a new record when the file is full.
+void ShowCapacityMessage();
+
+void ResetRecordFormState();
+
+}  // namespace tellara
