@@ -51,8 +51,8 @@ void WriteOptions(const std::string& dir) {
   SaveOptions();
 }
 
-// From the start of the program to the drawn main menu (with no records),
-// then Esc and Y to leave it.
+// From the start of the program to the drawn main menu (with no records):
+// a key for the title screen, then Esc and Y to leave the menu.
 void BM_StartupToMainMenu(benchmark::State& state) {
   BenchDir dir;
   WriteOptions(dir.path);
@@ -60,20 +60,43 @@ void BM_StartupToMainMenu(benchmark::State& state) {
     platform::HeadlessPlatform hp;
     hp.Install(dir.path);
     ResetProgramState();
+    hp.keyboard.Push(" ");
     hp.keyboard.Push("\x1b");
     hp.keyboard.Push("y");
-    benchmark::DoNotOptimize(RunProgram({"x"}));
+    int code = -1;
+    try {
+      code = RunProgram({"x"});
+    } catch (const platform::KeyScriptExhausted&) {
+    }
+    if (code != 0 || hp.keyboard.Pending() != 0 ||
+        hp.console.RowText(6).find("M A I N   M E N U") == std::string::npos) {
+      state.SkipWithError(("the run did not go through the main menu to its exit: code " +
+                           std::to_string(code) + ", keys left " +
+                           std::to_string(hp.keyboard.Pending()) + ", row 6 " +
+                           hp.console.RowText(6))
+                              .c_str());
+      break;
+    }
   }
 }
 BENCHMARK(BM_StartupToMainMenu)->Unit(benchmark::kMicrosecond);
 
 const MenuTable& MainMenuTable() {
-  static const MenuTable menu = {
-      "Mainmenu", " M A I N   M E N U ", "MAIN MENU", 10, 16, 12, 48,
-      {{"1  W", "ork with ZEB File", "1Ww"}, {"2  S", "et Filters", "2Ss"},
-       {"3  G", "enerate Reports", "3Gg"}, {"4  C", "heck Dates", "4Cc"},
-       {"5  U", "ndo Changes", "5Uu"}, {"6  P", "rogram Options", "6Pp"}, {"", "", ""},
-       {"8  E", "xit Program", "8Ee\x1b"}}};
+  static const MenuTable menu = {"Mainmenu",
+                                 " M A I N   M E N U ",
+                                 "MAIN MENU",
+                                 10,
+                                 16,
+                                 12,
+                                 48,
+                                 {{"1  W", "ork with ZEB File", "1Ww"},
+                                  {"2  S", "et Filters", "2Ss"},
+                                  {"3  G", "enerate Reports", "3Gg"},
+                                  {"4  C", "heck Dates", "4Cc"},
+                                  {"5  U", "ndo Changes", "5Uu"},
+                                  {"6  P", "rogram Options", "6Pp"},
+                                  {"", "", ""},
+                                  {"8  E", "xit Program", "8Ee\x1b"}}};
   return menu;
 }
 
@@ -107,7 +130,7 @@ size_t Drain(int master) {
 void BM_MainMenuBytesToTerminal(benchmark::State& state) {
   BenchDir dir;
   int master = -1, slave = -1;
-  struct winsize ws{};
+  struct winsize ws {};
   ws.ws_row = 25;
   ws.ws_col = 80;
   if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0) {
@@ -151,4 +174,3 @@ void BM_MainMenuBytesToTerminal(benchmark::State& state) {
 BENCHMARK(BM_MainMenuBytesToTerminal)->Unit(benchmark::kMicrosecond)->Iterations(50);
 
 }  // namespace
-
