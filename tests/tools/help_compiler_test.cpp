@@ -322,8 +322,10 @@ TEST(ShippedErrorMessages, ExplainEveryFailureNumberWithinTheErrorBox) {
     }
   }
 
-  for (int number :
-       {7, 14, 24, 25, 27, 52, 53, 54, 55, 57, 58, 61, 62, 63, 64, 67, 68, 70, 71, 72, 75, 76}) {
+  // The failures the program's work can meet, and 13, which a damaged help
+  // index raises (a record number that is not a number).
+  for (int number : {7,  13, 14, 24, 25, 27, 52, 53, 54, 55, 57, 58,
+                     61, 62, 63, 64, 67, 68, 70, 71, 72, 75, 76}) {
     EXPECT_EQ(entries.count(number), 1u) << "no entry for failure " << number;
   }
   // Printer failures tell where the printer is chosen.
