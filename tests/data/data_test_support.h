@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "data/data_file.h"
 #include "data/record.h"
 #include "platform/headless.h"
+#include "test_support.h"
 
 namespace tellara::testing {
 
@@ -30,12 +32,13 @@ inline std::string FileOf(const std::vector<ContactRecord>& records) {
   return bytes;
 }
 
-// "Name007" style contacts, one per slot.
+// "Name007" style contacts, one per slot (three digits at least: "Name1000").
 inline std::vector<ContactRecord> Numbered(int count, const std::string& stem = "Name") {
   std::vector<ContactRecord> out;
   for (int i = 1; i <= count; ++i) {
     std::string n = std::to_string(i);
-    out.push_back(Contact(stem + std::string(3 - n.size(), '0') + n, "First", "who " + n));
+    if (n.size() < 3) n.insert(0, 3 - n.size(), '0');
+    out.push_back(Contact(stem + n, "First", "who " + std::to_string(i)));
   }
   return out;
 }
@@ -53,6 +56,27 @@ class RowRecordingConsole : public platform::HeadlessConsole {
 
  private:
   int row_;
+};
+
+// A scenario that starts from a data file of given contacts, scanned as at
+// start-up, and reads back the slots of zeb.dat.
+class ContactsTest : public ScenarioTest {
+ protected:
+  // Writes `records` as zeb.dat and scans it; the scan's sounds are dropped.
+  void StartWith(const std::vector<ContactRecord>& records) {
+    dir.Write("zeb.dat", FileOf(records));
+    ScanDataFile();
+    Tones().clear();
+  }
+  // The number of whole slots in zeb.dat.
+  int Slots() const { return static_cast<int>(dir.Read("zeb.dat").size()) / kRecordLength; }
+  // Slot n of zeb.dat as it is on disk.
+  ContactRecord Slot(int n) const {
+    ContactRecord record;
+    record.bytes =
+        dir.Read("zeb.dat").substr(static_cast<size_t>(n - 1) * kRecordLength, kRecordLength);
+    return record;
+  }
 };
 
 }  // namespace tellara::testing
