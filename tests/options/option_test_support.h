@@ -1,0 +1,90 @@
+// Shared pieces of the option-screen tests: typing a form's fields and reading
+// the options file back.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace tellara::testing {
+
+// Passes the script's keys on and keeps a copy of the screen as it stood when
+// the program looked at the keyboard for the `n`th time.
+class ScreenAtRead : public platform::Keyboard {
+ public:
+  ScreenAtRead(platform::HeadlessPlatform& hp, int n) : hp_(hp), n_(n) {}
+  std::optional<std::string> Read(int timeoutMs) override {
+    if (++reads_ == n_) {
+      shot = hp_.console;
+      taken = true;
+    }
+    return hp_.keyboard.Read(timeoutMs);
+  }
+  bool taken = false;
+  platform::HeadlessConsole shot;
+
+ private:
+  platform::HeadlessPlatform& hp_;
+  int n_;
+  int reads_ = 0;
+};
+
+class OptionScreenTest : public ScenarioTest {
+ protected:
+  // Types `values` into fields 1, 2, ... of a form whose widths are
+  // `widths`. An entry of nullptr leaves its field as it is, "" empties it
+  // (Ctrl-D). A value that fills its field moves on by itself; shorter ones
+  // are followed by Tab.
+  void FillFields(const std::vector<const char*>& values, const std::vector<int>& widths) {
+    for (size_t i = 0; i < values.size(); ++i) {
+      const char* value = values[i];
+      if (value != nullptr && *value == '\0') Key(4);
+      if (value != nullptr) Type(value);
+      const size_t length = value == nullptr ? 0 : std::string(value).size();
+      if (length < static_cast<size_t>(widths[i])) Key(9);
+    }
+  }
+  // Pushes keys written as "F10", "Esc", "Enter" or single characters.
+  void Keys(const std::vector<std::string>& keys) {
+    for (const auto& k : keys) {
+      if (k == "F1") {
+        Ext(platform::scan::kF1);
+      } else if (k == "F2") {
+        Ext(platform::scan::kF2);
+      } else if (k == "F3") {
+        Ext(platform::scan::kF3);
+      } else if (k == "F9") {
+        Ext(platform::scan::kF9);
+      } else if (k == "F10") {
+        Ext(platform::scan::kF10);
+      } else if (k == "PgDn") {
+        Ext(platform::scan::kPgDn);
+      } else if (k == "Esc") {
+        Key(27);
+      } else if (k == "Enter") {
+        Key(13);
+      } else {
+        Type(k);
+      }
+    }
+  }
+  // The lines of zeb.cfg without their CR LF; empty when there is no file.
+  std::vector<std::string> OptionsLines() const {
+    std::vector<std::string> lines;
+    const std::string bytes = dir.Read("zeb.cfg");
+    size_t start = 0;
+    for (size_t at; (at = bytes.find("\r\n", start)) != std::string::npos; start = at + 2) {
+      lines.push_back(bytes.substr(start, at - start));
+    }
+    return lines;
+  }
+  // The done sound of every save.
+  static std::vector<std::pair<int, int>> DoneSound() {
+    std::vector<std::pair<int, int>> tones;
+    for (int hz = 1000; hz <= 2000; hz += 250) tones.emplace_back(hz, 1);
+    return tones;
+  }
+};
+
+}  // namespace tellara::testing

@@ -1,0 +1,98 @@
+// The OPTIONS MENU: layout, dispatch, and the menu drawn again after each
+// screen.
+#include "options/options_menu.h"
+
+#include "core/settings.h"
+#include "option_test_support.h"
+#include "screen/menu_engine.h"
+#include "screen/screen_io.h"
+
+namespace tellara::testing {
+namespace {
+
+class OptionsMenuTest : public OptionScreenTest {
+ protected:
+  // Runs the menu; true when it returned, false when the keys ran out.
+  bool RunMenu() {
+    try {
+      OptionsMenu();
+      return true;
+    } catch (const platform::KeyScriptExhausted&) {
+      return false;
+    }
+  }
+};
+
+TEST_F(OptionsMenuTest, Layout) {
+  EXPECT_FALSE(RunMenu());
+  EXPECT_EQ(Text(7, CentreColumn(25), 25), " O P T I O N S   M E N U ");
+  const struct {
+    int row, col;
+    const char* number;
+    const char* rest;
+  } entries[] = {
+      {11, 12, "1  U", "pdate Personal Data"}, {13, 12, "2  S", "et Date Check"},
+      {15, 12, "3  T", "oggle Sound Effects"}, {11, 48, "4  A", "djust Print Options"},
+      {13, 48, "5  C", "hange Screen Colors"}, {15, 48, "6  R", "eturn to Main Menu"},
+  };
+  for (const auto& e : entries) {
+    EXPECT_EQ(Text(e.row, e.col, 4), e.number);
+    EXPECT_EQ(At(e.row, e.col + 3).fg, colTextHighlight_fg) << e.number;
+    EXPECT_EQ(Text(e.row, e.col + 4, static_cast<int>(std::string(e.rest).size())), e.rest);
+    EXPECT_EQ(At(e.row, e.col + 4).fg, colText_fg) << e.number;
+  }
+  EXPECT_EQ(Text(25, 73, 8), "ESC=Back");
+  EXPECT_EQ(menuKind, "Submenu");
+}
+
+TEST_F(OptionsMenuTest, ReturnKeys) {
+  for (const char* key : {"6", "R", "r", "\x1b"}) {
+    Type(key);
+    EXPECT_TRUE(RunMenu()) << key;
+    EXPECT_EQ(hp.keyboard.Pending(), 0u) << key;
+  }
+}
+
+TEST_F(OptionsMenuTest, PrintAndColourEntriesComeStraightBack) {
+  Type("4aA5cC");
+  Key(27);
+  EXPECT_TRUE(RunMenu());
+  EXPECT_TRUE(Tones().empty()) << "chosen entries, not refused keys";
+}
+
+TEST_F(OptionsMenuTest, EachScreenThenTheMenuAgain) {
+  const struct {
+    const char* keys;
+    const char* title;
+    int titleRow;
+  } cases[] = {
+      {"1", "PERSONAL DATA", 3},      {"u", "PERSONAL DATA", 3}, {"2", "DATE CHECK OPTIONS", 1},
+      {"S", "DATE CHECK OPTIONS", 1}, {"3", "SOUND EFFECTS", 6}, {"t", "SOUND EFFECTS", 6},
+  };
+  for (const auto& c : cases) {
+    ScreenAtRead screen(hp, 2);  // the key of the menu, then the screen's first key
+    platform::current.keyboard = &screen;
+    Type(c.keys);
+    Key(27);  // leaves the screen unchanged
+    EXPECT_FALSE(RunMenu());
+    ASSERT_TRUE(screen.taken);
+    EXPECT_NE(screen.shot.RowText(c.titleRow).find(c.title), std::string::npos) << c.keys;
+    EXPECT_EQ(Text(7, CentreColumn(25), 25), " O P T I O N S   M E N U ") << c.keys;
+  }
+}
+
+TEST_F(OptionsMenuTest, StatusLineShowsSavedDayCounts) {
+  // Date check: empty both day counts, save; the menu shows Past=0 and Warn=0.
+  Type("2");
+  for (int i = 0; i < 4; ++i) Key(9);
+  Key(4);
+  Key(9);
+  Key(4);
+  Ext(platform::scan::kF10);
+  EXPECT_FALSE(RunMenu());
+  EXPECT_EQ(Text(25, 39, 8), "Past=0  ");
+  EXPECT_EQ(Text(25, 52, 8), "Warn=0  ");
+}
+
+}  // namespace
+}  // namespace tellara::testing
