@@ -71,7 +71,8 @@ TEST_F(SoundEffectsTest, Answers) {
       {"OFF", {"y", "F3", "Esc", "Enter"}, "ON", true},
   };
   for (const auto& c : cases) {
-    const std::string label = std::string(c.before) + " " + c.keys[0] + " " + c.keys[1];
+    std::string label = c.before;
+    for (const auto& k : c.keys) label += " " + k;
     dir.Write("zeb.cfg", "");
     soundSetting = c.before;
     Tones().clear();
