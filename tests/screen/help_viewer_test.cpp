@@ -2,7 +2,11 @@
 // refused keys, and the failures of missing or damaged help files.
 #include "screen/help_viewer.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "core/error_handler.h"
@@ -143,6 +147,35 @@ TEST_F(HelpViewerTest, TitlesAreCentredByTheirLength) {
     EXPECT_EQ(At(1, c.titleCol - 1).ch, 0xB5);
     EXPECT_EQ(At(1, c.titleCol + static_cast<int>(title.size())).ch, 0xC6);
   }
+}
+
+// Every page source, compiled at build time, comes back on the screen line
+// for line with its cross-reference line.
+TEST_F(HelpViewerTest, ShowsEveryShippedPageAsItsSourceHasIt) {
+  int pages = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::string(TELLARA_SOURCE_DIR) + "/support/help")) {
+    if (entry.path().extension() != ".txt") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto parsed = help::ParseHelpSource(entry.path().string(), text.str());
+    ASSERT_TRUE(std::holds_alternative<help::HelpPage>(parsed)) << entry.path();
+    const auto& page = std::get<help::HelpPage>(parsed);
+    SCOPED_TRACE(page.topic);
+    ++pages;
+    Key(27);
+    ASSERT_TRUE(RunHelp(page.topic));
+    EXPECT_TRUE(ShowsPage(page.topic));
+    for (int k = 0; k < help::kPageLines; ++k) {
+      const std::string line = k < static_cast<int>(page.lines.size()) ? page.lines[k] : "";
+      EXPECT_EQ(Text(k + 2, 3, 77), line + std::string(77 - line.size(), ' ')) << "line " << k + 1;
+    }
+    EXPECT_EQ(helpSeeAlso, page.seeAlso);
+    EXPECT_EQ(Text(25, 1, 58), page.seeAlso + std::string(58 - page.seeAlso.size(), ' '));
+  }
+  EXPECT_EQ(pages, 46);
+  EXPECT_TRUE(Tones().empty());
 }
 
 // Every cross-reference of the shipped pages leads where it should, in both
