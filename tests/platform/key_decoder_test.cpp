@@ -39,8 +39,9 @@ TEST(KeyDecoder, ExtendedKeysByName) {
     const char* name;
     std::string expected;
   } cases[] = {
-      {"kHOM5", Ext(119)}, {"kEND5", Ext(117)}, {"khome", Ext(71)}, {"kend", Ext(79)},
-      {"kcbt", Ext(15)},   {"kf1", Ext(59)},    {"kf5", Ext(63)},   {"kcuu1", Ext(72)},
+      {"kHOM5", Ext(119)}, {"kEND5", Ext(117)}, {"khome", Ext(71)},
+      {"kend", Ext(79)},   {"kcbt", Ext(15)},   {"kcbt2", Ext(15)},
+      {"kf1", Ext(59)},    {"kf5", Ext(63)},    {"kcuu1", Ext(72)},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(DecodeKey({true, KEY_MAX + 37, c.name}), c.expected) << c.name;

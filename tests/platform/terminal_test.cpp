@@ -213,28 +213,39 @@ TEST_F(TerminalTest, DrawsUtf8TextInVgaColoursAndSendsOnlyChanges) {
   EXPECT_NE(pty.Take().find("\033[2 q"), std::string::npos) << "the terminal's own cursor back";
 }
 
+// Whatever the terminal type says, the sequences terminals really send arrive
+// as the PC keys.
 TEST_F(TerminalTest, KeysArriveInPcForm) {
-  Pty pty(25, 80);
-  Open(pty);
   const struct {
     std::string sent;
     std::string expected;
   } cases[] = {
-      {"\033[A", Ext(72)}, {"\033OB", Ext(80)},  {"\033[1;5H", Ext(119)}, {"\033[1;5F", Ext(117)},
-      {"\033[H", Ext(71)}, {"\033[4~", Ext(79)}, {"\033[5~", Ext(73)},    {"\033[3~", Ext(83)},
-      {"\033OP", Ext(59)}, {"\033[[A", Ext(59)}, {"\033[20~", Ext(67)},   {"\033[21~", Ext(68)},
-      {"\033[Z", Ext(15)}, {"\r", "\r"},         {"\x7f", "\b"},          {"\x03", "\x03"},
-      {"\x10", "\x10"},    {"\u00E9", "\x82"},   {"\033", "\033"},        {"x", "x"},
+      {"\033[A", Ext(72)},  {"\033[B", Ext(80)},   {"\033OB", Ext(80)},     {"\033[D", Ext(75)},
+      {"\033[C", Ext(77)},  {"\033[H", Ext(71)},   {"\033[1~", Ext(71)},    {"\033OH", Ext(71)},
+      {"\033[F", Ext(79)},  {"\033[4~", Ext(79)},  {"\033[5~", Ext(73)},    {"\033[6~", Ext(81)},
+      {"\033[2~", Ext(82)}, {"\033[3~", Ext(83)},  {"\033[1;5H", Ext(119)}, {"\033[1;5F", Ext(117)},
+      {"\033OP", Ext(59)},  {"\033[[A", Ext(59)},  {"\033[11~", Ext(59)},   {"\033OQ", Ext(60)},
+      {"\033OR", Ext(61)},  {"\033[20~", Ext(67)}, {"\033[21~", Ext(68)},   {"\033[Z", Ext(15)},
+      {"\r", "\r"},         {"\n", "\r"},          {"\x7f", "\b"},          {"\b", "\b"},
+      {"\t", "\t"},         {"\x03", "\x03"},      {"\x04", "\x04"},        {"\x10", "\x10"},
+      {"\x13", "\x13"},     {"\x11", "\x11"},      {"\u00E9", "\x82"},      {"\033", "\033"},
+      {"x", "x"},
   };
-  for (const auto& c : cases) {
-    pty.Send(c.sent);
-    EXPECT_EQ(console.ReadKey(2000), c.expected) << "sent " << c.sent.substr(1);
+  for (const char* type : {"xterm-256color", "tmux-256color", "linux"}) {
+    Pty pty(25, 80);
+    Open(pty, type);
+    for (const auto& c : cases) {
+      pty.Send(c.sent);
+      EXPECT_EQ(console.ReadKey(2000), c.expected)
+          << type << ": sent " << (c.sent[0] == '\033' ? "Esc" + c.sent.substr(1) : c.sent);
+    }
+    // A character outside the code page is skipped.
+    pty.Send(
+        "\u20AC"
+        "a");
+    EXPECT_EQ(console.ReadKey(2000), "a") << type;
+    console.Close();
   }
-  // A character outside the code page is skipped.
-  pty.Send(
-      "\u20AC"
-      "a");
-  EXPECT_EQ(console.ReadKey(2000), "a");
 }
 
 // Waiting for a key sleeps in the kernel until the key comes: the thread gives
@@ -336,6 +347,49 @@ TEST_F(TerminalTest, ColoursOnAnEightColourTerminal) {
   EXPECT_TRUE(std::regex_search(out, std::regex("\033\\[[0-9;]*1[0-9;]*m|\033\\[1m")));
   EXPECT_NE(out.find("33"), std::string::npos);
   EXPECT_NE(out.find("44"), std::string::npos);
+}
+
+// Blinking, bright and light-background cells on terminals with 256, 8 and
+// no colours: each text is preceded by the attributes that show it.
+TEST_F(TerminalTest, AttributesOnEachKindOfTerminal) {
+  // One SGR sequence with the given parameter among its own (not inside a
+  // 38;5;n colour), then any more SGR sequences, then the text. (Some
+  // terminals also shift in the normal character set after each one.)
+  auto with = [](const std::string& parameter, const std::string& text) {
+    return std::regex("\033\\[0(;[0-9]+)*;" + parameter +
+                      "(;[0-9]+)*m[\x0e\x0f]?(\033\\[[0-9;]*m[\x0e\x0f]?)*" + text);
+  };
+  const struct {
+    const char* type;
+    std::regex expected;
+    const char* what;
+  } cases[] = {
+      {"xterm-256color", with("5", "Blink"), "blink"},
+      {"xterm-256color", std::regex("38;5;16m\033\\[48;5;248mBox"), "black on light grey"},
+      {"linux", with("5", "Blink"), "blink"},
+      {"linux", with("1", "Hi"), "bright as bold"},
+      {"linux", std::regex("\033\\[30m\033\\[47mBox"), "black on light grey"},
+      {"vt100", with("5", "Blink"), "blink"},
+      {"vt100", with("1", "Hi"), "bright as bold"},
+      {"vt100", with("7", "Box"), "light background as reverse"},
+  };
+  for (const auto& c : cases) {
+    Pty pty(25, 80);
+    console.Clear(7, 0);
+    Open(pty, c.type);
+    console.Write(1, 1, "Blink", 16 + 15, 1);
+    console.Write(1, 10, "Box", 0, 7);
+    console.Write(1, 20, "Hi", 15, 1);
+    console.Flush();
+    ASSERT_TRUE(pty.WaitFor("Hi")) << c.type;
+    pty.WaitQuiet();
+    const std::string out = pty.Take();
+    EXPECT_TRUE(std::regex_search(out, c.expected)) << c.type << ": " << c.what;
+    if (std::string(c.type) == "vt100") {
+      EXPECT_FALSE(std::regex_search(out, std::regex("\033\\[[34][0-9]m"))) << "no colours";
+    }
+    console.Close();
+  }
 }
 
 TEST_F(TerminalTest, CloseRestoresTheTerminal) {
