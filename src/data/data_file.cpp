@@ -14,13 +14,17 @@ namespace {
 // The scan reads the file this many records at a time.
 constexpr int kScanChunkRecords = 64;
 
+// A slot outside the file: a fault of the caller, reported by the handler.
+[[noreturn]] void ThrowBadSlot(int n, const char* what) {
+  throw Failure{63, 0, std::string(kDataFileName) + ": record " + std::to_string(n) + " " + what};
+}
+
 ContactRecord ReadSlot(const platform::RecordFile& file, int n) {
+  if (n < 1) ThrowBadSlot(n, "does not exist");
   ContactRecord record;
   record.bytes = file.Read(n);
   if (static_cast<int>(record.bytes.size()) != kRecordLength) {
-    throw Failure{62, 0,
-                  std::string(kDataFileName) + ": record " + std::to_string(n) +
-                      " lies past the end of the file"};
+    ThrowBadSlot(n, "lies past the end of the file");
   }
   return record;
 }
@@ -43,7 +47,13 @@ ContactRecord ReadRecord(int n) {
 }
 
 void WriteRecord(int n, const ContactRecord& record) {
+  if (static_cast<int>(record.bytes.size()) != kRecordLength) {
+    throw Failure{63, 0, std::string(kDataFileName) + ": a record must be 572 bytes"};
+  }
   DataFileOpen open;
+  // Writing further out would leave a gap of zero bytes that later reads
+  // would take for records.
+  if (n < 1 || n > dataFile.RecordCount() + 1) ThrowBadSlot(n, "is not next to the file");
   dataFile.Write(n, record.bytes);
 }
 
@@ -73,60 +83,74 @@ void ScanDataFile() {
   dataFileEmpty = true;
   recordCount = 0;
   if (!platform::FileExists(kDataFileName)) {
+    // A first start: an empty data file, and an old backup is left alone.
     platform::RecordFile created;
     created.Open(kDataFileName, kRecordLength, true);
     created.Close();
-  } else {
-    // The live records, in file order: the compacted data file and the backup.
-    std::string live;
-    int liveCount = 0;
-    int markedSlots = 0;
-    if (platform::FileLength(kDataFileName) > 0) {
-      dataFileEmpty = false;
-      textLines[0] = " Scanning ZEB Data File . . .       ";
-      boxTop = 10;
-      ShowMessage();
-      const int countCol = static_cast<int>(textLines[0].size()) / 2 + 40 - 5;
-      platform::Screen().Flush();
-
-      platform::RecordFile file;
-      file.Open(kDataFileName, kRecordLength * kScanChunkRecords, false);
-      for (long chunk = 1;; ++chunk) {
-        const std::string bytes = file.Read(chunk);
-        const size_t slots = bytes.size() / kRecordLength;  // a trailing fragment is no record
-        for (size_t s = 0; s < slots; ++s) {
-          ContactRecord record;
-          record.bytes = bytes.substr(s * kRecordLength, kRecordLength);
-          if (record.IsDeleted()) {
-            ++markedSlots;
-            continue;
-          }
-          ++liveCount;
-          live += record.bytes;
-          // Each record's slot after compaction is its place among the live ones.
-          if (liveCount <= maxRecords) nameIndex[liveCount] = MakeIndexKey(liveCount, record);
-          PrintAt(11, countCol, FormatCount(liveCount));
-        }
-        platform::Screen().Flush();
-        if (bytes.size() < static_cast<size_t>(kRecordLength) * kScanChunkRecords) break;
-      }
-      file.Close();
-    }
-    if (liveCount > maxRecords) {
-      for (int p = 1; p <= maxRecords; ++p) nameIndex[p].clear();
-      dataFileEmpty = true;
-      throw Failure{0, 0,
-                    std::string(kDataFileName) + " holds " + std::to_string(liveCount) +
-                        " contacts; TELLARA keeps at most " + std::to_string(maxRecords)};
-    }
-    // Deleted slots are squeezed out, so that the live records are slots 1
-    // to recordCount; the backup is then a copy of the compacted file.
-    if (markedSlots > 0) platform::ReplaceFile(kDataFileName, live);
-    platform::ReplaceFile(kBackupFileName, live);
-    recordCount = liveCount;
-    if (recordCount == 0) dataFileEmpty = true;
-    PlayDoneSound();
+    recordCountAtStart = 0;
+    SortNameIndex();
+    return;
   }
+
+  // The live records in file order: the data file as it is to be (compacted
+  // when it holds marked slots) and its backup. At most maxRecords of them
+  // are kept; more means the file is refused.
+  std::string live;
+  int liveCount = 0;
+  int markedSlots = 0;
+  if (platform::FileLength(kDataFileName) > 0) {
+    dataFileEmpty = false;
+    textLines[0] = " Scanning ZEB Data File . . .       ";
+    boxTop = 10;
+    ShowMessage();
+    const int countCol = static_cast<int>(textLines[0].size()) / 2 + 40 - 5;
+    platform::Screen().Flush();
+
+    platform::RecordFile file;
+    file.Open(kDataFileName, kRecordLength * kScanChunkRecords, false);
+    for (long chunk = 1;; ++chunk) {
+      const std::string bytes = file.Read(chunk);
+      const size_t slots = bytes.size() / kRecordLength;  // a trailing fragment is no record
+      for (size_t s = 0; s < slots; ++s) {
+        const size_t at = s * kRecordLength;
+        if (bytes[at + kRecordLayout[FieldNumber(Field::lastName)].offset] == deletedMark) {
+          ++markedSlots;
+          continue;
+        }
+        ++liveCount;
+        if (liveCount <= maxRecords && liveCount < kNameIndexSize) {
+          ContactRecord record;
+          record.bytes.assign(bytes, at, kRecordLength);
+          live += record.bytes;
+          // The record's slot once the file is compacted: its place among the live ones.
+          nameIndex[liveCount] = MakeIndexKey(liveCount, record);
+        }
+        PrintAt(11, countCol, FormatCount(liveCount));
+      }
+      platform::Screen().Flush();
+      if (bytes.size() < static_cast<size_t>(kRecordLength) * kScanChunkRecords) break;
+    }
+    file.Close();
+  }
+  if (liveCount > maxRecords || liveCount >= kNameIndexSize) {
+    // Refused before any file is touched: the user keeps zeb.dat and zeb.bak as they were.
+    for (auto& entry : nameIndex) entry.clear();
+    dataFileEmpty = true;
+    throw Failure{0, 0,
+                  std::string(kDataFileName) + " holds " + std::to_string(liveCount) +
+                      " contacts; TELLARA keeps at most " + std::to_string(maxRecords)};
+  }
+  // Marked slots are squeezed out, so that the live records are slots 1 to
+  // recordCount and a new record always goes to the free slot recordCount + 1.
+  // The backup is then a copy of the compacted file, which undo restores
+  // slot for slot. Both are written beside the old file and renamed over it.
+  if (markedSlots > 0) platform::ReplaceFile(kDataFileName, live);
+  platform::ReplaceFile(kBackupFileName, live);
+  recordCount = liveCount;
+  // A file of marked slots only is empty once compacted, as after deleting
+  // every record.
+  if (recordCount == 0) dataFileEmpty = true;
+  PlayDoneSound();
   recordCountAtStart = recordCount;
   SortNameIndex();
 }

@@ -8,8 +8,8 @@
 
 namespace tellara {
 
-inline constexpr int kRecordLength = 572;  // bytes of one record in zeb.dat and zeb.bak
-inline constexpr int kFieldCount = 47;     // fields of a record, also the fields of its form
+inline constexpr int kRecordLength = 572;    // bytes of one record in zeb.dat and zeb.bak
+inline constexpr int kFieldCount = 47;       // fields of a record, also the fields of its form
 inline constexpr char deletedMark = '\x7F';  // first byte of lastName of a deleted record
 
 // The fields in record order; the number is also the field's number on the
