@@ -141,6 +141,7 @@ TEST_F(MenuEngineTest, F1ReturnsZeroSoTheMenuIsDrawnAgain) {
   ShowMenu(menu);
   Ext(kDown);
   Ext(platform::scan::kF1);
+  Key(27);  // leaves the help viewer
   EXPECT_EQ(ChooseMenuEntry(menu), 0);
   EXPECT_EQ(lastKeyCode, 59);
   EXPECT_EQ(helpTopic, "MAIN MENU");
