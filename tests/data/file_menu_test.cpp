@@ -1,0 +1,152 @@
+// The ZEB FILE MENU: its layout, its keys, and the way in from the main menu.
+#include "data/file_menu.h"
+
+#include <string>
+#include <vector>
+
+#include "core/main_menu.h"
+#include "core/settings.h"
+#include "data/data_test_support.h"
+#include "data/name_index.h"
+#include "screen/menu_engine.h"
+#include "screen/screen_io.h"
+
+namespace tellara::testing {
+namespace {
+
+const std::string kTitle = " Z E B   F I L E   M E N U ";
+
+class FileMenuTest : public ContactsTest {
+ protected:
+  // Runs the menu; true when it returned, false when it still waited for a key.
+  bool RunMenu() {
+    try {
+      ZebFileMenu();
+      return true;
+    } catch (const platform::KeyScriptExhausted&) {
+      return false;
+    }
+  }
+  bool MenuShown() const { return Find(6, kTitle) != 0; }
+};
+
+TEST_F(FileMenuTest, Layout) {
+  EXPECT_FALSE(RunMenu());
+  EXPECT_EQ(Text(6, CentreColumn(static_cast<int>(kTitle.size())), static_cast<int>(kTitle.size())),
+            kTitle);
+  const struct {
+    int row;
+    const char* number;
+    const char* rest;
+  } entries[] = {
+      {10, "1  A", "dd New Record"},
+      {12, "2  E", "dit Existing Record"},
+      {14, "3  D", "elete Old Record"},
+      {16, "4  R", "eturn to Main Menu"},
+  };
+  for (const auto& e : entries) {
+    EXPECT_EQ(Text(e.row, 29, 4), e.number);
+    EXPECT_EQ(At(e.row, 32).fg, colTextHighlight_fg) << e.number;
+    EXPECT_EQ(Text(e.row, 33, static_cast<int>(std::string(e.rest).size())), e.rest);
+    EXPECT_EQ(At(e.row, 33).fg, colText_fg) << e.number;
+  }
+  EXPECT_EQ(Text(10, 24, 3), "\xCD\xCD\x10");
+  EXPECT_EQ(Text(20, 22, 37), " Enter Letter or Number of Selection ");
+}
+
+TEST_F(FileMenuTest, ReturnKeys) {
+  for (const char* key : {"4", "R", "r", "\x1b"}) {
+    hp.keyboard.Push(key);
+    EXPECT_TRUE(RunMenu()) << key;
+    EXPECT_EQ(hp.keyboard.Pending(), 0u);
+  }
+  // Enter on the pointer's entry.
+  for (int i = 0; i < 3; ++i) Ext(platform::scan::kDown);
+  Key(13);
+  EXPECT_TRUE(RunMenu());
+}
+
+TEST_F(FileMenuTest, AddKeysOpenTheAddForm) {
+  StartWith({Contact("Zuse", "Konrad")});
+  for (const char* key : {"1", "A", "a"}) {
+    hp.keyboard.Push(key);
+    EXPECT_FALSE(RunMenu()) << key;
+    EXPECT_NE(Find(1, "ADD RECORD"), 0) << key;
+    EXPECT_NE(Find(2, "Record Number 2"), 0) << key;
+  }
+  // Esc on the untouched form comes back to the menu, drawn again.
+  Type("a");
+  Key(27);
+  EXPECT_FALSE(RunMenu());
+  EXPECT_TRUE(MenuShown());
+  EXPECT_EQ(menuPointer, 1);
+}
+
+TEST_F(FileMenuTest, EditKeysOpenThePicker) {
+  StartWith({Contact("Zuse", "Konrad")});
+  for (const char* key : {"2", "E", "e"}) {
+    hp.keyboard.Push(key);
+    EXPECT_FALSE(RunMenu()) << key;
+    EXPECT_NE(Find(23, "Type LETTER of Record to Edit"), 0) << key << "\n" << ScreenDump();
+    EXPECT_EQ(Text(3, 13, 12), "Zuse, Konrad");
+  }
+}
+
+TEST_F(FileMenuTest, EditOnAnEmptyFileShowsTheMessageAndComesBack) {
+  StartWith({});
+  Type("2x");
+  EXPECT_FALSE(RunMenu());
+  EXPECT_TRUE(MenuShown());
+  EXPECT_EQ(Tones().front(), std::make_pair(300, 3));
+}
+
+TEST_F(FileMenuTest, DeleteComesBackAtOnce) {
+  StartWith({Contact("Zuse", "Konrad")});
+  for (const char* key : {"3", "D", "d"}) {
+    Tones().clear();
+    Ext(platform::scan::kDown);
+    hp.keyboard.Push(key);
+    EXPECT_FALSE(RunMenu()) << key;
+    EXPECT_TRUE(MenuShown()) << key;
+    EXPECT_EQ(menuPointer, 1) << key << ": drawn again";
+    EXPECT_EQ(Slots(), 1);
+    EXPECT_EQ(Tones().size(), 0u);
+  }
+}
+
+TEST_F(FileMenuTest, OtherKeysBeepAndF1ShowsTheMenuHelp) {
+  Type("5x");
+  EXPECT_FALSE(RunMenu());
+  EXPECT_EQ(Tones(), (std::vector<std::pair<int, int>>{{100, 4}, {100, 4}}));
+  EXPECT_TRUE(MenuShown());
+
+  Ext(platform::scan::kF1);
+  EXPECT_FALSE(RunMenu());
+  EXPECT_FALSE(MenuShown()) << "the help page";
+  EXPECT_NE(ScreenDump().find("ZEB FILE MENU"), std::string::npos) << ScreenDump();
+  Ext(platform::scan::kF1);
+  Key(27);
+  EXPECT_FALSE(RunMenu());
+  EXPECT_TRUE(MenuShown()) << "drawn again after help";
+}
+
+TEST_F(FileMenuTest, MainMenuEntryOneOpensIt) {
+  for (const char* key : {"1", "W", "w"}) {
+    hp.keyboard.Push(key);
+    try {
+      MainMenu();
+    } catch (const platform::KeyScriptExhausted&) {
+    }
+    EXPECT_TRUE(MenuShown()) << key;
+  }
+  // Return leads back to the main menu.
+  Type("1r");
+  try {
+    MainMenu();
+  } catch (const platform::KeyScriptExhausted&) {
+  }
+  EXPECT_NE(Find(6, " M A I N   M E N U "), 0);
+}
+
+}  // namespace
+}  // namespace tellara::testing
