@@ -1,8 +1,14 @@
 #include <algorithm>
+#include <chrono>
 
 #include "platform/platform.h"
 
 namespace tellara::platform {
+
+namespace {
+// How often a long pass that looks at the keyboard updates the terminal.
+constexpr int kLookFlushMs = 10;
+}  // namespace
 
 void Console::Clear(int fg, int bg) {
   for (auto& row : grid_) {
@@ -41,7 +47,15 @@ void Console::SetCursor(int row, int col) {
 }
 
 std::optional<std::string> ReadKeyWithin(int timeoutMs) {
-  current.console->Flush();
+  // A wait for a key shows the screen as it is. A look at the keyboard
+  // without waiting, as long passes make once per record, brings the
+  // terminal up to date only every few milliseconds, not at every look.
+  static std::chrono::steady_clock::time_point lastLookFlush;
+  const auto now = std::chrono::steady_clock::now();
+  if (timeoutMs != 0 || now - lastLookFlush >= std::chrono::milliseconds(kLookFlushMs)) {
+    current.console->Flush();
+    lastLookFlush = timeoutMs != 0 ? std::chrono::steady_clock::time_point{} : now;
+  }
   return current.keyboard->Read(timeoutMs);
 }
 

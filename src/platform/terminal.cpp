@@ -603,6 +603,9 @@ std::optional<std::string> TerminalConsole::ReadKey(int timeoutMs) {
         OnResize();
         continue;
       }
+      // While the notice hides the screen, keys would act unseen: they
+      // are dropped until the terminal is large enough again.
+      if (TooSmall()) continue;
       TerminalKey key{isKeyCode, static_cast<int>(ch),
                       isKeyCode ? KeyName(static_cast<int>(ch)) : ""};
       if (auto decoded = DecodeKey(key)) return decoded;

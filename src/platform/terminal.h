@@ -59,8 +59,9 @@ class TerminalConsole : public Console {
 
   // Waits up to `timeoutMs` ms (-1 without limit, 0 only looks) for a key in
   // PC form. Resizes are handled here and never returned; keys the program
-  // has no use for are skipped. Throws ProgramExit{129} when the terminal
-  // has gone away.
+  // has no use for, and keys typed while the terminal is too small, are
+  // skipped. Blocks in the kernel (no polling). Throws ProgramExit{129} when
+  // the terminal has gone away.
   std::optional<std::string> ReadKey(int timeoutMs);
 
   bool Utf8() const { return utf8_; }

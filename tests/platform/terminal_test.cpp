@@ -294,6 +294,9 @@ TEST_F(TerminalTest, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
   pty.Resize(24, 80);
   EXPECT_EQ(console.ReadKey(300), std::nullopt);
   ASSERT_TRUE(pty.WaitFor("at least 80 x 25"));
+  // Keys typed while the screen is hidden do not act unseen.
+  pty.Send("8y");
+  EXPECT_EQ(console.ReadKey(300), std::nullopt);
 
   // A resize while the program waits for a key without limit: the screen
   // comes back at once, before any key.
@@ -436,6 +439,26 @@ TEST_F(TerminalTest, NoTerminalGivesAMessage) {
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A terminal that goes away (the window closed) ends the program instead of
+// leaving it spinning on a dead terminal.
+TEST_F(TerminalTest, HangUpEndsTheProgram) {
+  int master = -1, slave = -1;
+  struct winsize ws = {25, 80, 0, 0};
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &ws), 0);
+  std::string error;
+  ASSERT_TRUE(console.OpenOnFd(slave, slave, &error, "xterm-256color")) << error;
+  close(slave);
+  close(master);
+  int code = -1;
+  try {
+    console.ReadKey(5000);
+  } catch (const ProgramExit& exit) {
+    code = exit.code;
+  }
+  EXPECT_EQ(code, 128 + SIGHUP);
+  EXPECT_FALSE(console.IsOpen());
 }
 
 // A signal that ends the program puts the terminal back first.
