@@ -298,6 +298,28 @@ TEST_F(ErrorInMainMenuTest, TwoFailuresInARowShowTheSameLines) {
   EXPECT_EQ(errorSounds, 2);
 }
 
+TEST_F(ErrorInMainMenuTest, HelpTopicMissingFromTheIndex) {
+  // The shipped messages; an index that knows only the main menu's page.
+  fs::remove(dir.File("zeb.err"));
+  CopySupportFiles(dir);
+  dir.Write("zeb.idx", "1,\"MAIN MENU\",\"\"\r\n");
+  BoxWatcher watcher(hp);
+  platform::current.keyboard = &watcher;
+  Type("61");
+  Ext(platform::scan::kF1);  // help for UPDATING PERSONAL DATA
+  Key(27);
+  RunMenu();
+  ASSERT_EQ(watcher.lines.size(), 1u);
+  // The first line of the shipped entry for 62, input past end of file.
+  const std::string shipped = dir.Read("zeb.err");
+  const size_t entry = shipped.find("\n62,\"");
+  ASSERT_NE(entry, std::string::npos);
+  const size_t open = entry + 5;
+  EXPECT_EQ(Trimmed(watcher.lines[0].first), shipped.substr(open, shipped.find('"', open) - open));
+  EXPECT_EQ(Text(20, 22, 37), " Enter Letter or Number of Selection ");
+  EXPECT_EQ(personalName, "Grace Hopper");
+}
+
 TEST_F(ErrorInMainMenuTest, FailureWhileReportingEndsTheProgram) {
   fs::remove(dir.File("zeb.err"));
   QueueFailingSave();
