@@ -1,0 +1,120 @@
+// The real binary in a real terminal: contacts added and edited through the
+// ZEB FILE MENU stay in zeb.dat and come back in name order at the next start.
+#include <string>
+
+#include "tmux_session.h"
+
+namespace tellara::e2e {
+namespace {
+
+constexpr int kRecordLength = 572;
+
+// The text of a field of slot n of a data file, without trailing blanks.
+std::string FieldOf(const std::string& file, int n, int offset, int width) {
+  std::string text = file.substr(static_cast<size_t>((n - 1) * kRecordLength + offset),
+                                 static_cast<size_t>(width));
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+const char* const kFileMenu = "Z E B   F I L E   M E N U";
+const char* const kPickerPrompt =
+    "Type LETTER of Record to Edit or Select with Arrow and Press ENTER";
+
+// Leaves the ZEB FILE MENU and the program.
+void ExitFromFileMenu(const TmuxSession& session) {
+  session.Type("r");
+  ASSERT_TRUE(session.WaitFor("M A I N   M E N U"));
+  session.Send("Escape");
+  ASSERT_TRUE(session.WaitFor("Confirm:  Exit TELLARA (Yes/No)?"));
+  session.Type("y");
+  EXPECT_EQ(session.WaitForExit(), 0);
+}
+
+TEST(ContactsE2e, AddEditAndFindThemAgainInNameOrder) {
+  TellaraDir dir;
+  dir.Write("zeb.cfg", OptionsFile("Test User"));
+  {
+    TmuxSession session(dir);
+    ASSERT_TRUE(session.PassTitleScreen());
+    session.Type("1");
+    ASSERT_TRUE(session.WaitFor(kFileMenu));
+    ASSERT_TRUE(session.WaitFor("1  Add New Record"));
+
+    // The first contact, saved with F10.
+    session.Type("a");
+    ASSERT_TRUE(session.WaitFor("ADD RECORD"));
+    ASSERT_TRUE(session.WaitFor("Record Number 1"));
+    ASSERT_TRUE(session.WaitFor("First/Middle:"));
+    session.Send("Tab");
+    session.Type("Konrad");
+    session.Send("Tab");
+    session.Type("Zuse");
+    session.Send("F10");
+    ASSERT_TRUE(session.WaitForGone("ADD RECORD"));
+    ASSERT_TRUE(session.WaitFor(kFileMenu));
+
+    // The second, saved with Enter in the last field and Yes.
+    session.Type("a");
+    ASSERT_TRUE(session.WaitFor("Record Number 2"));
+    session.Send("Tab");
+    session.Type("Ada");
+    session.Send("Tab");
+    session.Type("Lovelace");
+    for (int i = 0; i < 14; ++i) session.Send("Tab");  // to the home state
+    session.Type("ny");
+    session.Send("PageDown");
+    session.Send("Enter");
+    ASSERT_TRUE(session.WaitFor("Save to ZEB data file (Yes/No)?"));
+    session.Type("y");
+    ASSERT_TRUE(session.WaitForGone("ADD RECORD"));
+    ASSERT_TRUE(session.WaitFor(kFileMenu));
+
+    // Edit the one that sorts last: line B of the picker.
+    session.Type("e");
+    ASSERT_TRUE(session.WaitFor(kPickerPrompt));
+    ASSERT_TRUE(session.WaitFor("E N D   O F   L I S T"));
+    const std::string list = session.Screen();
+    ASSERT_NE(list.find("Lovelace, Ada"), std::string::npos) << list;
+    EXPECT_LT(list.find("Lovelace, Ada"), list.find("Zuse, Konrad")) << list;
+    session.Type("b");
+    ASSERT_TRUE(session.WaitFor("EDIT RECORD"));
+    ASSERT_TRUE(session.WaitFor("Record Number 1 of 2"));
+    ASSERT_TRUE(session.WaitFor("Zuse"));
+    for (int i = 0; i < 12; ++i) session.Send("Tab");  // to the job
+    session.Type("engineer");
+    session.Send("F10");
+    ASSERT_TRUE(session.WaitForGone("EDIT RECORD"));
+    ASSERT_TRUE(session.WaitFor(kFileMenu));
+    ExitFromFileMenu(session);
+  }
+
+  const std::string file = dir.Read("zeb.dat");
+  ASSERT_EQ(file.size(), 2u * kRecordLength);
+  EXPECT_EQ(FieldOf(file, 1, 25, 15), "Zuse");
+  EXPECT_EQ(FieldOf(file, 1, 5, 20), "Konrad");
+  EXPECT_EQ(FieldOf(file, 1, 116, 15), "engineer");
+  EXPECT_EQ(FieldOf(file, 2, 25, 15), "Lovelace");
+  EXPECT_EQ(FieldOf(file, 2, 5, 20), "Ada");
+  EXPECT_EQ(FieldOf(file, 2, 206, 2), "NY") << "the state is stored upper-cased";
+
+  // The next start finds them again, listed in name order.
+  TmuxSession session(dir);
+  ASSERT_TRUE(session.PassTitleScreen());
+  session.Type("1");
+  ASSERT_TRUE(session.WaitFor(kFileMenu));
+  session.Type("2");
+  ASSERT_TRUE(session.WaitFor(kPickerPrompt));
+  ASSERT_TRUE(session.WaitFor("E N D   O F   L I S T"));
+  const std::string list = session.Screen();
+  const size_t ada = list.find("A     Lovelace, Ada");
+  const size_t konrad = list.find("B     Zuse, Konrad");
+  ASSERT_NE(ada, std::string::npos) << list;
+  ASSERT_NE(konrad, std::string::npos) << list;
+  EXPECT_LT(ada, konrad);
+  session.Send("Escape");
+  ASSERT_TRUE(session.WaitFor(kFileMenu));
+  ExitFromFileMenu(session);
+}
+
+}  // namespace
+}  // namespace tellara::e2e
