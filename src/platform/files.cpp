@@ -77,9 +77,13 @@ std::optional<std::string> FindFile(const std::string& name) {
   std::optional<std::string> found;
   const std::string wanted = Upper(name);
   while (dirent* entry = readdir(dir)) {
-    std::string name = entry->d_name;
-    if (Upper(name) != wanted) continue;
-    if (name == name || !found) found = name;  // an exact match wins
+    std::string entryName = entry->d_name;
+    if (Upper(entryName) != wanted) continue;
+    if (entryName == name) {  // an exact match wins over other spellings
+      found = entryName;
+      break;
+    }
+    if (!found) found = entryName;
   }
   closedir(dir);
   return found;

@@ -21,6 +21,17 @@ TEST_F(FilesTest, NamesAreFoundWhateverTheirCase) {
   EXPECT_EQ(platform::ReadWholeFile("ZEB.DAT"), "x");
 }
 
+TEST_F(FilesTest, AnExactlySpeltNameWinsOverOtherSpellings) {
+  // Whatever order the directory lists them in.
+  for (const char* other : {"ZEB.CFG", "Zeb.Cfg", "zeB.cfG"}) {
+    dir.Write(other, other);
+  }
+  dir.Write("zeb.cfg", "exact");
+  EXPECT_EQ(platform::FindFile("zeb.cfg"), "zeb.cfg");
+  EXPECT_EQ(platform::ReadWholeFile("zeb.cfg"), "exact");
+  EXPECT_EQ(platform::FindFile("ZEB.CFG"), "ZEB.CFG");
+}
+
 TEST_F(FilesTest, SystemErrorsBecomeFailureNumbers) {
   const struct {
     int err, number;
