@@ -131,9 +131,10 @@ void SingleLine(int row, int from, int to, char left, char right) {
           left + std::string(static_cast<size_t>(to - from - 1), kSingleHorizontal) + right);
 }
 
-// The record's name as the edit compares it: Last then First/Middle.
+// The record's name as the edit compares it: Last and First/Middle, kept
+// apart so that moving letters from one to the other counts as a change.
 std::string NameOf(const ContactRecord& record) {
-  return record.Get(Field::lastName) + record.Get(Field::firstMiddle);
+  return record.Get(Field::lastName) + "," + record.Get(Field::firstMiddle);
 }
 
 // The message below the form: its box, the beep and a key.

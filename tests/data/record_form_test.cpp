@@ -703,6 +703,19 @@ TEST_F(EditRecordTest, SortedAgainOnlyWhenTheNameChanged) {
   }
 }
 
+TEST_F(RecordFormTest, LettersMovedBetweenTheNamesStillSort) {
+  // "Ab" "C" becomes "A" "bC": the same letters in a row, but a new place.
+  StartWith({Contact("Ab", "C"), Contact("A", "Zed")});
+  ASSERT_EQ(nameIndex[2], "0001Ab,C");
+  Type("b");
+  Fill({{Field::firstMiddle, "bC"}, {Field::lastName, "A"}});
+  Ext(kF10);
+  ASSERT_TRUE(Run(EditRecord));
+  EXPECT_TRUE(SortShown());
+  EXPECT_EQ(nameIndex[1], "0001A,bC");
+  EXPECT_EQ(nameIndex[2], "0002A,Zed");
+}
+
 TEST_F(EditRecordTest, NoToTheQuestionDropsTheChanges) {
   PickZuse();
   Fill({{Field::job, "maker"}});
