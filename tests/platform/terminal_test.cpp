@@ -421,9 +421,23 @@ TEST_F(TerminalTest, NoTerminalGivesAMessage) {
   close(fds[0]);
   close(fds[1]);
 
+  // An unknown terminal type (in a child: ncurses keeps a little memory of a
+  // failed newterm, which the leak checker would count against this test).
   Pty pty(25, 80, false);
-  EXPECT_FALSE(console.OpenOnFd(pty.slave(), pty.slave(), &error, "no-such-terminal-type"));
-  EXPECT_NE(error.find("no-such-terminal-type"), std::string::npos) << error;
+  pid_t unknown = fork();
+  ASSERT_GE(unknown, 0);
+  if (unknown == 0) {
+    TerminalConsole c;
+    std::string message;
+    bool opened = c.OpenOnFd(pty.slave(), pty.slave(), &message, "no-such-terminal-type");
+    _exit(opened                                                                  ? 1
+          : message.find("\"no-such-terminal-type\" (TERM)") != std::string::npos ? 0
+                                                                                  : 2);
+  }
+  int unknownStatus = 0;
+  waitpid(unknown, &unknownStatus, 0);
+  ASSERT_TRUE(WIFEXITED(unknownStatus));
+  EXPECT_EQ(WEXITSTATUS(unknownStatus), 0);
 
   // Without a controlling terminal, as under cron.
   pid_t child = fork();
