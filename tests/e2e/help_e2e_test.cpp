@@ -9,7 +9,8 @@ TEST(HelpE2e, MainMenuHelpCrossReferencesAndEsc) {
   TellaraDir dir;
   dir.Write("zeb.cfg", OptionsFile("Test User"));
   TmuxSession session(dir);
-  ASSERT_TRUE(session.WaitFor("M A I N   M E N U", 15));
+  ASSERT_TRUE(session.PassTitleScreen());
+  ASSERT_TRUE(session.WaitFor("M A I N   M E N U"));
 
   session.Send("F1");
   ASSERT_TRUE(session.WaitFor("Help:  MAIN MENU"));
