@@ -1,5 +1,7 @@
 #include "data/data_file.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "data/name_index.h"
@@ -27,6 +29,21 @@ ContactRecord ReadSlot(const platform::RecordFile& file, int n) {
     ThrowBadSlot(n, "lies past the end of the file");
   }
   return record;
+}
+
+// Whether zeb.bak holds exactly `bytes` already (the data file has not
+// changed since the backup was made): then there is nothing to rewrite.
+bool BackupHolds(const std::string& bytes) {
+  if (!platform::FileExists(kBackupFileName)) return false;
+  if (platform::FileLength(kBackupFileName) != bytes.size()) return false;
+  platform::RecordFile backup;
+  constexpr size_t kChunk = static_cast<size_t>(kRecordLength) * kScanChunkRecords;
+  backup.Open(kBackupFileName, static_cast<int>(kChunk), false);
+  for (size_t at = 0; at < bytes.size(); at += kChunk) {
+    const std::string chunk = backup.Read(static_cast<long>(at / kChunk) + 1);
+    if (bytes.compare(at, kChunk, chunk) != 0) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -98,8 +115,11 @@ void ScanDataFile() {
   std::string live;
   int liveCount = 0;
   int markedSlots = 0;
-  if (platform::FileLength(kDataFileName) > 0) {
+  const std::uint64_t length = platform::FileLength(kDataFileName);
+  if (length > 0) {
     dataFileEmpty = false;
+    live.reserve(static_cast<size_t>(
+        std::min<std::uint64_t>(length, static_cast<std::uint64_t>(maxRecords) * kRecordLength)));
     textLines[0] = " Scanning ZEB Data File . . .       ";
     boxTop = 10;
     ShowMessage();
@@ -125,8 +145,9 @@ void ScanDataFile() {
           // The record's slot once the file is compacted: its place among the live ones.
           nameIndex[liveCount] = MakeIndexKey(liveCount, record);
         }
-        PrintAt(11, countCol, FormatCount(liveCount));
       }
+      // The count as it stands when the terminal is brought up to date.
+      PrintAt(11, countCol, FormatCount(liveCount));
       platform::Screen().Flush();
       if (bytes.size() < static_cast<size_t>(kRecordLength) * kScanChunkRecords) break;
     }
@@ -143,9 +164,10 @@ void ScanDataFile() {
   // Marked slots are squeezed out, so that the live records are slots 1 to
   // recordCount and a new record always goes to the free slot recordCount + 1.
   // The backup is then a copy of the compacted file, which undo restores
-  // slot for slot. Both are written beside the old file and renamed over it.
+  // slot for slot. Both are written beside the old file and renamed over it;
+  // a backup that is a copy already is left as it is.
   if (markedSlots > 0) platform::ReplaceFile(kDataFileName, live);
-  platform::ReplaceFile(kBackupFileName, live);
+  if (!BackupHolds(live)) platform::ReplaceFile(kBackupFileName, live);
   recordCount = liveCount;
   // A file of marked slots only is empty once compacted, as after deleting
   // every record.

@@ -16,10 +16,14 @@ namespace {
 // each one: a flush per comparison would cost far more than the sort.
 constexpr long kComparisonsPerFlush = 2048;
 
-unsigned char KeyByte(char c) {
-  unsigned char u = static_cast<unsigned char>(c);
-  return (u >= 'a' && u <= 'z') ? static_cast<unsigned char>(u - 32) : u;
-}
+// Each byte as the sort key has it: a to z as A to Z, every other byte as it is.
+constexpr std::array<unsigned char, 256> kKeyBytes = [] {
+  std::array<unsigned char, 256> table{};
+  for (int b = 0; b < 256; ++b) {
+    table[static_cast<size_t>(b)] = static_cast<unsigned char>(b >= 'a' && b <= 'z' ? b - 32 : b);
+  }
+  return table;
+}();
 
 }  // namespace
 
@@ -37,9 +41,13 @@ bool IndexKeyBelow(const std::string& a, const std::string& b) {
   const size_t la = a.size() > 4 ? a.size() - 4 : 0;
   const size_t lb = b.size() > 4 ? b.size() - 4 : 0;
   const size_t n = la < lb ? la : lb;
+  if (n == 0) return la < lb;
+  const unsigned char* pa = reinterpret_cast<const unsigned char*>(a.data()) + 4;
+  const unsigned char* pb = reinterpret_cast<const unsigned char*>(b.data()) + 4;
   for (size_t i = 0; i < n; ++i) {
-    const unsigned char ca = KeyByte(a[i + 4]);
-    const unsigned char cb = KeyByte(b[i + 4]);
+    if (pa[i] == pb[i]) continue;
+    const unsigned char ca = kKeyBytes[pa[i]];
+    const unsigned char cb = kKeyBytes[pb[i]];
     if (ca != cb) return ca < cb;
   }
   return la < lb;
@@ -56,8 +64,17 @@ void SortNameIndex() {
 
   const int count = recordCount;
   const int counterCol = CentreColumn(static_cast<int>(textLines[0].size())) + 15;
+  // The counters of the comparison being made. The terminal shows the grid
+  // only when it is flushed, so they are put on the screen then (and once
+  // more at the end): what the user sees is the same as if they were
+  // written at every comparison, at a fraction of the cost.
+  int at[4] = {0, 0, 0, 0};
+  auto showCounters = [&] {
+    char counters[64];
+    std::snprintf(counters, sizeof counters, "%3d %3d %3d %3d", at[0], at[1], at[2], at[3]);
+    PrintAt(11, counterCol, counters);
+  };
   long comparisons = 0;
-  char counters[64];
   int gap = count;
   while (gap > 1) {
     gap = (gap + 1) / 2;
@@ -66,9 +83,11 @@ void SortNameIndex() {
         nameIndex[0] = std::move(nameIndex[i + gap]);
         int k = i;
         while (k >= 1) {
-          std::snprintf(counters, sizeof counters, "%3d %3d %3d %3d", gap, j, i, k);
-          PrintAt(11, counterCol, counters);
-          if (++comparisons % kComparisonsPerFlush == 0) platform::Screen().Flush();
+          at[0] = gap, at[1] = j, at[2] = i, at[3] = k;
+          if (++comparisons % kComparisonsPerFlush == 0) {
+            showCounters();
+            platform::Screen().Flush();
+          }
           if (!IndexKeyBelow(nameIndex[0], nameIndex[k])) break;
           nameIndex[k + gap] = std::move(nameIndex[k]);
           k -= gap;
@@ -78,6 +97,7 @@ void SortNameIndex() {
       }
     }
   }
+  if (comparisons > 0) showCounters();
 }
 
 void ResetNameIndexState() {

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/options_file.h"
+#include "core/program_state.h"
+#include "core/startup.h"
 #include "data/data_test_support.h"
 #include "data/name_index.h"
 #include "screen/frame.h"
@@ -166,6 +169,25 @@ TEST_F(DataFileScanTest, MoreThanAThousandLiveRecordsAreRefusedWithTheFilesUntou
                           [](const std::string& e) { return e.empty(); }));
 }
 
+TEST_F(DataFileScanTest, AnOverFullFileStopsTheProgramBeforeTheMainMenu) {
+  SaveOptions();
+  const std::string file = FileOf(Numbered(1200));
+  dir.Write("zeb.dat", file);
+  dir.Write("zeb.bak", "last run's backup");
+  const auto before = Listing();
+  try {
+    RunProgram({"CHECK"});
+    FAIL() << "the program ran on";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.detail, "zeb.dat holds 1200 contacts; TELLARA keeps at most 1000");
+  }
+  EXPECT_FALSE(errorHandlerArmed);
+  EXPECT_EQ(Find(6, "M A I N"), 0) << ScreenDump();
+  EXPECT_EQ(dir.Read("zeb.dat"), file);
+  EXPECT_EQ(dir.Read("zeb.bak"), "last run's backup");
+  EXPECT_EQ(Listing(), before);
+}
+
 TEST_F(DataFileScanTest, AThousandLiveRecordsAmongMarkedSlotsAreAccepted) {
   std::vector<ContactRecord> live = Numbered(1000);
   std::vector<ContactRecord> slots = live;
@@ -198,10 +220,11 @@ TEST_F(DataFileScanTest, TheDataFileAndBackupAreReplacedWholeOrNotAtAll) {
   // The new backup cannot be written: the data file is compacted (every
   // record still there), the old backup stays as it was.
   dir.Write("zeb.dat", marked);
+  dir.Write("zeb.bak", "old backup");
   fs::create_directory(dir.File("zeb.bak.new"));
   EXPECT_THROW(ScanDataFile(), Failure);
   EXPECT_EQ(dir.Read("zeb.dat"), FileOf(live));
-  EXPECT_EQ(dir.Read("zeb.bak"), FileOf(live));
+  EXPECT_EQ(dir.Read("zeb.bak"), "old backup");
 
   // The compacted data file cannot be written: both files stay as they were.
   dir.Write("zeb.dat", marked);
@@ -210,6 +233,28 @@ TEST_F(DataFileScanTest, TheDataFileAndBackupAreReplacedWholeOrNotAtAll) {
   EXPECT_THROW(ScanDataFile(), Failure);
   EXPECT_EQ(dir.Read("zeb.dat"), marked);
   EXPECT_EQ(dir.Read("zeb.bak"), "old backup");
+}
+
+// A backup that is a copy of the live records already is not rewritten; one
+// that differs in a single byte is.
+TEST_F(DataFileScanTest, AnUpToDateBackupIsKeptAndAnyOtherReplaced) {
+  const std::string records = FileOf(Numbered(5));
+  dir.Write("zeb.dat", records);
+  dir.Write("zeb.bak", records);
+  ASSERT_EQ(::link(dir.File("zeb.bak").c_str(), dir.File("link.bak").c_str()), 0);
+  ScanDataFile();
+  EXPECT_TRUE(fs::equivalent(dir.File("zeb.bak"), dir.File("link.bak")));
+
+  std::string changed = records;
+  changed[3 * kRecordLength + 30] = 'x';
+  dir.Write("zeb.bak", changed);  // through the link too: the same file
+  ScanDataFile();
+  EXPECT_FALSE(fs::equivalent(dir.File("zeb.bak"), dir.File("link.bak")));
+  EXPECT_EQ(dir.Read("zeb.bak"), records);
+
+  dir.Write("zeb.bak", records + records.substr(0, kRecordLength));
+  ScanDataFile();
+  EXPECT_EQ(dir.Read("zeb.bak"), records);
 }
 
 TEST_F(DataFileScanTest, TheScanBoxCountsTheLiveRecordsAsTheyAreRead) {

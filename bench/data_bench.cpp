@@ -1,0 +1,202 @@
+// What a full data file costs: start-up with 1000 contacts against start-up
+// with none, the scan and the sort alone, and the record picker on 1000
+// contacts (opening it, paging through it).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/options_file.h"
+#include "core/program_state.h"
+#include "core/settings.h"
+#include "core/startup.h"
+#include "data/data_file.h"
+#include "data/name_index.h"
+#include "data/record.h"
+#include "data/record_picker.h"
+#include "options/colour_schemes.h"
+#include "platform/headless.h"
+#include "screen/frame.h"
+
+namespace fs = std::filesystem;
+using namespace tellara;
+
+namespace {
+
+// A TELLARA directory with the support files and an options file.
+struct DataBenchDir {
+  DataBenchDir() {
+    std::string templ = (fs::temp_directory_path() / "tellara-data-bench-XXXXXX").string();
+    path = mkdtemp(templ.data());
+    for (const char* name : {"zeb.err", "zeb.hlp", "zeb.idx"}) {
+      std::error_code ec;
+      fs::copy_file(fs::path(TELLARA_SUPPORT_DIR) / name, path + "/" + name, ec);
+    }
+    platform::HeadlessPlatform hp;
+    hp.Install(path);
+    ResetProgramState();
+    SetDefaultColors();
+    SetDefaultOptions();
+    personalName = "Bench User";
+    SaveOptions();
+    platform::current = platform::Platform{};
+  }
+  ~DataBenchDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path + "/" + name, std::ios::binary) << bytes;
+  }
+  void Remove(const std::string& name) const {
+    std::error_code ec;
+    fs::remove(path + "/" + name, ec);
+  }
+  std::string path;
+};
+
+// `live` contacts with made-up names in no order, and `marked` deleted slots
+// spread among them.
+std::string ContactsFile(int live, int marked) {
+  std::mt19937 random(1000);
+  const char* lasts[] = {"Smith",   "Jones",  "van Dyke", "Miller", "O'Hara",   "Brown",
+                         "Schmidt", "Garcia", "Lee",      "Nguyen", "Kowalski", "Rossi"};
+  std::vector<std::string> slots;
+  for (int i = 0; i < live; ++i) {
+    ContactRecord record;
+    record.Set(Field::lastName, std::string(lasts[random() % 12]) + std::to_string(random() % 97));
+    record.Set(Field::firstMiddle, "First " + std::to_string(i));
+    record.Set(Field::who, "colleague");
+    record.Set(Field::homeCity, "Springfield");
+    slots.push_back(record.bytes);
+  }
+  for (int i = 0; i < marked; ++i) {
+    ContactRecord record;
+    record.Set(Field::lastName, std::string(1, deletedMark));
+    slots.insert(slots.begin() + static_cast<long>(random() % (slots.size() + 1)), record.bytes);
+  }
+  std::string bytes;
+  for (const auto& s : slots) bytes += s;
+  return bytes;
+}
+
+// No zeb.dat; an empty one; 1000 contacts with zeb.bak a copy of them (a
+// start after a run that changed nothing); 1000 contacts with zeb.bak out of
+// date (a start after a run that changed something); 1000 contacts among
+// 50 marked slots (compacted at every start).
+enum StartKind { kNoFile, kEmptyFile, kThousand, kThousandNewBackup, kThousandCompacted };
+
+// From the start of the program (title screen ended by a key) to the drawn
+// main menu, then Esc and Y to leave it, as the user starts TELLARA.
+void BM_Startup(benchmark::State& state) {
+  const auto kind = static_cast<StartKind>(state.range(0));
+  DataBenchDir dir;
+  const std::string file = kind == kThousandCompacted ? ContactsFile(1000, 50)
+                           : kind >= kThousand        ? ContactsFile(1000, 0)
+                                                      : "";
+  if (kind != kNoFile) dir.Write("zeb.dat", file);
+  long flushes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (kind == kNoFile) dir.Remove("zeb.dat");
+    if (kind == kThousandCompacted) dir.Write("zeb.dat", file);
+    if (kind == kThousandNewBackup) dir.Write("zeb.bak", "last run's backup");
+    platform::HeadlessPlatform hp;
+    hp.Install(dir.path);
+    ResetProgramState();
+    hp.keyboard.Push(" ");  // ends the title screen (or is refused by the main menu)
+    hp.keyboard.Push("\x1b");
+    hp.keyboard.Push("y");
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(RunProgram({"x"}));
+    state.PauseTiming();
+    flushes += hp.console.flushes;
+    if (recordCount != (kind >= kThousand ? 1000 : 0)) state.SkipWithError("wrong count");
+    state.ResumeTiming();
+  }
+  state.counters["flushes"] =
+      benchmark::Counter(static_cast<double>(flushes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_Startup)
+    ->ArgName("kind")
+    ->Arg(kNoFile)
+    ->Arg(kEmptyFile)
+    ->Arg(kThousand)
+    ->Arg(kThousandNewBackup)
+    ->Arg(kThousandCompacted)
+    ->Unit(benchmark::kMillisecond);
+
+// The start-up scan with its sort, alone.
+void BM_ScanAndSort(benchmark::State& state) {
+  DataBenchDir dir;
+  dir.Write("zeb.dat", ContactsFile(static_cast<int>(state.range(0)), 0));
+  platform::HeadlessPlatform hp;
+  hp.Install(dir.path);
+  ResetProgramState();
+  SetDefaultColors();
+  for (auto _ : state) ScanDataFile();
+  state.counters["records"] = static_cast<double>(recordCount);
+}
+BENCHMARK(BM_ScanAndSort)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The sort of 1000 entries in no order, with its box and counters, and the
+// flushes it asks of the terminal.
+void BM_SortNameIndex(benchmark::State& state) {
+  DataBenchDir dir;
+  dir.Write("zeb.dat", ContactsFile(1000, 0));
+  platform::HeadlessPlatform hp;
+  hp.Install(dir.path);
+  ResetProgramState();
+  SetDefaultColors();
+  ScanDataFile();
+  std::vector<std::string> unsorted(nameIndex.begin(), nameIndex.end());
+  std::shuffle(unsorted.begin() + 1, unsorted.begin() + 1 + recordCount, std::mt19937(7));
+  long flushes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::copy(unsorted.begin(), unsorted.end(), nameIndex.begin());
+    hp.console.flushes = 0;
+    state.ResumeTiming();
+    SortNameIndex();
+    flushes += hp.console.flushes;
+  }
+  state.counters["flushes"] =
+      benchmark::Counter(static_cast<double>(flushes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SortNameIndex)->Unit(benchmark::kMillisecond);
+
+// The record picker on 1000 contacts: opened and left with Esc (range 0), or
+// paged through to the end of its 50 pages with the space bar (range 1).
+void BM_Picker(benchmark::State& state) {
+  const bool paging = state.range(0) == 1;
+  DataBenchDir dir;
+  dir.Write("zeb.dat", ContactsFile(1000, 0));
+  platform::HeadlessPlatform hp;
+  hp.Install(dir.path);
+  ResetProgramState();
+  SetDefaultColors();
+  SetDefaultOptions();
+  ScanDataFile();
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (paging) {
+      for (int page = 1; page <= 50; ++page) hp.keyboard.Push(" ");
+    } else {
+      hp.keyboard.Push("\x1b");
+    }
+    textLines[1] = "Type LETTER of Record to Edit or Select with Arrow and Press ENTER";
+    state.ResumeTiming();
+    PickRecord();
+    state.PauseTiming();
+    if (paging ? pickerPage != 50 : formAbandoned != "YES") state.SkipWithError("picker");
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_Picker)->ArgName("paging")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
