@@ -32,9 +32,10 @@ class DataFileOpen {
   bool opened_ = false;
 };
 
-// Reads slot n; a slot past the end of the file is a failure.
+// Reads slot n; slot 0 or a slot past the end of the file is failure 63.
 ContactRecord ReadRecord(int n);
-// Writes the 572 bytes of slot n in one write; slot recordCount + 1 extends the file.
+// Writes the 572 bytes of slot n in one write; the slot after the last one
+// extends the file. A slot further out (which would leave a gap) is failure 63.
 void WriteRecord(int n, const ContactRecord& record);
 // Marks the record deleted and writes it to slot n.
 void MarkRecordDeleted(int n, ContactRecord& record);
@@ -43,9 +44,11 @@ void ClearDataFile();
 
 // The start-up scan: creates zeb.dat when missing; otherwise counts the live
 // records, compacts a file that holds deleted slots (so that the live records
-// fill slots 1 to recordCount), writes zeb.bak from the compacted file and
-// builds the name index; then sorts it. A file with more than maxRecords live
-// records is refused with a Failure before any file is changed.
+// fill slots 1 to recordCount), writes zeb.bak from the compacted file
+// (unless it holds exactly those records already) and builds the name index;
+// then sorts it. Both files are replaced by renaming a finished new file over
+// them. A file with more than maxRecords live records is refused with a
+// Failure before any file is changed.
 void ScanDataFile();
 
 // A count as "#,###": right-aligned in five columns, with a thousands comma.
