@@ -46,9 +46,13 @@ int main(int argc, char** argv) {
     code = tellara::RunProgram(args);
   } catch (const tellara::Failure& failure) {
     real.Close();
-    std::fprintf(stderr, "tellara: %s (error %d)\n",
-                 failure.detail.empty() ? "unexpected failure" : failure.detail.c_str(),
-                 failure.number);
+    const char* what = failure.detail.empty() ? "unexpected failure" : failure.detail.c_str();
+    // Number 0 is a report of the program's own, not a system error.
+    if (failure.number == 0) {
+      std::fprintf(stderr, "tellara: %s\n", what);
+    } else {
+      std::fprintf(stderr, "tellara: %s (error %d)\n", what, failure.number);
+    }
     return 2;
   } catch (const tellara::ProgramExit& exit) {
     code = exit.code;

@@ -7,17 +7,6 @@
 namespace tellara::e2e {
 namespace {
 
-// The terminal after the program: line editing and echo on again, the
-// alternate screen left.
-void ExpectTerminalRestored(const TmuxSession& session) {
-  const std::string modes = session.ModesAfterExit();
-  ASSERT_FALSE(modes.empty());
-  EXPECT_EQ(modes.find("-icanon"), std::string::npos) << modes;
-  EXPECT_EQ(modes.find("-echo "), std::string::npos) << modes;
-  EXPECT_NE(modes.find(" icanon"), std::string::npos) << modes;
-  EXPECT_FALSE(session.AlternateScreenOn());
-}
-
 // The title screen, the INITIAL SETUP, then PERSONAL DATA with `name` typed
 // and Enter through all seven fields, up to the save question.
 void ThroughSetupToTheQuestion(const TmuxSession& session, const std::string& name) {
@@ -79,7 +68,7 @@ TEST(FirstRunE2e, DecliningToSaveEndsWithoutWriting) {
   EXPECT_EQ(session.WaitForExit(), 0);
   EXPECT_FALSE(dir.Exists("zeb.cfg"));
   EXPECT_FALSE(dir.Exists("zeb.dat"));
-  ExpectTerminalRestored(session);
+  ExpectTerminalRestored(session, "after the program");
 }
 
 TEST(FirstRunE2e, MissingSupportFileShowsTheProblemScreen) {
@@ -98,7 +87,7 @@ TEST(FirstRunE2e, MissingSupportFileShowsTheProblemScreen) {
   EXPECT_NE(session.WaitForExit(), 0);
   EXPECT_FALSE(dir.Exists("zeb.dat"));
   EXPECT_EQ(dir.Read("zeb.cfg"), OptionsFile("Test User"));
-  ExpectTerminalRestored(session);
+  ExpectTerminalRestored(session, "after the program");
 }
 
 // Saving the options fails when their temporary file name is taken by a
@@ -145,7 +134,7 @@ TEST(ErrorHandlerE2e, FailureWhileReportingEndsWithAReport) {
   EXPECT_NE(session.WaitForExit(), 0);
   ASSERT_TRUE(session.WaitFor("while reporting failure 75"));
   EXPECT_NE(session.Screen().find("zeb.err"), std::string::npos) << session.Screen();
-  ExpectTerminalRestored(session);
+  ExpectTerminalRestored(session, "after the program");
 }
 
 }  // namespace

@@ -10,15 +10,6 @@ namespace {
 
 // The terminal after the program: line editing and echo on again, the
 // alternate screen left.
-void ExpectTerminalRestored(const TmuxSession& session, const std::string& what) {
-  const std::string modes = session.ModesAfterExit();
-  ASSERT_FALSE(modes.empty()) << what;
-  EXPECT_EQ(modes.find("-icanon"), std::string::npos) << what << "\n" << modes;
-  EXPECT_EQ(modes.find("-echo "), std::string::npos) << what << "\n" << modes;
-  EXPECT_NE(modes.find(" icanon"), std::string::npos) << what << "\n" << modes;
-  EXPECT_FALSE(session.AlternateScreenOn()) << what;
-}
-
 // The voluntary context switches of a process so far (-1 when unknown).
 long ContextSwitches(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");

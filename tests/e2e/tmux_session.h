@@ -230,4 +230,15 @@ inline std::string OptionsFile(const std::string& name) {
   return out + "\"NO\"\r\n";
 }
 
+// After the program ended: the terminal is back in its ordinary modes and
+// off the alternate screen.
+inline void ExpectTerminalRestored(const TmuxSession& session, const std::string& what) {
+  const std::string modes = session.ModesAfterExit();
+  ASSERT_FALSE(modes.empty()) << what;
+  EXPECT_EQ(modes.find("-icanon"), std::string::npos) << what << "\n" << modes;
+  EXPECT_EQ(modes.find("-echo "), std::string::npos) << what << "\n" << modes;
+  EXPECT_NE(modes.find(" icanon"), std::string::npos) << what << "\n" << modes;
+  EXPECT_FALSE(session.AlternateScreenOn()) << what;
+}
+
 }  // namespace tellara::e2e
