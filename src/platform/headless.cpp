@@ -23,12 +23,7 @@ void HeadlessKeyboard::PushExtended(int scanCode) {
 }
 
 void HeadlessPlatform::Install(const std::string& directory) {
-  current.console = &console;
-  current.keyboard = &keyboard;
-  current.tones = &tones;
-  current.clock = &clock;
-  current.printer = &printer;
-  current.directory = directory;
+  InstallBackends(*this, directory);
 }
 
 }  // namespace tellara::platform

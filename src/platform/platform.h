@@ -130,6 +130,12 @@ struct Platform {
 // The platform the program is running on.
 inline Platform current;
 
+// Makes a set of backends the platform the program runs on, in `directory`.
+template <typename Backends>
+void InstallBackends(Backends& b, const std::string& directory) {
+  current = Platform{&b.console, &b.keyboard, &b.tones, &b.clock, &b.printer, directory};
+}
+
 inline Console& Screen() {
   return *current.console;
 }

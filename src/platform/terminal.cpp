@@ -816,12 +816,7 @@ void LpPrinter::EndJob() {
 // ---------------------------------------------------------------------------
 
 void RealPlatform::Install(const std::string& directory) {
-  current.console = &console;
-  current.keyboard = &keyboard;
-  current.tones = &tones;
-  current.clock = &clock;
-  current.printer = &printer;
-  current.directory = directory;
+  InstallBackends(*this, directory);
 }
 
 }  // namespace tellara::platform
