@@ -127,11 +127,29 @@ TEST_F(FieldEditorTest, KeyScripts) {
        "X", 7, 11, "123  ", 68, 0},
       {"typing at the last position of the last field wraps", "alpha", "<PgDn><Tab><U> <F10>",
        "alpha   ", "123  ", " ", 5, 10, "", 68, 0},
+      {"Right at the last position of the last field wraps and resets the count", "alpha",
+       "<PgDn><R>Z<F10>", "Z       ", "123  ", "X", 5, 11, "alpha   ", 68, 0},
+      {"Down resets the count", "alpha", "<R><D>9<F10>", "alpha   ", "9    ", "X", 7, 11, "123  ",
+       68, 0},
+      {"Enter resets the count", "alpha", "<R><Enter>9<F10>", "alpha   ", "9    ", "X", 7, 11,
+       "123  ", 68, 0},
+      {"PgDn and Up keep the count", "alpha", "<Tab><R><PgDn><U>9<F10>", "alpha   ", "923  ", "X",
+       7, 11, "", 68, 0},
+      {"Left at the first column keeps the count", "alpha", "<Tab><L>Z<F10>", "Zlpha   ", "123  ",
+       "X", 5, 11, "", 68, 0},
+      {"a refused first key lets the next one type in place", "alpha", "<Tab>a9<F10>", "alpha   ",
+       "923  ", "X", 7, 11, "", 68, 1},
       // Insert mode.
       {"insert moves the rest right", "alpha", "<R><Ins>Z<F10>", "aZlpha  ", "123  ", "X", 5, 12,
        "", 68, 0},
       {"insert in a full field drops the last character", "abcdefgh", "<R><Ins>Z<F10>", "aZbcdefg",
        "123  ", "X", 5, 12, "", 68, 0},
+      {"the first key replaces in insert mode too", "alpha", "<Ins><Tab>9<F10>", "alpha   ",
+       "9    ", "X", 7, 11, "123  ", 68, 0},
+      {"after Ins as the first key typing inserts in place", "alpha", "<Ins>Z<F10>", "Zalpha  ",
+       "123  ", "X", 5, 11, "", 68, 0},
+      {"insert at the last position moves on and resets the count", "abcdefgh",
+       "<CEnd><Ins>Z9<F10>", "abcdefgZ", "9    ", "X", 7, 11, "123  ", 68, 0},
       {"Ins twice is typeover again", "abcdefgh", "<R><Ins><Ins>Z<F10>", "aZcdefgh", "123  ", "X",
        5, 12, "", 68, 0},
       // Deleting.
@@ -141,6 +159,10 @@ TEST_F(FieldEditorTest, KeyScripts) {
        "", 68, 1},
       {"Del closes the gap, the cursor stays", "alpha", "<R><Del><F10>", "apha    ", "123  ", "X",
        5, 11, "", 68, 0},
+      {"Del at the last position blanks it", "abcdefgh", "<CEnd><Del><F10>", "abcdefg ", "123  ",
+       "X", 5, 17, "", 68, 0},
+      {"Backspace at the last position of a full field", "abcdefgh", "<CEnd><BS><F10>", "abcdefh ",
+       "123  ", "X", 5, 16, "", 68, 0},
       {"Del in a full field fills the end with a blank", "abcdefgh", "<Del><F10>", "bcdefgh ",
        "123  ", "X", 5, 10, "", 68, 0},
       // Moving within the field.
@@ -150,6 +172,8 @@ TEST_F(FieldEditorTest, KeyScripts) {
        5, 16, "", 68, 0},
       {"End in a full field stays on the last position", "abcdefgh", "<End><F10>", "abcdefgh",
        "123  ", "X", 5, 17, "", 68, 0},
+      {"Home without leading blanks goes to the first column", "alpha", "<End><Home><F10>",
+       "alpha   ", "123  ", "X", 5, 10, "", 68, 0},
       {"End in a blank field", "", "<End><F10>", "        ", "123  ", "X", 5, 17, "", 68, 0},
       {"Home in a blank field", "", "<CEnd><Home><F10>", "        ", "123  ", "X", 5, 10, "", 68,
        0},
@@ -194,6 +218,8 @@ TEST_F(FieldEditorTest, KeyScripts) {
       // Field kinds.
       {"a check box is never replaced on the first key", "alpha", "<Tab><Tab> <F10>", "alpha   ",
        "123  ", " ", 5, 10, "", 68, 0},
+      {"a check box takes the letter and moves on", "alpha", "<PgDn>x<F10>", "alpha   ", "123  ",
+       "x", 5, 10, "", 68, 0},
       {"a check box refuses other letters", "alpha", "<PgDn>y<F10>", "alpha   ", "123  ", "X", 9,
        10, "", 68, 1},
       {"a digit field refuses a letter", "alpha", "<Tab>a<F10>", "alpha   ", "123  ", "X", 7, 10,
@@ -240,6 +266,7 @@ TEST_F(FieldEditorTest, KeyScripts) {
     EXPECT_EQ(hp.console.CursorCol(), c.col);
     EXPECT_EQ(clipBuffer, c.clip);
     EXPECT_EQ(lastKeyCode, c.exitCode);
+    EXPECT_EQ(keyPressed, ParseScript(c.script).back());  // the last key read, as it came
     EXPECT_EQ(Beeps(), c.beeps);
     EXPECT_EQ(hp.console.CursorVisible(), c.exitCode != 13);
   }
@@ -311,6 +338,7 @@ TEST_F(FieldEditorTest, OneKeyYesNoModeAnswersWithoutTyping) {
     SetFormField(1, "Y", 20, 40, 1, kFieldYesNo);
     Run(std::string("q") + answer);
     EXPECT_EQ(lastKeyCode, static_cast<unsigned char>(answer[0])) << answer;
+    EXPECT_EQ(keyPressed, answer);  // the printing prompt reads the answer from here
     EXPECT_EQ(formValue[1], "Y") << answer;
   }
   EXPECT_EQ(Beeps(), 4);  // each "q" was refused first
