@@ -342,6 +342,15 @@ TEST_F(FieldEditorTest, OneKeyYesNoModeAnswersWithoutTyping) {
     EXPECT_EQ(formValue[1], "Y") << answer;
   }
   EXPECT_EQ(Beeps(), 4);  // each "q" was refused first
+  // Other fields come back padded to width; a wide answer field is not replaced.
+  formFieldCount = 2;
+  SetFormField(1, "ab", 18, 40, 4, kFieldText);
+  SetFormField(2, "YES", 20, 40, 3, kFieldYesNo);
+  Run("<Tab>n");
+  EXPECT_EQ(lastKeyCode, 'n');
+  EXPECT_EQ(formValue[1], "ab  ");
+  EXPECT_EQ(formValue[2], "YES");
+  EXPECT_EQ(clipBuffer, "");
   // The mode belongs to yes/no fields only: a text field types as usual.
   formFieldCount = 1;
   SetFormField(1, "", 20, 40, 3, kFieldText);
