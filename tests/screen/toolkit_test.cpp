@@ -185,6 +185,21 @@ TEST_F(ToolkitTest, AskYesNoGeometryAndAnswers) {
   }
 }
 
+TEST_F(ToolkitTest, AskYesNoIsSilentWithSoundOff) {
+  soundSetting = "OFF";
+  for (const char* tone : {"NO", "YES"}) {
+    warningTone = tone;
+    Type("5;x");  // refused keys, the semicolon among them
+    Type("n");
+    boxTop = 19;
+    yesNoPrompt = "Confirm:  Exit TELLARA";
+    AskYesNo();
+    EXPECT_EQ(yesNoPrompt, "NO");
+    EXPECT_TRUE(Tones().empty()) << tone;
+    EXPECT_EQ(warningTone, "NO");
+  }
+}
+
 TEST_F(ToolkitTest, AskYesNoDrawsYesAndNoHighlighted) {
   DrawScreenFrame();
   boxTop = 19;
