@@ -55,6 +55,22 @@ bool DataFieldInvisible() {
   return (colDataField_fg & 15) == (colDataField_bg & 7);
 }
 
+// Whether `text` may be pasted into a field of `kind`: every character must be
+// one the field takes when typed, so that a file name gets no path characters
+// and a digit field no letters. The blanks that end the text only fill the
+// field. Bytes that cannot be typed at all (letters above 126, zero bytes of
+// old records) stay allowed in the kinds that take every printable character.
+bool PasteFits(int kind, const std::string& text) {
+  const bool freeText = kind == kFieldText || FieldAccepts(kind, '"');
+  const auto end = text.find_last_not_of(' ');
+  if (end == std::string::npos) return true;
+  for (size_t i = 0; i <= end; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 32 && c <= 126 ? !FieldAccepts(kind, c) : !freeText) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool FieldAccepts(int kind, unsigned char c) {
@@ -99,6 +115,9 @@ void EditFields() {
 
   int field = 1;
   int cursor = formCol[1];
+  // The field the cut buffer was last filled from in this call: pasting its own
+  // value back is always allowed, whatever that value holds.
+  int clipField = 0;
 
   for (;;) {
     UseRole(Role::InputField);
@@ -154,6 +173,7 @@ void EditFields() {
       if (formType[field] == kFieldYesNo && DataFieldInvisible()) return;
       if (editKeyCount == 1 && width > 1) {
         clipBuffer = value;
+        clipField = field;
         value = FittedTo(std::string(1, ch), width);
         redraw();
         cursor = first + 1;
@@ -251,17 +271,25 @@ void EditFields() {
         break;
       case kCtrlD:
         clipBuffer = value;
+        clipField = field;
         value.assign(static_cast<size_t>(width), ' ');
         redraw();
         cursor = first;
         break;
       case kCtrlC:
         clipBuffer = value;
+        clipField = field;
         break;
-      case kCtrlP:
-        value = FittedTo(clipBuffer, width);
+      case kCtrlP: {
+        const std::string pasted = FittedTo(clipBuffer, width);
+        if (field != clipField && !PasteFits(formType[field], pasted)) {
+          PlayBeep();
+          break;
+        }
+        value = pasted;
         redraw();
         break;
+      }
       case kIns:
         insertMode = insertMode == EditMode::Insert ? EditMode::Typeover : EditMode::Insert;
         ShowEditMode(insertMode);

@@ -43,7 +43,9 @@ inline int editKeyCount = 0;                      // keys read since entry or th
 // 13 (Enter in the last field: values cleaned, trailing blanks removed), 27, 59,
 // 60, 61, 67, 68 (values padded or cut to width), or 89/121/78/110 in the
 // one-key yes/no mode (a kind 7 field while the Data Field role's foreground
-// equals its background; values as on entry).
+// equals its background; values as on entry). Ctrl-P beeps and pastes nothing
+// when the text holds a character the field would refuse when typed, unless it
+// was cut or copied from that same field in this call.
 void EditFields();
 // formOriginal(i) = formValue(i) trimmed, for every field.
 void SnapshotFormValues();

@@ -207,8 +207,14 @@ TEST_F(FieldEditorTest, KeyScripts) {
        "X", 5, 10, "alpha   ", 68, 0},
       {"Ctrl-D then Ctrl-P restores the field", "alpha", "<^D><^P><F10>", "alpha   ", "123  ", "X",
        5, 10, "alpha   ", 68, 0},
-      {"Ctrl-C copies, Ctrl-P cuts to the width", "alphabet", "<^C><Tab><R><^P><F10>", "alphabet",
-       "alpha", "X", 7, 11, "alphabet", 68, 0},
+      {"Ctrl-C copies, Ctrl-P cuts to the width", "12345678", "<^C><Tab><R><^P><F10>", "12345678",
+       "12345", "X", 7, 11, "12345678", 68, 0},
+      {"Ctrl-P refuses letters in a digit field", "alpha", "<^C><Tab><^P><F10>", "alpha   ",
+       "123  ", "X", 7, 10, "alpha   ", 68, 1},
+      {"Ctrl-P refuses a letter other than X in a check box", "alpha", "<^C><PgDn><^P><F10>",
+       "alpha   ", "123  ", "X", 9, 10, "alpha   ", 68, 1},
+      {"Ctrl-P gives a check box its X", "x", "<^C><PgDn> <PgDn><^P><F10>", "x       ", "123  ",
+       "x", 9, 10, "x       ", 68, 0},
       {"Ctrl-P blank-fills a shorter value", "alpha", "<Tab><^C><PgUp><^P><F10>", "123     ",
        "123  ", "X", 5, 10, "123  ", 68, 0},
       {"Alt-Q acts as Ctrl-P", "alpha", "<Tab><^C><PgUp><e:16><F10>", "123     ", "123  ", "X", 5,
@@ -418,6 +424,64 @@ TEST_F(FieldEditorTest, FieldsAreDrawnAtFullWidthAndEditsInTheInputColour) {
   EXPECT_EQ(Text(5, 10, 8), "Zlphabe ");
   EXPECT_EQ(formValue[1], "Zlphabe ");
   EXPECT_TRUE(HasColours(5, 17, colInputField_fg, colInputField_bg));
+}
+
+// Ctrl-P puts in only what the field could take by typing, so that a value
+// copied elsewhere cannot bring path characters into a file name, letters into
+// a number or a double quote into a text that the options file keeps in quotes.
+TEST_F(FieldEditorTest, PasteKeepsToTheFieldKind) {
+  struct PasteCase {
+    const char* what;
+    const char* copied;  // value of field 1 (width 10), copied with Ctrl-C
+    int fromKind;
+    int toKind;          // kind of field 2 (width 8, "ADDRESS"), pasted into
+    const char* result;  // field 2 afterwards
+    int beeps;
+  };
+  const PasteCase cases[] = {
+      {"a file name takes a plain name", "REPORT", kFieldText, kFieldFileName, "REPORT  ", 0},
+      {"a file name refuses a path", "../etc/x", kFieldText, kFieldFileName, "ADDRESS ", 1},
+      {"a file name refuses a blank inside", "MY LIST", kFieldText, kFieldFileName, "ADDRESS ", 1},
+      {"a file name refuses a letter above 126", "M\x81LLER", kFieldText, kFieldFileName,
+       "ADDRESS ", 1},
+      {"only the characters that land count", "NY/USA", kFieldText, kFieldState, "ADDRESS ", 1},
+      {"a state takes letters, the rest blank-filled", "NY", kFieldText, kFieldState, "NY      ",
+       0},
+      {"a text field refuses the double quote", "say \"hi\"", kFieldAny, kFieldText, "ADDRESS ", 1},
+      {"a text field takes letters above 126", "M\x81ller", kFieldText, kFieldText, "M\x81ller  ",
+       0},
+      {"a kind without rules takes anything", "a\"/b", kFieldText, kFieldAny, "a\"/b    ", 0},
+      {"a blank buffer always fits", "", kFieldText, kFieldFileName, "        ", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Tones().clear();
+    formFieldCount = 2;
+    SetFormField(1, c.copied, 5, 10, 10, c.fromKind);
+    SetFormField(2, "ADDRESS", 7, 10, 8, c.toKind);
+    Run("<^C><Tab><^P><Esc>");
+    EXPECT_EQ(formValue[2], c.result);
+    EXPECT_EQ(Text(7, 10, 8), c.result);
+    EXPECT_EQ(Beeps(), c.beeps);
+  }
+}
+
+TEST_F(FieldEditorTest, PasteGivesAFieldItsOwnValueBack) {
+  // Values a screen puts in may hold what typing cannot; cutting one and
+  // pasting it back into the same field restores it all the same.
+  formFieldCount = 2;
+  SetFormField(1, "N/", 5, 10, 2, kFieldState);
+  SetFormField(2, "a b", 7, 10, 4, kFieldFileName);
+  Run("<^D><^P><Tab>Z<^P><Esc>");
+  EXPECT_EQ(formValue[1], "N/");
+  EXPECT_EQ(formValue[2], "a b ");
+  EXPECT_EQ(Beeps(), 0);
+  // In the next call (another screen) the origin is forgotten.
+  formFieldCount = 1;
+  SetFormField(1, "", 5, 10, 4, kFieldFileName);
+  Run("<^P><Esc>");
+  EXPECT_EQ(formValue[1], "    ");
+  EXPECT_EQ(Beeps(), 1);
 }
 
 TEST_F(FieldEditorTest, CutBufferOutlivesTheCallAndTheScreen) {
