@@ -48,8 +48,11 @@ int RunProgram(const std::vector<std::string>& args) {
     printTopMargin = 3;
 
     if (checkAtStartup == "YES") {
-      // The important-date check runs here once it exists. The date-check-only
-      // run then ends with the screen cleared to light grey on black.
+      // The important-date check runs here once it exists. The error handler is
+      // armed by then, so a failure in the check must be reported by it and
+      // lead to the main menu, as failures in the main menu do, not end the
+      // program. The date-check-only run then ends with the screen cleared to
+      // light grey on black.
       if (dateCheckOnly) {
         SetColor(7, 0);
         ClearScreen();
