@@ -20,9 +20,8 @@ bool ValueReader::AtEnd() const {
   return true;
 }
 
-void ValueReader::SkipSeparatorAfterQuote() {
-  // After a closing quote the value ends at the next comma or line end.
-  while (pos_ < bytes_.size() && bytes_[pos_] != ',' && !IsLineEnd(bytes_[pos_])) ++pos_;
+void ValueReader::SkipSeparator() {
+  // A value ends at a comma or at a line end (CR LF, LF or CR).
   if (pos_ < bytes_.size() && bytes_[pos_] == ',') {
     ++pos_;
   } else if (pos_ < bytes_.size()) {
@@ -30,6 +29,12 @@ void ValueReader::SkipSeparatorAfterQuote() {
     if (pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
     ++line_;
   }
+}
+
+void ValueReader::SkipSeparatorAfterQuote() {
+  // After a closing quote the value ends at the next comma or line end.
+  while (pos_ < bytes_.size() && bytes_[pos_] != ',' && !IsLineEnd(bytes_[pos_])) ++pos_;
+  SkipSeparator();
 }
 
 std::optional<std::string> ValueReader::NextText() {
@@ -55,13 +60,7 @@ std::optional<std::string> ValueReader::NextText() {
   std::string value = bytes_.substr(pos_, end - pos_);
   while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.pop_back();
   pos_ = end;
-  if (pos_ < bytes_.size() && bytes_[pos_] == ',') {
-    ++pos_;
-  } else if (pos_ < bytes_.size()) {
-    if (bytes_[pos_] == '\r') ++pos_;
-    if (pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
-    ++line_;
-  }
+  SkipSeparator();
   return value;
 }
 

@@ -23,6 +23,7 @@ class ValueReader {
   bool LastWasBad() const { return lastBad_; }
 
  private:
+  void SkipSeparator();
   void SkipSeparatorAfterQuote();
   std::string bytes_;
   size_t pos_ = 0;

@@ -155,8 +155,10 @@ void AskYesNo() {
   BlankOwnRows();
 }
 
-void ShowFullScreenMessage() {
-  PlayProblemSound();
+namespace {
+
+// The message of textLines on a cleared screen, then the "Strike any key" wait.
+void ShowMessageOnClearScreen() {
   UseRole(Role::WorkSpace);
   ClearScreen();
   boxTop = 10;
@@ -165,14 +167,16 @@ void ShowFullScreenMessage() {
   WaitForAnyKey();
 }
 
+}  // namespace
+
+void ShowFullScreenMessage() {
+  PlayProblemSound();
+  ShowMessageOnClearScreen();
+}
+
 void ShowNoMatchMessage() {
   PlayNothingSound();
-  UseRole(Role::WorkSpace);
-  ClearScreen();
-  boxTop = 10;
-  ShowMessage();
-  boxTop = 18;
-  WaitForAnyKey();
+  ShowMessageOnClearScreen();
 }
 
 void ResetMessagesState() {
