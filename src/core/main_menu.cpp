@@ -57,7 +57,7 @@ void RunMainMenuOnce() {
       case 0:  // help used the screen
         return;
       case 1:
-        ZebFileMenu();
+        FileMenu();
         return;
       case 6:
         OptionsMenu();

@@ -24,7 +24,7 @@ const MenuTable kZebFileMenu = {
 
 }  // namespace
 
-void ZebFileMenu() {
+void FileMenu() {
   for (;;) {
     // Drawn again after every action and after help.
     ShowMenu(kZebFileMenu);

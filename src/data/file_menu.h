@@ -3,6 +3,6 @@
 
 namespace tellara {
 
-void ZebFileMenu();
+void FileMenu();
 
 }  // namespace tellara

@@ -21,7 +21,7 @@ class FileMenuTest : public ContactsTest {
   // Runs the menu; true when it returned, false when it still waited for a key.
   bool RunMenu() {
     try {
-      ZebFileMenu();
+      FileMenu();
       return true;
     } catch (const platform::KeyScriptExhausted&) {
       return false;
