@@ -116,5 +116,111 @@ TEST(ContactsE2e, AddEditAndFindThemAgainInNameOrder) {
   ExitFromFileMenu(session);
 }
 
+// A contact as zeb.dat stores it: last and first names in their fields, the
+// rest blank; `deleted` marks it.
+std::string ContactBytes(const std::string& last, const std::string& first, bool deleted = false) {
+  std::string record(kRecordLength, ' ');
+  record.replace(5, first.size(), first);
+  record.replace(25, last.size(), last);
+  if (deleted) record[25] = '\x7F';
+  return record;
+}
+
+// "Contact07", "F07" and so on.
+std::string Two(int i) {
+  return (i < 10 ? "0" : "") + std::to_string(i);
+}
+
+// More contacts than one screen holds: the list pages on with Space, a line of
+// the second page is chosen with the arrows and Enter, and the renamed
+// contact moves to the front, also after a restart. The file starts with a
+// deleted slot between live ones, which the start squeezes out.
+TEST(ContactsE2e, PagesThroughTwentyFiveContactsAndEditsOneOnTheSecondPage) {
+  TellaraDir dir;
+  dir.Write("zeb.cfg", OptionsFile("Test User"));
+  // Slots: Contact25, Contact24, a deleted one, Contact23, ..., Contact01.
+  std::string file = ContactBytes("Contact25", "F25") + ContactBytes("Contact24", "F24") +
+                     ContactBytes("Gone", "G", true);
+  for (int i = 23; i >= 1; --i) file += ContactBytes("Contact" + Two(i), "F" + Two(i));
+  dir.Write("zeb.dat", file);
+  std::string compacted = file;
+  compacted.erase(2 * kRecordLength, kRecordLength);
+  {
+    TmuxSession session(dir);
+    ASSERT_TRUE(session.PassTitleScreen());
+    EXPECT_EQ(dir.Read("zeb.dat"), compacted);
+    EXPECT_EQ(dir.Read("zeb.bak"), compacted);
+    session.Type("1");
+    ASSERT_TRUE(session.WaitFor(kFileMenu));
+    session.Type("2");
+    ASSERT_TRUE(session.WaitFor(kPickerPrompt));
+    ASSERT_TRUE(session.WaitFor("Press SPACEBAR for Next Screen"));
+    std::string page = session.Screen();
+    EXPECT_NE(page.find("A     Contact01, F01"), std::string::npos) << page;
+    EXPECT_NE(page.find("T     Contact20, F20"), std::string::npos) << page;
+    EXPECT_EQ(page.find("Contact21"), std::string::npos) << page;
+
+    session.Send("Space");
+    ASSERT_TRUE(session.WaitFor("E N D   O F   L I S T"));
+    page = session.Screen();
+    EXPECT_NE(page.find("A     Contact21, F21"), std::string::npos) << page;
+    EXPECT_NE(page.find("E     Contact25, F25"), std::string::npos) << page;
+    EXPECT_EQ(page.find("Contact20"), std::string::npos) << page;
+    EXPECT_EQ(page.find("Press SPACEBAR"), std::string::npos) << page;
+
+    // Line C of the second page: Contact23, now in slot 3.
+    session.Send("Down");
+    session.Send("Down");
+    session.Send("Enter");
+    ASSERT_TRUE(session.WaitFor("EDIT RECORD"));
+    ASSERT_TRUE(session.WaitFor("Record Number 3 of 25"));
+    ASSERT_TRUE(session.WaitFor("Contact23"));
+    session.Send("Tab");
+    session.Send("Tab");  // to the last name
+    session.Send("C-d");
+    session.Type("Aardvark");
+    session.Send("F10");
+    ASSERT_TRUE(session.WaitForGone("EDIT RECORD"));
+    ASSERT_TRUE(session.WaitFor(kFileMenu));
+
+    session.Type("e");
+    ASSERT_TRUE(session.WaitFor("Press SPACEBAR for Next Screen"));
+    page = session.Screen();
+    EXPECT_NE(page.find("A     Aardvark, F23"), std::string::npos) << page;
+    EXPECT_NE(page.find("B     Contact01, F01"), std::string::npos) << page;
+    session.Send("Escape");
+    ASSERT_TRUE(session.WaitFor(kFileMenu));
+    ExitFromFileMenu(session);
+  }
+  const std::string edited = dir.Read("zeb.dat");
+  ASSERT_EQ(edited.size(), 25u * kRecordLength);
+  EXPECT_EQ(FieldOf(edited, 3, 25, 15), "Aardvark");
+  EXPECT_EQ(FieldOf(edited, 3, 5, 20), "F23");
+  EXPECT_EQ(edited.substr(0, 2 * kRecordLength), compacted.substr(0, 2 * kRecordLength));
+  EXPECT_EQ(edited.substr(3 * kRecordLength), compacted.substr(3 * kRecordLength));
+  EXPECT_EQ(dir.Read("zeb.bak"), compacted) << "the backup is the file as the run began";
+
+  // The next start: the renamed contact first, the second page ends with Contact25.
+  TmuxSession session(dir);
+  ASSERT_TRUE(session.PassTitleScreen());
+  EXPECT_EQ(dir.Read("zeb.bak"), edited);
+  session.Type("1");
+  ASSERT_TRUE(session.WaitFor(kFileMenu));
+  session.Type("2");
+  ASSERT_TRUE(session.WaitFor("Press SPACEBAR for Next Screen"));
+  std::string page = session.Screen();
+  EXPECT_NE(page.find("A     Aardvark, F23"), std::string::npos) << page;
+  EXPECT_NE(page.find("T     Contact19, F19"), std::string::npos) << page;
+  session.Send("Space");
+  ASSERT_TRUE(session.WaitFor("E N D   O F   L I S T"));
+  page = session.Screen();
+  EXPECT_NE(page.find("C     Contact22, F22"), std::string::npos) << page;
+  EXPECT_NE(page.find("D     Contact24, F24"), std::string::npos) << page;
+  EXPECT_NE(page.find("E     Contact25, F25"), std::string::npos) << page;
+  session.Send("Space");
+  ASSERT_TRUE(session.WaitFor(kFileMenu));
+  ExitFromFileMenu(session);
+}
+
 }  // namespace
 }  // namespace tellara::e2e
