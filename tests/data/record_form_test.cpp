@@ -577,6 +577,8 @@ TEST_F(RecordFormTest, HelpAndBackKeepTheTypedValues) {
   for (const auto& c : cases) {
     SetUp();
     StartWith({});
+    RowRecordingConsole console(1);  // the help page's title row as the user saw it
+    platform::current.console = &console;
     Fill({{Field::firstMiddle, "Ada"}});
     Ext(c.key);
     Key(27);  // leaves the help page
@@ -589,7 +591,9 @@ TEST_F(RecordFormTest, HelpAndBackKeepTheTypedValues) {
     ASSERT_EQ(Slots(), 1) << c.topicPage;
     EXPECT_EQ(Slot(1).Get(Field::firstMiddle), "Ada") << c.topicPage;
     EXPECT_EQ(Slot(1).Get(Field::lastName), "Lovelace") << c.topicPage;
-    EXPECT_EQ(helpTopic.empty(), false);
+    EXPECT_TRUE(std::any_of(console.seen.begin(), console.seen.end(), [&](const std::string& row) {
+      return row.find(std::string("Help:  ") + c.topicPage + " ") != std::string::npos;
+    })) << c.topicPage;
   }
 }
 
@@ -665,6 +669,21 @@ TEST_F(EditRecordTest, EditFormShowsTheStoredValues) {
   EXPECT_EQ(Text(7, 69, 10), "  /  /    ") << "a date without a month shows blank";
   EXPECT_EQ(formAbandoned, "YES");
   EXPECT_EQ(Slot(1).Raw(Field::homeState), "by") << "Esc without changes writes nothing";
+}
+
+TEST_F(EditRecordTest, F1OnTheEditFormShowsTheEditingHelp) {
+  RowRecordingConsole console(1);
+  platform::current.console = &console;
+  PickZuse();
+  Ext(kF1);
+  Key(27);  // leaves help
+  Key(27);  // the form, unchanged
+  ASSERT_TRUE(Run(EditRecord));
+  EXPECT_TRUE(std::any_of(console.seen.begin(), console.seen.end(), [](const std::string& row) {
+    return row.find("Help:  EDITING RECORDS ") != std::string::npos;
+  }));
+  EXPECT_NE(console.RowText(1).find("EDIT RECORD"), std::string::npos) << "the form drawn again";
+  EXPECT_EQ(formAbandoned, "YES");
 }
 
 TEST_F(EditRecordTest, F10OnAnUnchangedFormRewritesTheRecord) {
