@@ -4,6 +4,9 @@
 
 #include "core/settings.h"
 #include "option_test_support.h"
+#include "options/date_check_options.h"
+#include "options/personal_data.h"
+#include "options/sound_effects.h"
 #include "screen/menu_engine.h"
 #include "screen/screen_io.h"
 
@@ -78,6 +81,52 @@ TEST_F(OptionsMenuTest, EachScreenThenTheMenuAgain) {
     ASSERT_TRUE(screen.taken);
     EXPECT_NE(screen.shot.RowText(c.titleRow).find(c.title), std::string::npos) << c.keys;
     EXPECT_EQ(Text(7, CentreColumn(25), 25), " O P T I O N S   M E N U ") << c.keys;
+  }
+}
+
+// F1 on the menu, and F1, F2 and F3 on each of its screens, show the page of
+// their own topic; after Esc the screen is drawn again.
+TEST_F(OptionsMenuTest, HelpKeysShowTheirPagesThenTheScreenAgain) {
+  using platform::scan::kF1;
+  using platform::scan::kF2;
+  using platform::scan::kF3;
+  const struct {
+    void (*screen)();
+    int key;
+    const char* topic;
+    int titleRow;
+    const char* title;
+  } cases[] = {
+      {OptionsMenu, kF1, "OPTIONS MENU", 7, " O P T I O N S   M E N U "},
+      {PersonalDataScreen, kF1, "UPDATING PERSONAL DATA", 3, "PERSONAL DATA"},
+      {PersonalDataScreen, kF2, "EDITING KEYS", 3, "PERSONAL DATA"},
+      {PersonalDataScreen, kF3, "EDITING TIPS", 3, "PERSONAL DATA"},
+      {DateCheckOptionsScreen, kF1, "SETTING DATE CHECKS", 1, "DATE CHECK OPTIONS"},
+      {DateCheckOptionsScreen, kF2, "EDITING KEYS", 1, "DATE CHECK OPTIONS"},
+      {DateCheckOptionsScreen, kF3, "EDITING TIPS", 1, "DATE CHECK OPTIONS"},
+      {SoundEffectsScreen, kF1, "TOGGLING SOUND ON/OFF", 6, "SOUND EFFECTS"},
+      {SoundEffectsScreen, kF2, "EDITING KEYS", 6, "SOUND EFFECTS"},
+      {SoundEffectsScreen, kF3, "EDITING TIPS", 6, "SOUND EFFECTS"},
+  };
+  // Runs the screen until the keys run out.
+  auto run = [](void (*screen)()) {
+    try {
+      screen();
+    } catch (const platform::KeyScriptExhausted&) {
+    }
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.title) + " / " + c.topic);
+    Ext(c.key);
+    run(c.screen);
+    EXPECT_NE(Find(1, " Help:  " + std::string(c.topic) + " "), 0) << ScreenDump();
+
+    Ext(c.key);
+    Key(27);  // leaves the help viewer
+    run(c.screen);
+    EXPECT_NE(Find(c.titleRow, c.title), 0) << ScreenDump();
+    EXPECT_EQ(Find(1, " Help:  "), 0) << ScreenDump();
+    EXPECT_FALSE(dir.Exists("zeb.cfg"));
   }
 }
 
