@@ -7,10 +7,11 @@
 
 namespace tellara {
 
-inline std::string formAbandoned = "NO";  // "YES" when a form or the picker was left without a result
-inline int pickerPage = 1;                // the page of the list on screen
-inline int pickerLine = 0;                // lines shown on the current page, 0 to 20
-inline int pickedLine = 0;                // the line chosen on the current page, 1 to 20
+inline std::string formAbandoned =
+    "NO";                   // "YES" when a form or the picker was left without a result
+inline int pickerPage = 1;  // the page of the list on screen
+inline int pickerLine = 0;  // lines shown on the current page, 0 to 20
+inline int pickedLine = 0;  // the line chosen on the current page, 1 to 20
 
 // Lists the records in name order with textLines(1) as the prompt. Callers
 // test, in this order: formAbandoned "YES" (Esc or nothing to show);
