@@ -24,10 +24,7 @@ const char* const kPickerPrompt =
 void ExitFromFileMenu(const TmuxSession& session) {
   session.Type("r");
   ASSERT_TRUE(session.WaitFor("M A I N   M E N U"));
-  session.Send("Escape");
-  ASSERT_TRUE(session.WaitFor("Confirm:  Exit TELLARA (Yes/No)?"));
-  session.Type("y");
-  EXPECT_EQ(session.WaitForExit(), 0);
+  EXPECT_EQ(session.ExitFromMainMenu(), 0);
 }
 
 TEST(ContactsE2e, AddEditAndFindThemAgainInNameOrder) {

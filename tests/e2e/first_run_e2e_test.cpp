@@ -43,10 +43,7 @@ TEST(FirstRunE2e, SetupSavedLeadsToTheMainMenu) {
   EXPECT_EQ(options.substr(0, 16), "\"Grace Hopper\"\r\n");
   EXPECT_TRUE(dir.Exists("zeb.dat"));
 
-  session.Send("Escape");
-  ASSERT_TRUE(session.WaitFor("Confirm:  Exit TELLARA (Yes/No)?"));
-  session.Type("y");
-  EXPECT_EQ(session.WaitForExit(), 0);
+  EXPECT_EQ(session.ExitFromMainMenu(), 0);
 
   // The next start: the title screen, then straight to the main menu.
   TmuxSession again(dir);
@@ -54,10 +51,7 @@ TEST(FirstRunE2e, SetupSavedLeadsToTheMainMenu) {
   again.Send("Space");
   ASSERT_TRUE(again.WaitFor("M A I N   M E N U"));
   EXPECT_NE(again.Screen().find("Grace Hopper"), std::string::npos);
-  again.Send("Escape");
-  ASSERT_TRUE(again.WaitFor("(Yes/No)?"));
-  again.Type("y");
-  EXPECT_EQ(again.WaitForExit(), 0);
+  EXPECT_EQ(again.ExitFromMainMenu(), 0);
 }
 
 TEST(FirstRunE2e, DecliningToSaveEndsWithoutWriting) {
@@ -90,6 +84,16 @@ TEST(FirstRunE2e, MissingSupportFileShowsTheProblemScreen) {
   ExpectTerminalRestored(session, "after the program");
 }
 
+// Main menu 6, PERSONAL DATA, `name` typed over the name, saved with F10.
+void SaveNameFromMainMenu(const TmuxSession& session, const std::string& name) {
+  session.Type("6");
+  ASSERT_TRUE(session.WaitFor("O P T I O N S   M E N U"));
+  session.Type("1");
+  ASSERT_TRUE(session.WaitFor("PERSONAL DATA"));
+  session.Type(name);
+  session.Send("F10");
+}
+
 // Saving the options fails when their temporary file name is taken by a
 // directory: the error box, Esc, the main menu again.
 TEST(ErrorHandlerE2e, FailureShowsTheErrorBoxAndEscReturnsToTheMenu) {
@@ -98,12 +102,7 @@ TEST(ErrorHandlerE2e, FailureShowsTheErrorBoxAndEscReturnsToTheMenu) {
   TmuxSession session(dir);
   ASSERT_TRUE(session.PassTitleScreen());
   std::filesystem::create_directory(dir.path() + "/zeb.cfg.new");
-  session.Type("6");
-  ASSERT_TRUE(session.WaitFor("O P T I O N S   M E N U"));
-  session.Type("1");
-  ASSERT_TRUE(session.WaitFor("PERSONAL DATA"));
-  session.Type("Grace");
-  session.Send("F10");
+  SaveNameFromMainMenu(session, "Grace");
   ASSERT_TRUE(session.WaitFor("!!!  E R R O R  !!!"));
   EXPECT_NE(session.Screen().find("(Report Error  75  at  0 )"), std::string::npos);
   EXPECT_NE(session.Screen().find("Press ESC to Abort"), std::string::npos);
@@ -112,10 +111,7 @@ TEST(ErrorHandlerE2e, FailureShowsTheErrorBoxAndEscReturnsToTheMenu) {
   session.Send("Escape");
   ASSERT_TRUE(session.WaitFor("M A I N   M E N U"));
   EXPECT_EQ(session.Screen().find("E R R O R"), std::string::npos);
-  session.Send("Escape");
-  ASSERT_TRUE(session.WaitFor("(Yes/No)?"));
-  session.Type("y");
-  EXPECT_EQ(session.WaitForExit(), 0);
+  EXPECT_EQ(session.ExitFromMainMenu(), 0);
 }
 
 TEST(ErrorHandlerE2e, FailureWhileReportingEndsWithAReport) {
@@ -125,12 +121,7 @@ TEST(ErrorHandlerE2e, FailureWhileReportingEndsWithAReport) {
   ASSERT_TRUE(session.PassTitleScreen());
   std::filesystem::create_directory(dir.path() + "/zeb.cfg.new");
   std::filesystem::remove(dir.path() + "/zeb.err");
-  session.Type("6");
-  ASSERT_TRUE(session.WaitFor("O P T I O N S   M E N U"));
-  session.Type("1");
-  ASSERT_TRUE(session.WaitFor("PERSONAL DATA"));
-  session.Type("Grace");
-  session.Send("F10");
+  SaveNameFromMainMenu(session, "Grace");
   EXPECT_NE(session.WaitForExit(), 0);
   ASSERT_TRUE(session.WaitFor("while reporting failure 75"));
   EXPECT_NE(session.Screen().find("zeb.err"), std::string::npos) << session.Screen();

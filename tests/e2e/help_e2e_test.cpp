@@ -34,10 +34,7 @@ TEST(HelpE2e, MainMenuHelpCrossReferencesAndEsc) {
   EXPECT_NE(screen.find("1  Work with ZEB File"), std::string::npos) << screen;
   EXPECT_NE(screen.find("Filters=NONE"), std::string::npos) << screen;
 
-  session.Send("Escape");
-  ASSERT_TRUE(session.WaitFor("(Yes/No)?"));
-  session.Type("y");
-  EXPECT_EQ(session.WaitForExit(), 0);
+  EXPECT_EQ(session.ExitFromMainMenu(), 0);
 }
 
 }  // namespace

@@ -50,10 +50,7 @@ TEST(MainMenuE2e, MenuPointerAndExit) {
   ASSERT_TRUE(session.WaitFor("\u25BA  3  Generate Reports"));
   session.Send("Up");
   ASSERT_TRUE(session.WaitFor("\u25BA  2  Set Filters"));
-  session.Send("Escape");
-  ASSERT_TRUE(session.WaitFor("Confirm:  Exit TELLARA (Yes/No)?"));
-  session.Type("y");
-  EXPECT_EQ(session.WaitForExit(), 0);
+  EXPECT_EQ(session.ExitFromMainMenu(), 0);
   ExpectTerminalRestored(session, "after exit");
 }
 
@@ -93,10 +90,7 @@ TEST(MainMenuE2e, SmallTerminalGetsANoticeUntilItGrows) {
   ASSERT_TRUE(session.WaitFor("Filters=NONE"));
   session.Send("Down");
   ASSERT_TRUE(session.WaitFor("\u25BA  2  Set Filters"));
-  session.Send("Escape");
-  ASSERT_TRUE(session.WaitFor("(Yes/No)?"));
-  session.Type("Y");
-  EXPECT_EQ(session.WaitForExit(), 0);
+  EXPECT_EQ(session.ExitFromMainMenu(), 0);
   ExpectTerminalRestored(session, "after exit");
 }
 
@@ -107,10 +101,7 @@ TEST(MainMenuE2e, RedirectedStreamsDoNotMatter) {
   dir.Write("zeb.cfg", OptionsFile("Test User"));
   TmuxSession session(dir, "</dev/null >stdout.txt 2>stderr.txt");
   ASSERT_TRUE(session.PassTitleScreen());
-  session.Send("Escape");
-  ASSERT_TRUE(session.WaitFor("(Yes/No)?"));
-  session.Type("y");
-  EXPECT_EQ(session.WaitForExit(), 0);
+  EXPECT_EQ(session.ExitFromMainMenu(), 0);
   EXPECT_EQ(dir.Read("stdout.txt"), "");
   EXPECT_EQ(dir.Read("stderr.txt"), "");
   ExpectTerminalRestored(session, "after exit");

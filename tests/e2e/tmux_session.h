@@ -131,6 +131,15 @@ class TmuxSession {
   void Type(const std::string& text) const { Tmux("send-keys -t t -l " + Quote(text)); }
   std::string Screen() const { return Tmux("capture-pane -p -t t"); }
 
+  // Esc at the main menu, Yes to "Confirm:  Exit TELLARA": the program's exit
+  // status, or -1 when the question did not appear.
+  int ExitFromMainMenu() const {
+    Send("Escape");
+    if (!WaitFor("Confirm:  Exit TELLARA (Yes/No)?")) return -1;
+    Type("y");
+    return WaitForExit();
+  }
+
   // Waits until `text` is on the screen; false (with the screen in the log)
   // when it has not appeared within the deadline.
   bool WaitFor(const std::string& text, int seconds = 10) const {
