@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/main_menu.h"
 #include "core/options_file.h"
 #include "core/program_state.h"
 #include "core/settings.h"
@@ -80,25 +81,6 @@ void BM_StartupToMainMenu(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StartupToMainMenu)->Unit(benchmark::kMicrosecond);
-
-const MenuTable& MainMenuTable() {
-  static const MenuTable menu = {"Mainmenu",
-                                 " M A I N   M E N U ",
-                                 "MAIN MENU",
-                                 10,
-                                 16,
-                                 12,
-                                 48,
-                                 {{"1  W", "ork with ZEB File", "1Ww"},
-                                  {"2  S", "et Filters", "2Ss"},
-                                  {"3  G", "enerate Reports", "3Gg"},
-                                  {"4  C", "heck Dates", "4Cc"},
-                                  {"5  U", "ndo Changes", "5Uu"},
-                                  {"6  P", "rogram Options", "6Pp"},
-                                  {"", "", ""},
-                                  {"8  E", "xit Program", "8Ee\x1b"}}};
-  return menu;
-}
 
 // Drawing the whole main menu into the grid.
 void BM_MainMenuRedraw(benchmark::State& state) {

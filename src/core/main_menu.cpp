@@ -35,6 +35,14 @@ const MenuTable kMainMenu = {
     },
 };
 
+}  // namespace
+
+const MenuTable& MainMenuTable() {
+  return kMainMenu;
+}
+
+namespace {
+
 // Asks "Confirm:  Exit TELLARA"; true when the user said yes.
 bool ConfirmExit() {
   clearFromRow = menuBottom + 3;
