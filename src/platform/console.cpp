@@ -59,15 +59,4 @@ std::optional<std::string> ReadKeyWithin(int timeoutMs) {
   return current.keyboard->Read(timeoutMs);
 }
 
-long DayNumber(int year, int month, int day) {
-  // Days from a fixed origin; a day past the end of a month simply runs on.
-  static const int kBefore[13] = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-  long y = year;
-  long n = y * 365 + (y - 1) / 4 - (y - 1) / 100 + (y - 1) / 400;
-  if (month >= 1 && month <= 12) n += kBefore[month];
-  bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  if (leap && month > 2) n += 1;
-  return n + day;
-}
-
 }  // namespace tellara::platform

@@ -29,40 +29,40 @@ std::string Join(const std::string& name) {
 int FailureNumberForErrno(int err) {
   switch (err) {
     case ENOENT:
-      return 53;
+      return Failure::kFileNotFound;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-      return 61;
+      return Failure::kDiskFull;
     case EACCES:
     case EPERM:
     case EROFS:
     case ETXTBSY:
-      return 70;
+      return Failure::kPermissionDenied;
     case ENOTDIR:
-      return 76;
+      return Failure::kPathNotFound;
     case EISDIR:
-      return 75;
+      return Failure::kPathFileAccess;
     case EIO:
-      return 57;
+      return Failure::kIoError;
     case EMFILE:
     case ENFILE:
-      return 67;
+      return Failure::kTooManyFiles;
     case ENAMETOOLONG:
-      return 64;
+      return Failure::kBadFileName;
     case EEXIST:
-      return 58;
+      return Failure::kFileExists;
     case ENOMEM:
-      return 7;
+      return Failure::kOutOfMemory;
     case EBADF:
-      return 52;
+      return Failure::kBadFileNumber;
     case ENXIO:
     case ENODEV:
-      return 68;
+      return Failure::kDeviceUnavailable;
     case EBUSY:
-      return 55;
+      return Failure::kFileInUse;
     default:
-      return 75;
+      return Failure::kPathFileAccess;
   }
 }
 
@@ -221,7 +221,7 @@ std::string RecordFile::Read(long n) const {
 }
 
 void RecordFile::Write(long n, const std::string& bytes) {
-  if (n < 1) throw Failure{63, 0, name_ + ": bad record number"};
+  if (n < 1) throw Failure{Failure::kBadRecordNumber, 0, name_ + ": bad record number"};
   off_t at = static_cast<off_t>(n - 1) * recordLength_;
   size_t done = 0;
   while (done < bytes.size()) {

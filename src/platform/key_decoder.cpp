@@ -4,14 +4,11 @@
 #include <curses.h>
 
 #include "platform/cp437.h"
+#include "platform/keys.h"
 
 namespace tellara::platform {
 
 namespace {
-
-std::string Extended(int scanCode) {
-  return std::string(1, '\0') + static_cast<char>(scanCode);
-}
 
 struct CodeEntry {
   int code;
@@ -21,38 +18,38 @@ struct CodeEntry {
 // Key codes of the terminal library with their scan codes. Enter and
 // Backspace, which are ordinary keys on the PC, are handled apart.
 const CodeEntry kCodes[] = {
-    {KEY_UP, 72},
-    {KEY_DOWN, 80},
-    {KEY_LEFT, 75},
-    {KEY_RIGHT, 77},
-    {KEY_HOME, 71},
-    {KEY_END, 79},
-    {KEY_PPAGE, 73},
-    {KEY_NPAGE, 81},
-    {KEY_IC, 82},
-    {KEY_DC, 83},
-    {KEY_BTAB, 15},
-    {KEY_F(1), 59},
-    {KEY_F(2), 60},
-    {KEY_F(3), 61},
-    {KEY_F(4), 62},
-    {KEY_F(5), 63},
-    {KEY_F(6), 64},
-    {KEY_F(7), 65},
-    {KEY_F(8), 66},
-    {KEY_F(9), 67},
-    {KEY_F(10), 68},
-    {KEY_F(11), 133},
-    {KEY_F(12), 134},
+    {KEY_UP, keys::kUp},
+    {KEY_DOWN, keys::kDown},
+    {KEY_LEFT, keys::kLeft},
+    {KEY_RIGHT, keys::kRight},
+    {KEY_HOME, keys::kHome},
+    {KEY_END, keys::kEnd},
+    {KEY_PPAGE, keys::kPgUp},
+    {KEY_NPAGE, keys::kPgDn},
+    {KEY_IC, keys::kIns},
+    {KEY_DC, keys::kDel},
+    {KEY_BTAB, keys::kShiftTab},
+    {KEY_F(1), keys::kF1},
+    {KEY_F(2), keys::kF2},
+    {KEY_F(3), keys::kF3},
+    {KEY_F(4), keys::kF4},
+    {KEY_F(5), keys::kF5},
+    {KEY_F(6), keys::kF6},
+    {KEY_F(7), keys::kF7},
+    {KEY_F(8), keys::kF8},
+    {KEY_F(9), keys::kF9},
+    {KEY_F(10), keys::kF10},
+    {KEY_F(11), keys::kF11},
+    {KEY_F(12), keys::kF12},
     // The keypad with Num Lock off.
-    {KEY_A1, 71},
-    {KEY_A3, 73},
-    {KEY_B2, 76},
-    {KEY_C1, 79},
-    {KEY_C3, 81},
-    {KEY_BEG, 76},
-    {KEY_SHOME, 71},
-    {KEY_SEND, 79},
+    {KEY_A1, keys::kHome},
+    {KEY_A3, keys::kPgUp},
+    {KEY_B2, keys::kCentre},
+    {KEY_C1, keys::kEnd},
+    {KEY_C3, keys::kPgDn},
+    {KEY_BEG, keys::kCentre},
+    {KEY_SHOME, keys::kHome},
+    {KEY_SEND, keys::kEnd},
 };
 
 struct NameEntry {
@@ -65,30 +62,35 @@ struct NameEntry {
 // to the sequences defined at start-up where the terminal description lacks
 // them.
 const NameEntry kNames[] = {
-    {"kHOM5", 119}, {"kEND5", 117}, {"kLFT5", 115}, {"kRIT5", 116}, {"kPRV5", 132}, {"kNXT5", 118},
-    {"khome", 71},  {"kend", 79},   {"kcbt", 15},   {"kcbt2", 15},  {"kcuu1", 72},  {"kcud1", 80},
-    {"kcub1", 75},  {"kcuf1", 77},  {"kpp", 73},    {"knp", 81},    {"kich1", 82},  {"kdch1", 83},
-    {"kf1", 59},    {"kf2", 60},    {"kf3", 61},    {"kf4", 62},    {"kf5", 63},    {"kf6", 64},
-    {"kf7", 65},    {"kf8", 66},    {"kf9", 67},    {"kf10", 68},   {"kf11", 133},  {"kf12", 134},
+    {"kHOM5", keys::kCtrlHome},  {"kEND5", keys::kCtrlEnd},  {"kLFT5", keys::kCtrlLeft},
+    {"kRIT5", keys::kCtrlRight}, {"kPRV5", keys::kCtrlPgUp}, {"kNXT5", keys::kCtrlPgDn},
+    {"khome", keys::kHome},      {"kend", keys::kEnd},       {"kcbt", keys::kShiftTab},
+    {"kcbt2", keys::kShiftTab},  {"kcuu1", keys::kUp},       {"kcud1", keys::kDown},
+    {"kcub1", keys::kLeft},      {"kcuf1", keys::kRight},    {"kpp", keys::kPgUp},
+    {"knp", keys::kPgDn},        {"kich1", keys::kIns},      {"kdch1", keys::kDel},
+    {"kf1", keys::kF1},          {"kf2", keys::kF2},         {"kf3", keys::kF3},
+    {"kf4", keys::kF4},          {"kf5", keys::kF5},         {"kf6", keys::kF6},
+    {"kf7", keys::kF7},          {"kf8", keys::kF8},         {"kf9", keys::kF9},
+    {"kf10", keys::kF10},        {"kf11", keys::kF11},       {"kf12", keys::kF12},
 };
 
 }  // namespace
 
 std::optional<std::string> DecodeKey(const TerminalKey& key) {
   if (key.isKeyCode) {
-    if (key.value == KEY_ENTER) return std::string(1, '\r');
-    if (key.value == KEY_BACKSPACE) return std::string(1, '\b');
+    if (key.value == KEY_ENTER) return keys::Ordinary(keys::kEnter);
+    if (key.value == KEY_BACKSPACE) return keys::Ordinary(keys::kBackspace);
     for (const CodeEntry& e : kCodes) {
-      if (e.code == key.value) return Extended(e.scan);
+      if (e.code == key.value) return keys::Extended(e.scan);
     }
     for (const NameEntry& e : kNames) {
-      if (key.name == e.name) return Extended(e.scan);
+      if (key.name == e.name) return keys::Extended(e.scan);
     }
     return std::nullopt;
   }
   const int ch = key.value;
-  if (ch == '\n' || ch == '\r') return std::string(1, '\r');
-  if (ch == 127 || ch == '\b') return std::string(1, '\b');
+  if (ch == '\n' || ch == '\r') return keys::Ordinary(keys::kEnter);
+  if (ch == 127 || ch == '\b') return keys::Ordinary(keys::kBackspace);
   // Zero would read as the start of an extended key.
   if (ch == 0) return std::nullopt;
   if (ch > 0 && ch < 127) return std::string(1, static_cast<char>(ch));

@@ -14,6 +14,26 @@ namespace tellara {
 // An unexpected failure: the failure number of the run-time error handler and
 // where in the program it happened (0 when unknown).
 struct Failure {
+  // The failure numbers the program raises; zeb.err explains each of them.
+  static constexpr int kOwnReport = 0;      // a refusal of the program's own, told without a number
+  static constexpr int kOutOfMemory = 7;    // out of memory
+  static constexpr int kTypeMismatch = 13;  // a file holds text where a number belongs
+  static constexpr int kDeviceFault = 25;   // the printer (spooler) reported a fault
+  static constexpr int kBadFileNumber = 52;      // a file name or file number is not valid
+  static constexpr int kFileNotFound = 53;       // a file is missing
+  static constexpr int kFileInUse = 55;          // a file is already open or in use
+  static constexpr int kIoError = 57;            // a device input/output error
+  static constexpr int kFileExists = 58;         // a file of that name exists already
+  static constexpr int kDiskFull = 61;           // the disk (or the quota) is full
+  static constexpr int kPastEndOfFile = 62;      // a file ended too soon
+  static constexpr int kBadRecordNumber = 63;    // a record number outside the file
+  static constexpr int kBadFileName = 64;        // a file name that is not valid
+  static constexpr int kTooManyFiles = 67;       // too many files open at once
+  static constexpr int kDeviceUnavailable = 68;  // no printer (spooler) to be reached
+  static constexpr int kPermissionDenied = 70;   // a file cannot be read or written
+  static constexpr int kPathFileAccess = 75;     // a name that cannot be used as a file
+  static constexpr int kPathNotFound = 76;       // a directory that is not there
+
   int number = 0;
   int location = 0;
   std::string detail;  // what the system said, for reports before the handler is armed
@@ -142,10 +162,6 @@ inline Console& Screen() {
 
 // Flushes the screen, then waits for a key as `Keyboard::Read` does.
 std::optional<std::string> ReadKeyWithin(int timeoutMs);
-
-// Day number for a date, of which only differences are used; a day past the
-// end of a month runs on into the next month.
-long DayNumber(int year, int month, int day);
 
 }  // namespace platform
 }  // namespace tellara

@@ -1,5 +1,8 @@
 // The real machine: the console and keyboard on the user's terminal (through
-// ncursesw), a silent tone generator, the system clock and the print spooler.
+// ncursesw), a silent tone generator, the system clock (system_clock.h) and
+// the print spooler (lp_printer.h). The console is implemented in
+// terminal_console.cpp, its keys in terminal_keys.cpp and the restoring of
+// the terminal on signals in terminal_restore.cpp.
 //
 // `main` opens it, installs it as the current platform and closes it again:
 //
@@ -15,16 +18,15 @@
 // (which then end the program with 128 + the signal number) and crashes.
 #pragma once
 
-#include <sys/types.h>
-
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/colour_map.h"
+#include "platform/lp_printer.h"
 #include "platform/platform.h"
+#include "platform/system_clock.h"
 
 namespace tellara::platform {
 
@@ -106,43 +108,6 @@ class TerminalKeyboard : public Keyboard {
 class SilentTones : public Tones {
  public:
   void PlayTone(int, int) override {}
-};
-
-class SystemClock : public Clock {
- public:
-  std::string Today() override;
-  int SecondsOfDay() override;
-};
-
-// Spools each print job to the system's print spooler, converted to UTF-8.
-// A job begins with the first Write and ends with EndJob. Failures are
-// thrown as Failure 68 (no spooler), 25 (the spooler refused the job) or 57
-// (input/output error), with what the spooler said in `detail`.
-class LpPrinter : public Printer {
- public:
-  // The spooler command `lp -s -o document-format=text/plain` (lp chooses the
-  // printer from LPDEST or PRINTER itself).
-  LpPrinter();
-  // Another command, run without a shell, reading the job on its input.
-  explicit LpPrinter(std::vector<std::string> command);
-  ~LpPrinter() override;
-  LpPrinter(const LpPrinter&) = delete;
-  LpPrinter& operator=(const LpPrinter&) = delete;
-
-  void Write(const std::string& bytes) override;
-  void EndJob() override;
-  bool JobOpen() const { return pid_ > 0; }
-
- private:
-  void StartJob();
-  // Waits for the spooler; returns its exit status and leaves what it said
-  // on its error output in `said`.
-  int Finish(std::string* said);
-
-  std::vector<std::string> command_;
-  pid_t pid_ = -1;
-  int jobFd_ = -1;  // the spooler's input
-  int errFd_ = -1;  // a temporary file holding the spooler's error output
 };
 
 // All real pieces together.

@@ -1,0 +1,395 @@
+#define NCURSES_NOMACROS 1
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <term.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "platform/cp437.h"
+#include "platform/terminal.h"
+#include "platform/terminal_restore.h"
+#include "platform/terminal_state.h"
+
+namespace tellara::platform {
+
+namespace {
+
+// How long ncurses waits after Esc for the rest of a key's sequence.
+constexpr int kEscDelayMs = 25;
+
+// The console that is open, for RestoreTerminal.
+TerminalConsole* gActive = nullptr;
+
+void AppendCapability(std::string& out, const char* name) {
+  const char* value = tigetstr(name);
+  if (value != nullptr && value != reinterpret_cast<const char*>(-1)) out += value;
+}
+
+const char* Capability(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return nullptr;
+  return value;
+}
+
+// Line-drawing characters and a few symbols that the terminal's alternate
+// character set has, for terminals that cannot show Unicode: each code with
+// the letter ncurses names the alternate glyph by. Double and mixed lines use
+// the single forms.
+struct AlternateEntry {
+  const char* codes;
+  char letter;
+};
+const AlternateEntry kAlternates[] = {
+    {"\xB3\xBA", 'x'},          // vertical line
+    {"\xC4\xCD", 'q'},          // horizontal line
+    {"\xDA\xC9\xD5\xD6", 'l'},  // upper left corner
+    {"\xBF\xBB\xB7\xB8", 'k'},  // upper right corner
+    {"\xC0\xC8\xD3\xD4", 'm'},  // lower left corner
+    {"\xD9\xBC\xBD\xBE", 'j'},  // lower right corner
+    {"\xC3\xCC\xC6\xC7", 't'},  // tee pointing right
+    {"\xB4\xB9\xB5\xB6", 'u'},  // tee pointing left
+    {"\xC2\xCB\xD1\xD2", 'w'},  // tee pointing down
+    {"\xC1\xCA\xCF\xD0", 'v'},  // tee pointing up
+    {"\xC5\xCE\xD7\xD8", 'n'},  // crossing
+    {"\xDB", '0'},              // solid block
+    {"\xB0\xB1\xB2", 'a'},      // shaded blocks
+    {"\x18\x1E", '-'},          // up arrows
+    {"\x19\x1F", '.'},          // down arrows
+    {"\x10\x1A", '+'},          // right arrows
+    {"\x11\x1B", ','},          // left arrows
+    {"\x04", '`'},              // diamond
+    {"\xF8", 'f'},              // degree
+    {"\xF1", 'g'},              // plus-minus
+    {"\xF3", 'y'},              // less or equal
+    {"\xF2", 'z'},              // greater or equal
+    {"\xE3", '{'},              // pi
+    {"\x9C", '}'},              // pound sterling
+    {"\x07\xF9\xFA", '~'},      // bullets
+};
+
+const cchar_t* AlternateGlyph(unsigned char code) {
+  for (const AlternateEntry& e : kAlternates) {
+    if (std::strchr(e.codes, static_cast<char>(code)) != nullptr && code != 0) {
+      return NCURSES_WACS(e.letter);
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void RestoreTerminal() {
+  if (gActive != nullptr) {
+    gActive->Close();
+  } else {
+    terminal_restore::SafeRestore();
+  }
+}
+
+TerminalConsole::TerminalConsole() : state_(std::make_unique<State>()) {}
+
+TerminalConsole::~TerminalConsole() {
+  Close();
+}
+
+bool TerminalConsole::IsOpen() const {
+  return state_->screen != nullptr;
+}
+
+bool TerminalConsole::TooSmall() const {
+  return IsOpen() && (LINES < kRows || COLS < kCols);
+}
+
+bool TerminalConsole::Open(std::string* error) {
+  // Only the character type follows the user's locale; numbers and the like
+  // keep the C conventions the program's files are written in.
+  std::setlocale(LC_CTYPE, "");
+  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (error != nullptr) {
+      *error = std::string("TELLARA needs a terminal to run in, and none is open (/dev/tty: ") +
+               std::strerror(errno) + ")";
+    }
+    return false;
+  }
+  bool ok = OpenOnFd(fd, fd, error);
+  close(fd);
+  return ok;
+}
+
+bool TerminalConsole::OpenOnFd(int inFd, int outFd, std::string* error, const char* termType) {
+  Close();
+  if (gActive != nullptr) gActive->Close();
+  auto fail = [&](std::string message) {
+    if (error != nullptr) *error = std::move(message);
+    return false;
+  };
+  if (!isatty(outFd) || !isatty(inFd)) {
+    return fail("TELLARA needs a terminal to run in, and its input or output is not one");
+  }
+  const char* type = termType != nullptr ? termType : std::getenv("TERM");
+  if (type == nullptr || *type == '\0') {
+    return fail("TELLARA needs to know the terminal type, and TERM is not set");
+  }
+
+  State& s = *state_;
+  s = State{};
+  s.outFd = fcntl(outFd, F_DUPFD_CLOEXEC, 3);
+  s.inFd = fcntl(inFd, F_DUPFD_CLOEXEC, 3);
+  if (s.outFd < 0 || s.inFd < 0) {
+    int e = errno;
+    if (s.outFd >= 0) close(s.outFd);
+    if (s.inFd >= 0) close(s.inFd);
+    s = State{};
+    return fail(std::string("TELLARA cannot use the terminal: ") + std::strerror(e));
+  }
+  s.out = fdopen(s.outFd, "w");
+  s.in = fdopen(s.inFd, "r");
+  struct termios savedModes;
+  if (tcgetattr(s.outFd, &savedModes) != 0) {
+    int e = errno;
+    if (s.out)
+      fclose(s.out);
+    else
+      close(s.outFd);
+    if (s.in)
+      fclose(s.in);
+    else
+      close(s.inFd);
+    s = State{};
+    return fail(std::string("TELLARA cannot use the terminal: ") + std::strerror(e));
+  }
+
+  // Our handlers go in first, so that ncurses leaves SIGINT and SIGTERM alone.
+  terminal_restore::InstallHandlersOnce();
+  use_tioctl(TRUE);
+  s.screen = newterm(type, s.out, s.in);
+  if (s.screen == nullptr) {
+    fclose(s.out);
+    fclose(s.in);
+    s = State{};
+    return fail(std::string("TELLARA does not know the terminal type \"") + type +
+                "\" (TERM); try TERM=xterm-256color");
+  }
+  set_term(s.screen);
+  gActive = this;
+
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  leaveok(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+  set_escdelay(kEscDelayMs);
+
+  const char* codeset = nl_langinfo(CODESET);
+  utf8_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+  if (has_colors()) {
+    start_color();
+    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+  }
+  depth_ = DepthFor(has_colors(), COLORS);
+  s.setCursorStyle = Capability("Ss");
+  DefineMissingKeys();
+
+  // What undoes all this, for a signal handler that cannot call endwin.
+  std::string undo;
+  AppendCapability(undo, "sgr0");
+  AppendCapability(undo, "cnorm");
+  AppendCapability(undo, "Se");
+  AppendCapability(undo, "rmkx");
+  AppendCapability(undo, "rmcup");
+  undo += "\r\n";
+  terminal_restore::Arm(s.outFd, savedModes, undo);
+
+  // The part of a larger terminal outside the 80 x 25 screen is black too.
+  const Style& blankStyle = StyleFor(7, 0);
+  int blankPair = blankStyle.pair;
+  wchar_t blankText[2] = {L' ', 0};
+  cchar_t blank;
+  setcchar(&blank, blankText, blankStyle.attrs, static_cast<short>(blankPair), &blankPair);
+  wbkgrndset(stdscr, &blank);
+
+  shownValid_ = false;
+  noticeShown_ = false;
+  cursorShape_ = -1;
+  shownRow_ = shownCol_ = 0;
+  curs_set(0);
+  cursorState_ = 0;
+  Redraw();
+  return true;
+}
+
+void TerminalConsole::Close() {
+  State& s = *state_;
+  if (s.screen == nullptr) return;
+  terminal_restore::Disarm();
+  set_term(s.screen);
+  if (cursorShape_ >= 0) {
+    if (const char* reset = Capability("Se"))
+      terminal_restore::WriteAll(s.outFd, reset, std::strlen(reset));
+  }
+  endwin();
+  delscreen(s.screen);
+  fclose(s.out);
+  fclose(s.in);
+  s = State{};
+  if (gActive == this) gActive = nullptr;
+}
+TerminalConsole::Style& TerminalConsole::StyleFor(int fg, int bg) {
+  State& s = *state_;
+  Style& style = s.styles[fg & 15][bg & 7];
+  if (style.ready) return style;
+  TerminalColour tc = MapColour(fg, bg, depth_);
+  style.attrs = (tc.bold ? A_BOLD : A_NORMAL) | (tc.reverse ? A_REVERSE : A_NORMAL);
+  style.pair = 0;
+  if (depth_ != ColourDepth::kNone) {
+    // Pair 0 is light grey on black already where the colours are ANSI ones.
+    bool isPairZero = depth_ != ColourDepth::k256 && tc.fg == COLOR_WHITE && tc.bg == COLOR_BLACK;
+    if (!isPairZero && s.nextPair < COLOR_PAIRS) {
+      if (init_extended_pair(s.nextPair, tc.fg, tc.bg) == OK) style.pair = s.nextPair++;
+    }
+  }
+  style.ready = true;
+  return style;
+}
+
+void TerminalConsole::PutCell(int row, int col, const Cell& cell) {
+  const Style& style = StyleFor(cell.fg, cell.bg);
+  attr_t attrs = style.attrs | (cell.blink ? A_BLINK : A_NORMAL);
+  int pair = style.pair;
+  wchar_t text[2] = {0, 0};
+  if (utf8_) {
+    text[0] = static_cast<wchar_t>(kCp437Unicode[cell.ch]);
+  } else if (const cchar_t* alt = AlternateGlyph(cell.ch)) {
+    attr_t altAttrs = 0;
+    short altPair = 0;
+    wchar_t altText[CCHARW_MAX + 1] = {};
+    getcchar(alt, altText, &altAttrs, &altPair, nullptr);
+    text[0] = altText[0];
+    attrs |= altAttrs & A_ALTCHARSET;
+  } else {
+    text[0] = static_cast<wchar_t>(static_cast<unsigned char>(kCp437Ascii[cell.ch]));
+  }
+  cchar_t cc;
+  setcchar(&cc, text, attrs, static_cast<short>(std::min(pair, 32767)), &pair);
+  // At row 25, column 80 of a terminal of exactly that size ncurses reports
+  // ERR (the cursor cannot move on) after drawing the cell; that is ignored.
+  mvwadd_wch(stdscr, row, col, &cc);
+}
+
+void TerminalConsole::DrawNotice() {
+  werase(stdscr);
+  std::string text = "Please make this terminal at least 80 x 25 characters (it is " +
+                     std::to_string(COLS) + " x " + std::to_string(LINES) + ").";
+  // Word-wrapped onto however many columns there are.
+  int row = 0;
+  size_t pos = 0;
+  const size_t width = static_cast<size_t>(std::max(COLS, 1));
+  while (pos < text.size() && row < LINES) {
+    size_t len = std::min(width, text.size() - pos);
+    if (pos + len < text.size()) {
+      size_t space = text.rfind(' ', pos + len);
+      if (space != std::string::npos && space > pos) len = space - pos;
+    }
+    mvwaddnstr(stdscr, row++, 0, text.c_str() + pos, static_cast<int>(len));
+    pos += len;
+    while (pos < text.size() && text[pos] == ' ') ++pos;
+  }
+  curs_set(0);
+  cursorState_ = 0;
+  wnoutrefresh(stdscr);
+  doupdate();
+  noticeShown_ = true;
+  shownValid_ = false;
+}
+
+void TerminalConsole::Redraw() {
+  if (!IsOpen()) return;
+  shownValid_ = false;
+  noticeShown_ = false;
+  werase(stdscr);
+  clearok(curscr, TRUE);
+  Flush();
+}
+
+void TerminalConsole::OnResize() {
+  // ncurses has taken on the new size already; draw everything afresh.
+  Redraw();
+}
+
+void TerminalConsole::CheckResize() {
+  if (!terminal_restore::TakeResize()) return;
+  struct winsize ws;
+  if (ioctl(state_->outFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
+      is_term_resized(ws.ws_row, ws.ws_col)) {
+    resize_term(ws.ws_row, ws.ws_col);
+  }
+  // Whatever the size now, the terminal may have lost what it showed.
+  Redraw();
+}
+
+void TerminalConsole::Flush() {
+  if (!IsOpen()) return;
+  CheckResize();
+  if (TooSmall()) {
+    if (!noticeShown_) DrawNotice();
+    return;
+  }
+  if (noticeShown_) {
+    werase(stdscr);
+    noticeShown_ = false;
+    shownValid_ = false;
+  }
+  bool changed = false;
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < kCols; ++c) {
+      const Cell& cell = grid_[r][c];
+      if (shownValid_ && shown_[r][c] == cell) continue;
+      PutCell(r, c, cell);
+      shown_[r][c] = cell;
+      changed = true;
+    }
+  }
+  shownValid_ = true;
+
+  const int wantCursor = cursorVisible_ ? (cursorStart_ == 0 ? 2 : 1) : 0;
+  if (wantCursor != cursorState_) {
+    curs_set(wantCursor);
+    cursorState_ = wantCursor;
+  }
+  if (changed || cursorRow_ != shownRow_ || cursorCol_ != shownCol_) {
+    wmove(stdscr, cursorRow_ - 1, cursorCol_ - 1);
+    wnoutrefresh(stdscr);
+    doupdate();
+    shownRow_ = cursorRow_;
+    shownCol_ = cursorCol_;
+  }
+  if (state_->setCursorStyle != nullptr && wantCursor != 0) {
+    // A steady block for the insert mode, a steady underline otherwise;
+    // sent only when it changes, after doupdate has emptied its buffer.
+    const int shape = cursorStart_ == 0 ? 2 : 4;
+    if (shape != cursorShape_) {
+      const char* sequence = tiparm(state_->setCursorStyle, shape);
+      if (sequence != nullptr)
+        terminal_restore::WriteAll(state_->outFd, sequence, std::strlen(sequence));
+      cursorShape_ = shape;
+    }
+  }
+}
+
+void RealPlatform::Install(const std::string& directory) {
+  InstallBackends(*this, directory);
+}
+
+}  // namespace tellara::platform

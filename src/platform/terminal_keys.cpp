@@ -1,0 +1,127 @@
+#define NCURSES_NOMACROS 1
+#include <curses.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+
+#include "platform/key_decoder.h"
+#include "platform/terminal.h"
+#include "platform/terminal_restore.h"
+#include "platform/terminal_state.h"
+
+namespace tellara::platform {
+
+namespace {
+
+// Key sequences terminals send that their descriptions do not always list,
+// with the terminfo name of the key they stand for.
+struct ExtraKey {
+  const char* sequence;
+  const char* name;
+};
+const ExtraKey kExtraKeys[] = {
+    {"\033[1;5H", "kHOM5"}, {"\033[1;5F", "kEND5"}, {"\033[7^", "kHOM5"}, {"\033[8^", "kEND5"},
+    {"\033[1~", "khome"},   {"\033[4~", "kend"},    {"\033[7~", "khome"}, {"\033[8~", "kend"},
+    {"\033[H", "khome"},    {"\033[F", "kend"},     {"\033OH", "khome"},  {"\033OF", "kend"},
+    {"\033[Z", "kcbt"},     {"\033[2~", "kich1"},   {"\033[3~", "kdch1"}, {"\033[5~", "kpp"},
+    {"\033[6~", "knp"},     {"\033[A", "kcuu1"},    {"\033[B", "kcud1"},  {"\033[C", "kcuf1"},
+    {"\033[D", "kcub1"},    {"\033OA", "kcuu1"},    {"\033OB", "kcud1"},  {"\033OC", "kcuf1"},
+    {"\033OD", "kcub1"},    {"\033[[A", "kf1"},     {"\033[[B", "kf2"},   {"\033[[C", "kf3"},
+    {"\033[[D", "kf4"},     {"\033[[E", "kf5"},     {"\033OP", "kf1"},    {"\033OQ", "kf2"},
+    {"\033OR", "kf3"},      {"\033[11~", "kf1"},    {"\033[12~", "kf2"},  {"\033[13~", "kf3"},
+    {"\033[20~", "kf9"},    {"\033[21~", "kf10"},
+};
+
+long MillisSince(std::chrono::steady_clock::time_point start) {
+  return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::steady_clock::now() - start)
+                               .count());
+}
+
+}  // namespace
+
+void TerminalConsole::DefineMissingKeys() {
+  definedKeys_.clear();
+  // Codes of our own go above every code the terminal description already
+  // binds, its extended keys included.
+  int highest = KEY_MAX;
+  for (int code = KEY_MIN; code < KEY_MAX + 4096; ++code) {
+    char* bound = keybound(code, 0);
+    if (bound != nullptr) {
+      highest = std::max(highest, code);
+      std::free(bound);
+    }
+  }
+  int next = highest + 1;
+  for (const ExtraKey& k : kExtraKeys) {
+    if (key_defined(k.sequence) != 0) continue;  // bound already, or clashes with a binding
+    if (define_key(k.sequence, next) == OK) definedKeys_[next++] = k.name;
+  }
+}
+
+std::string TerminalConsole::KeyName(int code) const {
+  auto it = definedKeys_.find(code);
+  if (it != definedKeys_.end()) return it->second;
+  const char* name = keyname(code);
+  return name != nullptr ? name : "";
+}
+std::optional<std::string> TerminalConsole::ReadKey(int timeoutMs) {
+  if (!IsOpen()) return std::nullopt;
+  State& s = *state_;
+  const auto start = std::chrono::steady_clock::now();
+  // Readable input that ncurses keeps turning into nothing: a terminal gone
+  // bad, which must not make the program spin.
+  int emptyReads = 0;
+  for (;;) {
+    CheckResize();
+    // What ncurses has buffered already, or what the terminal has sent.
+    wtimeout(stdscr, 0);
+    wint_t ch = 0;
+    const int rc = wget_wch(stdscr, &ch);
+    if (rc != ERR) {
+      emptyReads = 0;
+      const bool isKeyCode = rc == KEY_CODE_YES;
+      if (isKeyCode && ch == KEY_RESIZE) {
+        OnResize();
+        continue;
+      }
+      // While the notice hides the screen, keys would act unseen: they
+      // are dropped until the terminal is large enough again.
+      if (TooSmall()) continue;
+      TerminalKey key{isKeyCode, static_cast<int>(ch),
+                      isKeyCode ? KeyName(static_cast<int>(ch)) : ""};
+      if (auto decoded = DecodeKey(key)) return decoded;
+      continue;
+    }
+    int wait = -1;
+    if (timeoutMs >= 0) {
+      wait = static_cast<int>(timeoutMs - MillisSince(start));
+      if (wait <= 0) return std::nullopt;
+    }
+    // Sleep until a key, a resize or the end of the time.
+    const int wake = terminal_restore::ResizeWakeFd();
+    struct pollfd p[2] = {{s.inFd, POLLIN, 0}, {wake, POLLIN, 0}};
+    const int ready = poll(p, wake >= 0 ? 2 : 1, wait);
+    if (ready < 0 && errno != EINTR) {
+      Close();
+      throw ProgramExit{128 + SIGHUP};
+    }
+    if (ready <= 0) continue;
+    if ((p[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+      // The terminal has gone away (hung up): ncurses has just found
+      // nothing to read.
+      Close();
+      throw ProgramExit{128 + SIGHUP};
+    }
+    if ((p[0].revents & POLLIN) != 0 && ++emptyReads > 1000) {
+      Close();
+      throw ProgramExit{128 + SIGHUP};
+    }
+  }
+}
+
+}  // namespace tellara::platform

@@ -1,0 +1,33 @@
+// The terminal console's state, shared by the files that implement it.
+#pragma once
+
+#ifndef NCURSES_NOMACROS
+#define NCURSES_NOMACROS 1
+#endif
+#include <curses.h>
+
+#include <cstdio>
+
+#include "platform/terminal.h"
+
+namespace tellara::platform {
+
+// How one PC colour combination is shown: attributes and colour pair.
+struct TerminalConsole::Style {
+  bool ready = false;
+  attr_t attrs = A_NORMAL;
+  int pair = 0;
+};
+
+struct TerminalConsole::State {
+  SCREEN* screen = nullptr;
+  FILE* in = nullptr;
+  FILE* out = nullptr;
+  int outFd = -1;
+  int inFd = -1;
+  Style styles[16][8];
+  int nextPair = 1;
+  const char* setCursorStyle = nullptr;  // DECSCUSR, where the terminal has it
+};
+
+}  // namespace tellara::platform
