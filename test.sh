@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds TELLARA and runs every test: unit, scenario and end-to-end, then the
-# unit and scenario tests again under the address and undefined-behaviour
-# sanitizers.
+# Checks that the layers include one another in one direction, builds TELLARA
+# and runs every test: unit, scenario and end-to-end, then the unit and
+# scenario tests again under the address and undefined-behaviour sanitizers.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+"$here/scripts/check_layers.sh"
 . "$here/scripts/deps.sh"
 ensure_packages test
 jobs="$(nproc)"

@@ -11,17 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "app/program_reset.h"
+#include "app/startup.h"
+#include "core/colour_schemes.h"
 #include "core/options_file.h"
-#include "core/program_state.h"
 #include "core/settings.h"
-#include "core/startup.h"
 #include "data/data_file.h"
 #include "data/name_index.h"
 #include "data/record.h"
 #include "data/record_picker.h"
-#include "options/colour_schemes.h"
 #include "platform/headless.h"
 #include "screen/frame.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 using namespace tellara;
@@ -29,35 +30,21 @@ using namespace tellara;
 namespace {
 
 // A TELLARA directory with the support files and an options file.
-struct DataBenchDir {
-  DataBenchDir() {
-    std::string templ = (fs::temp_directory_path() / "tellara-data-bench-XXXXXX").string();
-    path = mkdtemp(templ.data());
-    for (const char* name : {"zeb.err", "zeb.hlp", "zeb.idx"}) {
-      std::error_code ec;
-      fs::copy_file(fs::path(TELLARA_SUPPORT_DIR) / name, path + "/" + name, ec);
-    }
+struct DataBenchDir : tellara::testing::TempDir {
+  DataBenchDir() : TempDir("tellara-data-bench") {
+    tellara::testing::CopySupportFiles(*this);
     platform::HeadlessPlatform hp;
-    hp.Install(path);
+    hp.Install(path());
     ResetProgramState();
-    SetDefaultColors();
     SetDefaultOptions();
     personalName = "Bench User";
     SaveOptions();
     platform::current = platform::Platform{};
   }
-  ~DataBenchDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path + "/" + name, std::ios::binary) << bytes;
-  }
   void Remove(const std::string& name) const {
     std::error_code ec;
-    fs::remove(path + "/" + name, ec);
+    fs::remove(File(name), ec);
   }
-  std::string path;
 };
 
 // `live` contacts with made-up names in no order, and `marked` deleted slots
@@ -107,7 +94,7 @@ void BM_Startup(benchmark::State& state) {
     if (kind == kThousandCompacted) dir.Write("zeb.dat", file);
     if (kind == kThousandNewBackup) dir.Write("zeb.bak", "last run's backup");
     platform::HeadlessPlatform hp;
-    hp.Install(dir.path);
+    hp.Install(dir.path());
     ResetProgramState();
     hp.keyboard.Push(" ");  // ends the title screen (or is refused by the main menu)
     hp.keyboard.Push("\x1b");
@@ -136,7 +123,7 @@ void BM_ScanAndSort(benchmark::State& state) {
   DataBenchDir dir;
   dir.Write("zeb.dat", ContactsFile(static_cast<int>(state.range(0)), 0));
   platform::HeadlessPlatform hp;
-  hp.Install(dir.path);
+  hp.Install(dir.path());
   ResetProgramState();
   SetDefaultColors();
   for (auto _ : state) ScanDataFile();
@@ -150,7 +137,7 @@ void BM_SortNameIndex(benchmark::State& state) {
   DataBenchDir dir;
   dir.Write("zeb.dat", ContactsFile(1000, 0));
   platform::HeadlessPlatform hp;
-  hp.Install(dir.path);
+  hp.Install(dir.path());
   ResetProgramState();
   SetDefaultColors();
   ScanDataFile();
@@ -177,7 +164,7 @@ void BM_Picker(benchmark::State& state) {
   DataBenchDir dir;
   dir.Write("zeb.dat", ContactsFile(1000, 0));
   platform::HeadlessPlatform hp;
-  hp.Install(dir.path);
+  hp.Install(dir.path());
   ResetProgramState();
   SetDefaultColors();
   SetDefaultOptions();

@@ -10,36 +10,25 @@
 #include <fstream>
 #include <string>
 
-#include "core/main_menu.h"
+#include "app/main_menu.h"
+#include "app/program_reset.h"
+#include "app/startup.h"
+#include "core/colour_schemes.h"
 #include "core/options_file.h"
-#include "core/program_state.h"
 #include "core/settings.h"
-#include "core/startup.h"
-#include "options/colour_schemes.h"
 #include "platform/headless.h"
 #include "platform/terminal.h"
 #include "screen/menu_engine.h"
+#include "temp_dir.h"
 
 namespace fs = std::filesystem;
 using namespace tellara;
 
 namespace {
 
-// A TELLARA directory with the support files and an options file.
-struct BenchDir {
-  BenchDir() {
-    std::string templ = (fs::temp_directory_path() / "tellara-bench-XXXXXX").string();
-    path = mkdtemp(templ.data());
-    for (const char* name : {"zeb.err", "zeb.hlp", "zeb.idx"}) {
-      std::error_code ec;
-      fs::copy_file(fs::path(TELLARA_SUPPORT_DIR) / name, path + "/" + name, ec);
-    }
-  }
-  ~BenchDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  std::string path;
+// A TELLARA directory with the support files.
+struct BenchDir : tellara::testing::TempDir {
+  BenchDir() : TempDir("tellara-bench") { tellara::testing::CopySupportFiles(*this); }
 };
 
 void WriteOptions(const std::string& dir) {
@@ -56,10 +45,10 @@ void WriteOptions(const std::string& dir) {
 // a key for the title screen, then Esc and Y to leave the menu.
 void BM_StartupToMainMenu(benchmark::State& state) {
   BenchDir dir;
-  WriteOptions(dir.path);
+  WriteOptions(dir.path());
   for (auto _ : state) {
     platform::HeadlessPlatform hp;
-    hp.Install(dir.path);
+    hp.Install(dir.path());
     ResetProgramState();
     hp.keyboard.Push(" ");
     hp.keyboard.Push("\x1b");
@@ -86,7 +75,7 @@ BENCHMARK(BM_StartupToMainMenu)->Unit(benchmark::kMicrosecond);
 void BM_MainMenuRedraw(benchmark::State& state) {
   BenchDir dir;
   platform::HeadlessPlatform hp;
-  hp.Install(dir.path);
+  hp.Install(dir.path());
   ResetProgramState();
   SetDefaultColors();
   SetDefaultOptions();
@@ -127,7 +116,7 @@ void BM_MainMenuBytesToTerminal(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  real.Install(dir.path);
+  real.Install(dir.path());
   ResetProgramState();
   SetDefaultColors();
   SetDefaultOptions();

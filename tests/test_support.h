@@ -9,36 +9,26 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "temp_dir.h"
 
 namespace tellara::testing {
-
-// A fresh temporary directory, removed again by the destructor.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  const std::string& path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-  void Write(const std::string& name, const std::string& bytes) const;
-  std::string Read(const std::string& name) const;
-  bool Exists(const std::string& name) const;
-
- private:
-  std::string path_;
-};
-
-// Copies zeb.err, zeb.hlp and zeb.idx (as built) into `dir`, where they exist.
-void CopySupportFiles(const TempDir& dir);
 
 // Each test starts from the start-of-run state on a headless platform in a
 // temporary directory with the support files, default colours and options,
 // sound on, and the clock at 12-21-2026 12:00:00.
 class ScenarioTest : public ::testing::Test {
  protected:
-  void SetUp() override;
+  void SetUp() override { FreshCase(); }
   void TearDown() override;
 
-  // Queues keys: Type("abc"), Key(13), Ext(platform::scan::kUp).
+  // The start of a test once more, for each case of a table that must not
+  // see what the case before it left: the start-of-run state, the default
+  // options, the headless platform installed again with no keys queued and
+  // no tones or printing recorded. The files of the directory stay; missing
+  // support files are copied again.
+  virtual void FreshCase();
+
+  // Queues keys: Type("abc"), Key(keys::kEnter), Ext(keys::kUp).
   void Type(const std::string& text) { hp.keyboard.Type(text); }
   void Key(int code) { hp.keyboard.Push(std::string(1, static_cast<char>(code))); }
   void Ext(int scanCode) { hp.keyboard.PushExtended(scanCode); }

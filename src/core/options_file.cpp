@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "core/settings.h"
+#include "core/sounds.h"
 #include "core/value_reader.h"
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "screen/messages.h"
 
 namespace tellara {
 
@@ -22,7 +22,7 @@ void LoadOptions() {
     if (std::holds_alternative<std::string*>(setting.value)) {
       auto text = reader.NextText();
       if (!text) {
-        throw Failure{62, 0,
+        throw Failure{Failure::kPastEndOfFile, 0,
                       std::string(kOptionsFileName) + " ends at line " + std::to_string(line - 1) +
                           "; line " + std::to_string(line) + " (" + setting.name + ") is missing"};
       }
@@ -31,12 +31,12 @@ void LoadOptions() {
       auto number = reader.NextInt();
       if (!number) {
         if (!reader.LastWasBad()) {
-          throw Failure{62, 0,
+          throw Failure{Failure::kPastEndOfFile, 0,
                         std::string(kOptionsFileName) + " ends at line " +
                             std::to_string(line - 1) + "; line " + std::to_string(line) + " (" +
                             setting.name + ") is missing"};
         }
-        throw Failure{13, 0,
+        throw Failure{Failure::kTypeMismatch, 0,
                       std::string(kOptionsFileName) + " line " + std::to_string(reader.Line()) +
                           ": " + setting.name + " must be a number, not \"" + reader.BadValue() +
                           "\""};

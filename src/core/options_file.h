@@ -3,9 +3,9 @@
 
 #include <string>
 
-namespace tellara {
+#include "core/file_names.h"
 
-inline constexpr const char* kOptionsFileName = "zeb.cfg";
+namespace tellara {
 
 // Reads all 91 values into the settings. A file that ends early, or holds a
 // non-number where a number belongs, throws a Failure whose detail names the

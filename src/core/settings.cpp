@@ -1,5 +1,7 @@
 #include "core/settings.h"
 
+#include "core/colour_schemes.h"
+
 namespace tellara {
 
 const std::array<StoredSetting, kStoredSettingCount> kStoredSettings = {{
@@ -96,6 +98,29 @@ const std::array<StoredSetting, kStoredSettingCount> kStoredSettings = {{
     {"customColorsInUse", &customColorsInUse},
 }};
 
+const ColourRole kColourRoles[kColourRoleCount] = {
+    {"Border", &colBorder_fg, &colBorder_bg},
+    {"Border Text", &colBorderText_fg, &colBorderText_bg},
+    {"Border Title", &colBorderTitle_fg, &colBorderTitle_bg},
+    {"Help", &colHelp_fg, &colHelp_bg},
+    {"WorkSpace", &colWorkSpace_fg, &colWorkSpace_bg},
+    {"Text", &colText_fg, &colText_bg},
+    {"Other", &colOther_fg, &colOther_bg},
+    {"Text Highlight", &colTextHighlight_fg, &colTextHighlight_bg},
+    {"Title/Prompt", &colTitlePrompt_fg, &colTitlePrompt_bg},
+    {"Data Field", &colDataField_fg, &colDataField_bg},
+    {"Input/Edit Field", &colInputField_fg, &colInputField_bg},
+    {"Message Box", &colMsgBox_fg, &colMsgBox_bg},
+    {"Message Box Text", &colMsgBoxText_fg, &colMsgBoxText_bg},
+    {"Message Box Highlight", &colMsgBoxHigh_fg, &colMsgBoxHigh_bg},
+    {"Error Box", &colErrBox_fg, &colErrBox_bg},
+    {"Error Box Text", &colErrBoxText_fg, &colErrBoxText_bg},
+    {"Error Box Highlight", &colErrBoxHigh_fg, &colErrBoxHigh_bg},
+    {"Prompt Box", &colPromptBox_fg, &colPromptBox_bg},
+    {"Prompt Box Text", &colPromptBoxText_fg, &colPromptBoxText_bg},
+    {"Prompt Box Highlight", &colPromptBoxHigh_fg, &colPromptBoxHigh_bg},
+};
+
 void SetDefaultOptions() {
   titleCompleteList = "Complete TELLARA List";
   titleAddressList = "Address Report";
@@ -146,47 +171,7 @@ void ResetSettings() {
   for (const auto& setting : kStoredSettings) {
     if (auto* text = std::get_if<std::string*>(&setting.value)) (*text)->clear();
   }
-  colBorder_fg = 1;
-  colBorder_bg = 3;
-  colBorderText_fg = 11;
-  colBorderText_bg = 3;
-  colBorderTitle_fg = 15;
-  colBorderTitle_bg = 4;
-  colHelp_fg = 14;
-  colHelp_bg = 6;
-  colWorkSpace_fg = 15;
-  colWorkSpace_bg = 0;
-  colText_fg = 11;
-  colText_bg = 0;
-  colOther_fg = 10;
-  colOther_bg = 0;
-  colTextHighlight_fg = 14;
-  colTextHighlight_bg = 0;
-  colTitlePrompt_fg = 15;
-  colTitlePrompt_bg = 0;
-  colDataField_fg = 15;
-  colDataField_bg = 1;
-  colInputField_fg = 14;
-  colInputField_bg = 4;
-  colMsgBox_fg = 13;
-  colMsgBox_bg = 5;
-  colMsgBoxText_fg = 10;
-  colMsgBoxText_bg = 5;
-  colMsgBoxHigh_fg = 15;
-  colMsgBoxHigh_bg = 5;
-  colErrBox_fg = 12;
-  colErrBox_bg = 4;
-  colErrBoxText_fg = 14;
-  colErrBoxText_bg = 4;
-  colErrBoxHigh_fg = 11;
-  colErrBoxHigh_bg = 4;
-  colPromptBox_fg = 9;
-  colPromptBox_bg = 1;
-  colPromptBoxText_fg = 11;
-  colPromptBoxText_bg = 1;
-  colPromptBoxHigh_fg = 14;
-  colPromptBoxHigh_bg = 1;
-  customColorsInUse = "NO";
+  SetDefaultColors();
 }
 
 }  // namespace tellara

@@ -65,49 +65,61 @@ inline std::string cardAdjHorizontal;  // card horizontal adjustment in columns
 inline std::string cardPauseAfter;     // pause for new cards after this many; 0 = continuous
 
 // Settings 51-90: the colour roles, foreground 0-15 and background 0-7.
-inline int colBorder_fg = 1;          // "Border" foreground
-inline int colBorder_bg = 3;          // "Border" background
-inline int colBorderText_fg = 11;     // "Border Text" foreground
-inline int colBorderText_bg = 3;      // "Border Text" background
-inline int colBorderTitle_fg = 15;    // "Border Title" foreground
-inline int colBorderTitle_bg = 4;     // "Border Title" background
-inline int colHelp_fg = 14;           // "Help" foreground
-inline int colHelp_bg = 6;            // "Help" background
-inline int colWorkSpace_fg = 15;      // "WorkSpace" foreground
-inline int colWorkSpace_bg = 0;       // "WorkSpace" background
-inline int colText_fg = 11;           // "Text" foreground
-inline int colText_bg = 0;            // "Text" background
-inline int colOther_fg = 10;          // "Other" foreground
-inline int colOther_bg = 0;           // "Other" background
-inline int colTextHighlight_fg = 14;  // "Text Highlight" foreground
-inline int colTextHighlight_bg = 0;   // "Text Highlight" background
-inline int colTitlePrompt_fg = 15;    // "Title/Prompt" foreground
-inline int colTitlePrompt_bg = 0;     // "Title/Prompt" background
-inline int colDataField_fg = 15;      // "Data Field" foreground
-inline int colDataField_bg = 1;       // "Data Field" background
-inline int colInputField_fg = 14;     // "Input/Edit Field" foreground
-inline int colInputField_bg = 4;      // "Input/Edit Field" background
-inline int colMsgBox_fg = 13;         // "Message Box" foreground
-inline int colMsgBox_bg = 5;          // "Message Box" background
-inline int colMsgBoxText_fg = 10;     // "Message Box Text" foreground
-inline int colMsgBoxText_bg = 5;      // "Message Box Text" background
-inline int colMsgBoxHigh_fg = 15;     // "Message Box Highlight" foreground
-inline int colMsgBoxHigh_bg = 5;      // "Message Box Highlight" background
-inline int colErrBox_fg = 12;         // "Error Box" foreground
-inline int colErrBox_bg = 4;          // "Error Box" background
-inline int colErrBoxText_fg = 14;     // "Error Box Text" foreground
-inline int colErrBoxText_bg = 4;      // "Error Box Text" background
-inline int colErrBoxHigh_fg = 11;     // "Error Box Highlight" foreground
-inline int colErrBoxHigh_bg = 4;      // "Error Box Highlight" background
-inline int colPromptBox_fg = 9;       // "Prompt Box" foreground
-inline int colPromptBox_bg = 1;       // "Prompt Box" background
-inline int colPromptBoxText_fg = 11;  // "Prompt Box Text" foreground
-inline int colPromptBoxText_bg = 1;   // "Prompt Box Text" background
-inline int colPromptBoxHigh_fg = 14;  // "Prompt Box Highlight" foreground
-inline int colPromptBoxHigh_bg = 1;   // "Prompt Box Highlight" background
+inline int colBorder_fg;         // "Border" foreground
+inline int colBorder_bg;         // "Border" background
+inline int colBorderText_fg;     // "Border Text" foreground
+inline int colBorderText_bg;     // "Border Text" background
+inline int colBorderTitle_fg;    // "Border Title" foreground
+inline int colBorderTitle_bg;    // "Border Title" background
+inline int colHelp_fg;           // "Help" foreground
+inline int colHelp_bg;           // "Help" background
+inline int colWorkSpace_fg;      // "WorkSpace" foreground
+inline int colWorkSpace_bg;      // "WorkSpace" background
+inline int colText_fg;           // "Text" foreground
+inline int colText_bg;           // "Text" background
+inline int colOther_fg;          // "Other" foreground
+inline int colOther_bg;          // "Other" background
+inline int colTextHighlight_fg;  // "Text Highlight" foreground
+inline int colTextHighlight_bg;  // "Text Highlight" background
+inline int colTitlePrompt_fg;    // "Title/Prompt" foreground
+inline int colTitlePrompt_bg;    // "Title/Prompt" background
+inline int colDataField_fg;      // "Data Field" foreground
+inline int colDataField_bg;      // "Data Field" background
+inline int colInputField_fg;     // "Input/Edit Field" foreground
+inline int colInputField_bg;     // "Input/Edit Field" background
+inline int colMsgBox_fg;         // "Message Box" foreground
+inline int colMsgBox_bg;         // "Message Box" background
+inline int colMsgBoxText_fg;     // "Message Box Text" foreground
+inline int colMsgBoxText_bg;     // "Message Box Text" background
+inline int colMsgBoxHigh_fg;     // "Message Box Highlight" foreground
+inline int colMsgBoxHigh_bg;     // "Message Box Highlight" background
+inline int colErrBox_fg;         // "Error Box" foreground
+inline int colErrBox_bg;         // "Error Box" background
+inline int colErrBoxText_fg;     // "Error Box Text" foreground
+inline int colErrBoxText_bg;     // "Error Box Text" background
+inline int colErrBoxHigh_fg;     // "Error Box Highlight" foreground
+inline int colErrBoxHigh_bg;     // "Error Box Highlight" background
+inline int colPromptBox_fg;      // "Prompt Box" foreground
+inline int colPromptBox_bg;      // "Prompt Box" background
+inline int colPromptBoxText_fg;  // "Prompt Box Text" foreground
+inline int colPromptBoxText_bg;  // "Prompt Box Text" background
+inline int colPromptBoxHigh_fg;  // "Prompt Box Highlight" foreground
+inline int colPromptBoxHigh_bg;  // "Prompt Box Highlight" background
 
 // Setting 91: "YES" after colours were saved on the Custom Colors screen.
-inline std::string customColorsInUse = "NO";
+inline std::string customColorsInUse;
+
+// One colour role: its name as the Custom Colors screen shows it and its two
+// settings.
+struct ColourRole {
+  const char* name;
+  int* fg;
+  int* bg;
+};
+inline constexpr int kColourRoleCount = 20;
+// The roles in the order of the Custom Colors screen and of the options file
+// (the order of the Role enumeration of screen/screen_io.h).
+extern const ColourRole kColourRoles[kColourRoleCount];
 
 // One stored setting: its name and where its value lives.
 struct StoredSetting {
@@ -121,7 +133,8 @@ extern const std::array<StoredSetting, kStoredSettingCount> kStoredSettings;
 // The first-run defaults of settings 8 to 50 (report titles, list and check
 // selections, date-check days, sound, envelope, label and card settings).
 void SetDefaultOptions();
-// Settings back to the start of a run: texts empty, colours the defaults.
+// Settings back to the start of a run: texts empty, colours the Default
+// Colors scheme.
 void ResetSettings();
 
 }  // namespace tellara

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/sounds.h"
 #include "data/name_index.h"
 #include "platform/platform.h"
 #include "screen/frame.h"
@@ -18,7 +19,8 @@ constexpr int kScanChunkRecords = 64;
 
 // A slot outside the file: a fault of the caller, reported by the handler.
 [[noreturn]] void ThrowBadSlot(int n, const char* what) {
-  throw Failure{63, 0, std::string(kDataFileName) + ": record " + std::to_string(n) + " " + what};
+  throw Failure{Failure::kBadRecordNumber, 0,
+                std::string(kDataFileName) + ": record " + std::to_string(n) + " " + what};
 }
 
 ContactRecord ReadSlot(const platform::RecordFile& file, int n) {
@@ -65,7 +67,8 @@ ContactRecord ReadRecord(int n) {
 
 void WriteRecord(int n, const ContactRecord& record) {
   if (static_cast<int>(record.bytes.size()) != kRecordLength) {
-    throw Failure{63, 0, std::string(kDataFileName) + ": a record must be 572 bytes"};
+    throw Failure{Failure::kBadRecordNumber, 0,
+                  std::string(kDataFileName) + ": a record must be 572 bytes"};
   }
   DataFileOpen open;
   // Writing further out would leave a gap of zero bytes that later reads
@@ -157,7 +160,7 @@ void ScanDataFile() {
     // Refused before any file is touched: the user keeps zeb.dat and zeb.bak as they were.
     for (auto& entry : nameIndex) entry.clear();
     dataFileEmpty = true;
-    throw Failure{0, 0,
+    throw Failure{Failure::kOwnReport, 0,
                   std::string(kDataFileName) + " holds " + std::to_string(liveCount) +
                       " contacts; TELLARA keeps at most " + std::to_string(maxRecords)};
   }

@@ -5,18 +5,16 @@
 
 #include <string>
 
+#include "core/file_names.h"
 #include "data/record.h"
 #include "platform/files.h"
 
 namespace tellara {
 
-inline constexpr const char* kDataFileName = "zeb.dat";    // the contact data file
-inline constexpr const char* kBackupFileName = "zeb.bak";  // the start-up backup
-
-inline bool dataFileEmpty = true;      // zeb.dat holds no live record
-inline int recordCount = 0;            // live records, in slots 1 to recordCount
-inline int recordCountAtStart = 0;     // recordCount after the start-up scan
-inline int maxRecords = 1000;          // capacity of the data file and the name index
+inline bool dataFileEmpty;             // zeb.dat holds no live record
+inline int recordCount;                // live records, in slots 1 to recordCount
+inline int recordCountAtStart;         // recordCount after the start-up scan
+inline int maxRecords;                 // capacity of the data file and the name index
 inline platform::RecordFile dataFile;  // zeb.dat while a screen or a pass holds it open
 
 // Holds zeb.dat open in `dataFile` for its lifetime, so that a pass over many

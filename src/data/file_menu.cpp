@@ -7,19 +7,20 @@ namespace tellara {
 namespace {
 
 const MenuTable kZebFileMenu = {
-    "Submenu",
-    " Z E B   F I L E   M E N U ",
-    "ZEB FILE MENU",
-    10,
-    16,
-    29,
-    29,
-    {
-        {"1  A", "dd New Record", "1Aa"},
-        {"2  E", "dit Existing Record", "2Ee"},
-        {"3  D", "elete Old Record", "3Dd"},
-        {"4  R", "eturn to Main Menu", "4Rr\x1b"},
-    },
+    .kind = "Submenu",
+    .title = " Z E B   F I L E   M E N U ",
+    .topic = "ZEB FILE MENU",
+    .top = 10,
+    .bottom = 16,
+    .col1 = 29,
+    .col2 = 29,
+    .entries =
+        {
+            {"1  A", "dd New Record", "1Aa"},
+            {"2  E", "dit Existing Record", "2Ee"},
+            {"3  D", "elete Old Record", "3Dd"},
+            {"4  R", "eturn to Main Menu", "4Rr\x1b"},
+        },
 };
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "data/record.h"
 
-#include <cctype>
-
 namespace tellara {
 
 const std::array<FieldLayout, kFieldCount + 1> kRecordLayout = {{
@@ -69,32 +67,6 @@ void ContactRecord::Set(Field f, std::string_view text) {
   std::string value(text.substr(0, static_cast<size_t>(at.width)));
   value.resize(static_cast<size_t>(at.width), ' ');
   bytes.replace(static_cast<size_t>(at.offset), value.size(), value);
-}
-
-long NumericValue(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  long value = 0;
-  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-    if (value < 100000000) value = value * 10 + (text[i] - '0');
-  }
-  return negative ? -value : value;
-}
-
-std::string TrimRight(std::string_view text) {
-  size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
-}
-
-std::string TrimLeft(std::string_view text) {
-  size_t start = text.find_first_not_of(' ');
-  return start == std::string_view::npos ? std::string() : std::string(text.substr(start));
-}
-
-std::string Trim(std::string_view text) {
-  return TrimLeft(TrimRight(text));
 }
 
 void ResetRecordState() {

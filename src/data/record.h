@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/text.h"
+
 namespace tellara {
 
 inline constexpr int kRecordLength = 572;    // bytes of one record in zeb.dat and zeb.bak
@@ -111,21 +113,11 @@ inline constexpr std::array<DateFields, 6> kRecordDates = {{
     {Field::other3BirthMonth, Field::other3BirthDay, Field::other3BirthYear},
 }};
 
-// The numeric value of a text as the program reads numbers: leading blanks
-// skipped, then an optional sign and the digits up to the first other
-// character; no digits read as 0.
-long NumericValue(std::string_view text);
-
 // True when the date whose month part is `month` is present (its month reads
 // as a number other than 0).
 inline bool DatePresent(std::string_view month) {
   return NumericValue(month) != 0;
 }
-
-// The text without trailing blanks / without leading blanks / without both.
-std::string TrimRight(std::string_view text);
-std::string TrimLeft(std::string_view text);
-std::string Trim(std::string_view text);
 
 inline ContactRecord recordBuffer;  // the record the form, the picker and the viewer work on
 

@@ -1,18 +1,20 @@
 #include "data/record_form.h"
 
 #include <array>
-#include <cstdlib>
 
-#include "core/program_state.h"
+#include "core/dates.h"
 #include "core/settings.h"
+#include "core/sounds.h"
+#include "core/text.h"
 #include "data/data_file.h"
 #include "data/name_index.h"
 #include "data/record.h"
 #include "data/record_picker.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "screen/field_editor.h"
+#include "screen/form_screen.h"
 #include "screen/frame.h"
-#include "screen/help_viewer.h"
 #include "screen/menu_engine.h"
 #include "screen/messages.h"
 #include "screen/screen_io.h"
@@ -20,7 +22,6 @@
 namespace tellara {
 namespace {
 
-constexpr int kF1 = 59, kF2 = 60, kF3 = 61, kF9 = 67, kF10 = 68;
 constexpr const char* kAddTitle = "ADD RECORD";
 constexpr const char* kEditTitle = "EDIT RECORD";
 
@@ -110,13 +111,6 @@ bool IsDatePart(int i) {
   return false;
 }
 
-std::string UpperLetters(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return text;
-}
-
 // The top row of the form on its own screen (the record viewer draws the
 // same frame one row lower).
 constexpr int kFormTop = 1;
@@ -154,22 +148,10 @@ void ShowFormProblem(const std::string& message, Role box, Role text) {
   ShowEditKeysBox();
 }
 
-// Today as year, month and day, from the system date mm-dd-yyyy.
-struct Ymd {
-  long y, m, d;
-};
-Ymd Today() {
-  const std::string today = platform::current.clock->Today();
-  return {NumericValue(today.size() >= 10 ? today.substr(6, 4) : ""),
-          NumericValue(today.substr(0, 2)),
-          NumericValue(today.size() >= 5 ? today.substr(3, 2) : "")};
-}
-
 // The title, the record number line and the frame.
 void DrawFormScreen(const std::string& title, bool adding) {
   const int top = FormTop();
-  UseRole(Role::WorkSpace);
-  ClearScreen();
+  menuTop = top;
   UseRole(Role::TitlePrompt);
   PrintCentred(top, title);
 
@@ -186,13 +168,19 @@ void DrawFormScreen(const std::string& title, bool adding) {
   DrawRecordForm(top);
 }
 
-void SetFormFields() {
+// The 47 fields with the record's values (one blank each when adding).
+void FillFormFields(bool adding) {
   formFieldCount = kFieldCount;
   for (int i = 1; i <= kFieldCount; ++i) {
     formRow[i] = FormTop() + kFormPlaces[i].rowOffset;
     formCol[i] = kFormPlaces[i].col;
     formWidth[i] = kRecordLayout[i].width;
     formType[i] = kFormPlaces[i].kind;
+  }
+  if (adding) {
+    for (int i = 1; i <= kFieldCount; ++i) formValue[i] = " ";
+  } else {
+    RecordToForm();
   }
 }
 
@@ -288,7 +276,7 @@ void FormToRecord() {
       recordBuffer.Set(FieldAt(i), formValue[i]);
     } else {
       const std::string text = TrimLeft(formValue[i]);
-      recordBuffer.Set(FieldAt(i), StoredUpperCase(i) ? UpperLetters(text) : text);
+      recordBuffer.Set(FieldAt(i), StoredUpperCase(i) ? UpperCase(text) : text);
     }
   }
   struct Placeholder {
@@ -312,18 +300,10 @@ void FormToRecord() {
 
 bool ValidateDate(const std::string& month, const std::string& day, const std::string& year,
                   const std::string& message) {
-  const long m = NumericValue(month);
-  const long d = NumericValue(day);
-  const long y = NumericValue(year);
-  bool valid = m >= 1 && m <= 12 && d >= 1 && d <= 31;
-  if (valid && (m == 4 || m == 6 || m == 9 || m == 11) && d > 30) valid = false;
-  if (valid && m == 2 && d > (y % 4 == 0 ? 29 : 28)) valid = false;
-  if (valid && (y < 1901 || y > 2075)) valid = false;
-  if (valid) {
-    const Ymd today = Today();
-    const long entered = (y * 100 + m) * 100 + d;
-    if (entered > (today.y * 100 + today.m) * 100 + today.d) valid = false;
-  }
+  const CalendarDate date{NumericValue(year), NumericValue(month), NumericValue(day)};
+  // A day of the calendar, in the years the program keeps, and not in the future.
+  const bool valid = IsCalendarDate(date.year, date.month, date.day) && date.year >= 1901 &&
+                     date.year <= 2075 && date <= Today();
   if (!valid) ShowFormProblem(message, Role::ErrBox, Role::ErrBoxText);
   return valid;
 }
@@ -356,67 +336,25 @@ void ShowCapacityMessage() {
 }
 
 void EditRecordForm() {
-  formAbandoned = "NO";
   // The title decides the mode; it is kept here because the messages of
   // the form reuse textLines(0).
   const std::string title = textLines[0];
   const bool adding = title == kAddTitle;
-  for (;;) {
-    menuTop = kFormTop;
-    DrawFormScreen(title, adding);
-    if (formFieldsReady == "OFF") {
-      SetFormFields();
-      if (adding) {
-        for (int i = 1; i <= kFieldCount; ++i) formValue[i] = " ";
-      } else {
-        RecordToForm();
-      }
-      SnapshotFormValues();
-    } else {
-      SetFormFields();
-      RestoreFormValues();
-    }
-    ShowEditKeysBox();
-
-    for (;;) {
-      EditFields();
-      const int code = lastKeyCode;
-      if (code == kF1 || code == kF2 || code == kF3) {
-        helpTopic = code == kF2   ? "EDITING KEYS"
-                    : code == kF3 ? "EDITING TIPS"
-                    : adding      ? "ADDING RECORDS"
-                                  : "EDITING RECORDS";
-        formFieldsReady = "ON";
-        StashFormValues();
-        ShowHelp();
-        break;  // the whole form is drawn again
-      }
-      if (code == kF9) {
-        // The single-record printout is called from here once the printed
-        // reports exist; until then F9 simply goes on editing.
-        continue;
-      }
-      if (code != kF10) {  // Esc, or Enter in the last field
-        FormValuesChanged();
-        if (formChanged == "NO") {
-          formAbandoned = "YES";
-          return;
-        }
-        boxTop = FormTop() + 21;
-        yesNoPrompt = "Save to ZEB data file";
-        AskYesNo();
-        ShowEditKeysBox();
-        if (yesNoPrompt == "NO") {
-          formAbandoned = "YES";
-          return;
-        }
-      }
-      if (!CheckForm()) continue;
-      FormToRecord();
-      formAbandoned = "NO";
-      return;
-    }
-  }
+  formAbandoned = "NO";
+  const FormResult result = RunFormScreen({
+      .draw = [&] { DrawFormScreen(title, adding); },
+      .fill = [adding] { FillFormFields(adding); },
+      .validate = CheckForm,
+      .store = FormToRecord,
+      // The single-record printout is called from here once the printed
+      // reports exist; until then F9 simply goes on editing.
+      .print = [] {},
+      .topic = adding ? "ADDING RECORDS" : "EDITING RECORDS",
+      .promptRow = FormTop() + 21,
+      .question = "Save to ZEB data file",
+      .editKeysBox = true,
+  });
+  formAbandoned = result == FormResult::Stored ? "NO" : "YES";
 }
 
 void AddRecord() {
@@ -424,7 +362,6 @@ void AddRecord() {
     ShowCapacityMessage();
     return;
   }
-  formFieldsReady = "OFF";
   textLines[0] = kAddTitle;
   recordBuffer = ContactRecord{};
   EditRecordForm();
@@ -445,7 +382,6 @@ void EditRecord() {
     ShowEmptyFileMessage("EDIT");
     return;
   }
-  formFieldsReady = "OFF";
   for (;;) {
     helpTopic = "EDITING RECORDS";
     textLines[1] = "Type LETTER of Record to Edit or Select with Arrow and Press ENTER";
@@ -454,7 +390,7 @@ void EditRecord() {
       formAbandoned = "NO";
       return;
     }
-    if (lastKeyCode != kF1) break;
+    if (lastKeyCode != keys::kF1) break;
   }
   int entry = 0;
   const int n = PickedRecordNumber(&entry);
@@ -473,7 +409,6 @@ void EditRecord() {
 }
 
 void ResetRecordFormState() {
-  formFieldsReady = "OFF";
   formRecordNumber = 0;
 }
 

@@ -7,8 +7,7 @@
 
 namespace tellara {
 
-inline std::string formFieldsReady = "OFF";  // "ON" while the form comes back from a help screen
-inline int formRecordNumber = 0;             // the slot of the record the edit form shows
+inline int formRecordNumber;  // the slot of the record the edit form shows
 
 // Adds a record from an empty form (refused with the capacity message when
 // the file is full): the record goes into slot recordCount + 1, then its

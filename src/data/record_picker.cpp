@@ -1,10 +1,11 @@
 #include "data/record_picker.h"
 
-#include "core/program_state.h"
 #include "core/settings.h"
+#include "core/sounds.h"
 #include "data/data_file.h"
 #include "data/name_index.h"
 #include "data/record.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "screen/frame.h"
 #include "screen/menu_engine.h"
@@ -70,7 +71,9 @@ void StartNextPage() {
 void PickerKey(bool atEnd) {
   for (;;) {
     ReadKey();
-    if (keyPressed == "\r") keyPressed = std::string(1, static_cast<char>(64 + menuPointer));
+    if (keyPressed == keys::Ordinary(keys::kEnter)) {
+      keyPressed = std::string(1, static_cast<char>(64 + menuPointer));
+    }
     if (keyPressed.size() == 1) {
       const int code = static_cast<unsigned char>(keyPressed[0]);
       if (code >= 'A' && code < 'A' + pickerLine) {
@@ -89,7 +92,7 @@ void PickerKey(bool atEnd) {
         deleteMode = "ALL";
         return;
       }
-      if (code == 27) {
+      if (code == keys::kEsc) {
         formAbandoned = "YES";
         return;
       }
@@ -100,7 +103,7 @@ void PickerKey(bool atEnd) {
     }
     menuBottom = kFirstListRow + pickerLine - 1;
     HandleMenuKey();
-    if (lastKeyCode == 59) return;
+    if (lastKeyCode == keys::kF1) return;
   }
 }
 
@@ -147,7 +150,7 @@ void PickRecord() {
     if (pickerLine == kLinesPerPage) {
       if (p == recordCount) break;
       PickerKey(false);
-      if (lastKeyCode == 59 || keyPressed != " ") return;
+      if (lastKeyCode == keys::kF1 || keyPressed != " ") return;
       StartNextPage();
     }
   }
@@ -193,6 +196,7 @@ void ResetRecordPickerState() {
   pickerPage = 1;
   pickerLine = 0;
   pickedLine = 0;
+  deleteMode = "NO";
 }
 
 }  // namespace tellara

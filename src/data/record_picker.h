@@ -7,15 +7,15 @@
 
 namespace tellara {
 
-inline std::string formAbandoned =
-    "NO";                   // "YES" when a form or the picker was left without a result
-inline int pickerPage = 1;  // the page of the list on screen
-inline int pickerLine = 0;  // lines shown on the current page, 0 to 20
-inline int pickedLine = 0;  // the line chosen on the current page, 1 to 20
+inline std::string formAbandoned;  // "YES" when a form or the picker was left without a result
+inline int pickerPage;             // the page of the list on screen
+inline int pickerLine;             // lines shown on the current page, 0 to 20
+inline int pickedLine;             // the line chosen on the current page, 1 to 20
+inline std::string deleteMode;     // "NO"; "YES" while deleting (lets "*" through), "ALL" after "*"
 
 // Lists the records in name order with textLines(1) as the prompt. Callers
 // test, in this order: formAbandoned "YES" (Esc or nothing to show);
-// keyPressed " " (Space after the end of the list); lastKeyCode 59 (help was
+// keyPressed " " (Space after the end of the list); lastKeyCode keys::kF1 (help was
 // shown, list again); deleteMode "ALL" ("*" while deleting); otherwise
 // pickerPage and pickedLine name the chosen line (see PickedRecordNumber).
 void PickRecord();

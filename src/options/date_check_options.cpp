@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/settings.h"
+#include "core/text.h"
 #include "options/option_form.h"
 #include "screen/field_editor.h"
 #include "screen/screen_io.h"
@@ -54,12 +55,12 @@ void Fill() {
 // A ticked box is "X" whichever case was typed; an unticked one is stored as
 // the single blank of the options file (Enter hands back an emptied value).
 std::string CheckMark(const std::string& value) {
-  return UpperCase(TrimBlanks(value)) == "X" ? "X" : " ";
+  return UpperCase(CleanValue(value)) == "X" ? "X" : " ";
 }
 
 // The digits as typed, without the blanks of the field; an empty count is 0.
 std::string DayCount(const std::string& value) {
-  const std::string digits = TrimBlanks(value);
+  const std::string digits = CleanValue(value);
   return digits.empty() ? "0" : digits;
 }
 
@@ -70,21 +71,20 @@ void Store() {
   checkOthersBirthdays = CheckMark(formValue[4]);
   checkDaysAhead = DayCount(formValue[5]);
   checkDaysPast = DayCount(formValue[6]);
-  checkAtStartup = UpperCase(TrimBlanks(formValue[7])) == "Y" ? "YES" : "NO";
+  checkAtStartup = UpperCase(CleanValue(formValue[7])) == "Y" ? "YES" : "NO";
 }
-
-const OptionForm kDateCheckOptions = {
-    Draw,    Fill,
-    nullptr, Store,
-    nullptr, "SETTING DATE CHECKS",
-    21,      "Save changes to Custom Options file",
-    false,   false,
-};
 
 }  // namespace
 
 void DateCheckOptionsScreen() {
-  RunOptionForm(kDateCheckOptions);
+  RunOptionForm({
+      .draw = Draw,
+      .fill = Fill,
+      .store = Store,
+      .topic = "SETTING DATE CHECKS",
+      .promptRow = 21,
+      .question = "Save changes to Custom Options file",
+  });
 }
 
 }  // namespace tellara

@@ -9,21 +9,22 @@ namespace tellara {
 namespace {
 
 const MenuTable kOptionsMenu = {
-    "Submenu",
-    " O P T I O N S   M E N U ",
-    "OPTIONS MENU",
-    11,
-    15,
-    12,
-    48,
-    {
-        {"1  U", "pdate Personal Data", "1Uu"},
-        {"2  S", "et Date Check", "2Ss"},
-        {"3  T", "oggle Sound Effects", "3Tt"},
-        {"4  A", "djust Print Options", "4Aa"},
-        {"5  C", "hange Screen Colors", "5Cc"},
-        {"6  R", "eturn to Main Menu", "6Rr\x1b"},
-    },
+    .kind = "Submenu",
+    .title = " O P T I O N S   M E N U ",
+    .topic = "OPTIONS MENU",
+    .top = 11,
+    .bottom = 15,
+    .col1 = 12,
+    .col2 = 48,
+    .entries =
+        {
+            {"1  U", "pdate Personal Data", "1Uu"},
+            {"2  S", "et Date Check", "2Ss"},
+            {"3  T", "oggle Sound Effects", "3Tt"},
+            {"4  A", "djust Print Options", "4Aa"},
+            {"5  C", "hange Screen Colors", "5Cc"},
+            {"6  R", "eturn to Main Menu", "6Rr\x1b"},
+        },
 };
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "options/personal_data.h"
 
 #include "core/settings.h"
+#include "core/sounds.h"
+#include "core/text.h"
 #include "options/option_form.h"
+#include "platform/platform.h"
 #include "screen/field_editor.h"
 #include "screen/frame.h"
 #include "screen/messages.h"
@@ -36,7 +39,7 @@ void Fill() {
 }
 
 bool Validate() {
-  if (!TrimBlanks(formValue[1]).empty()) return true;
+  if (!CleanValue(formValue[1]).empty()) return true;
   PlayBeep();
   textLines[0] = " ***  You Must Supply Your Name  *** ";
   boxTop = 17;
@@ -45,32 +48,43 @@ bool Validate() {
 }
 
 void Store() {
-  personalName = TrimBlanks(formValue[1]);
-  personalCompany = TrimBlanks(formValue[2]);
-  personalStreet = TrimBlanks(formValue[3]);
-  personalBoxApt = TrimBlanks(formValue[4]);
-  personalCity = TrimBlanks(formValue[5]);
-  personalState = UpperCase(TrimBlanks(formValue[6]));
-  personalZip = UpperCase(TrimBlanks(formValue[7]));
+  personalName = CleanValue(formValue[1]);
+  personalCompany = CleanValue(formValue[2]);
+  personalStreet = CleanValue(formValue[3]);
+  personalBoxApt = CleanValue(formValue[4]);
+  personalCity = CleanValue(formValue[5]);
+  personalState = UpperCase(CleanValue(formValue[6]));
+  personalZip = UpperCase(CleanValue(formValue[7]));
 }
 
 // F9: the quick printout of the seven values as they stand on the screen
 // (the personal-data block of the single-record printout) is called from
 // here once the printed reports exist; until then F9 simply goes on editing.
-void Print() {}
-
-const OptionForm kPersonalData = {
-    Draw,     Fill,
-    Validate, Store,
-    Print,    "UPDATING PERSONAL DATA",
-    17,       "Save values to Custom Options file",
-    true,     true,
-};
+void QuickPrint() {}
 
 }  // namespace
 
 void PersonalDataScreen() {
-  RunOptionForm(kPersonalData);
+  // During the first run every end of the editing asks, and "No" ends the
+  // program before anything is written.
+  const bool firstRun = initialSetupActive == "YES";
+  const FormResult result = RunOptionForm({
+      .draw = Draw,
+      .fill = Fill,
+      .validate = Validate,
+      .store = Store,
+      .print = QuickPrint,
+      .topic = "UPDATING PERSONAL DATA",
+      .promptRow = 17,
+      .question = "Save values to Custom Options file",
+      .editKeysBox = true,
+      .alwaysAsk = firstRun,
+  });
+  if (firstRun && result == FormResult::Left) throw ProgramExit{0};
+}
+
+void ResetPersonalDataState() {
+  initialSetupActive = "NO";
 }
 
 }  // namespace tellara

@@ -2,10 +2,18 @@
 // address), also run once by the first-run set-up.
 #pragma once
 
+#include <string>
+
 namespace tellara {
+
+// "YES" while the first-run set-up runs this screen (app/first_run.cpp sets
+// it), otherwise "NO".
+inline std::string initialSetupActive;
 
 // Runs the screen until it is left. While initialSetupActive is "YES",
 // declining to save ends the program (throws ProgramExit).
 void PersonalDataScreen();
+
+void ResetPersonalDataState();
 
 }  // namespace tellara

@@ -4,16 +4,14 @@
 
 #include "core/options_file.h"
 #include "core/settings.h"
-#include "options/option_form.h"
+#include "core/text.h"
 #include "screen/field_editor.h"
-#include "screen/help_viewer.h"
+#include "screen/form_screen.h"
 #include "screen/menu_engine.h"
 #include "screen/screen_io.h"
 
 namespace tellara {
 namespace {
-
-constexpr int kEsc = 27, kF1 = 59, kF2 = 60, kF3 = 61;
 
 // Writes `text` on `row` the way this screen places its lines; returns its
 // first column.
@@ -23,50 +21,57 @@ int PrintPlaced(int row, const std::string& text) {
   return col;
 }
 
+std::string CurrentSetting() {
+  return soundSetting == "ON" ? "ON" : "OFF";
+}
+std::string OtherSetting() {
+  return soundSetting == "ON" ? "OFF" : "ON";
+}
+std::string Question() {
+  return "Turn sound effects " + OtherSetting() + " ( es/ o)?  ";
+}
+
+void Draw() {
+  UseRole(Role::TitlePrompt);
+  PrintPlaced(6, "SOUND EFFECTS");
+  UseRole(Role::Text);
+  PrintPlaced(11, "Sound effects are currently " + CurrentSetting());
+  const std::string question = Question();
+  const int questionCol = PrintPlaced(14, question);
+  HighlightYesNo(14, questionCol, question);
+}
+
+// The answer field stands right after the question.
+void Fill() {
+  formFieldCount = 1;
+  const int length = static_cast<int>(Question().size());
+  SetFormField(1, "N", 14, static_cast<int>(40 + length / 2.0), 1, kFieldYesNo);
+}
+
+void Store() {
+  std::string answer = UpperCase(formValue[1]);
+  // With the Data Field colours made invisible the field answers with one
+  // key and hands back the key instead of the value.
+  const int code = lastKeyCode;
+  if (code == 'Y' || code == 'y') answer = "Y";
+  if (code == 'N' || code == 'n') answer = "N";
+  if (CleanValue(answer) == "Y") {
+    soundSetting = OtherSetting();
+    SaveOptions();  // its done sound is heard only when sound is now on
+  }
+}
+
 }  // namespace
 
 void SoundEffectsScreen() {
-  std::string answer = "N";
-  for (;;) {
-    const std::string current = soundSetting == "ON" ? "ON" : "OFF";
-    const std::string other = soundSetting == "ON" ? "OFF" : "ON";
-
-    UseRole(Role::WorkSpace);
-    ClearScreen();
-    UseRole(Role::TitlePrompt);
-    PrintPlaced(6, "SOUND EFFECTS");
-    UseRole(Role::Text);
-    PrintPlaced(11, "Sound effects are currently " + current);
-    const std::string question = "Turn sound effects " + other + " ( es/ o)?  ";
-    const int questionCol = PrintPlaced(14, question);
-    HighlightYesNo(14, questionCol, question);
-
-    formFieldCount = 1;
-    const int length = static_cast<int>(question.size());
-    SetFormField(1, answer, 14, static_cast<int>(40 + length / 2.0), 1, kFieldYesNo);
-    ShowEditKeysHint();
-    EditFields();
-
-    const int code = lastKeyCode;
-    answer = UpperCase(formValue[1]);
-    // With the Data Field colours made invisible the field answers with one
-    // key and hands back the key instead of the value.
-    if (code == 'Y' || code == 'y') answer = "Y";
-    if (code == 'N' || code == 'n') answer = "N";
-    if (code == kF1 || code == kF2 || code == kF3) {
-      helpTopic = code == kF1   ? "TOGGLING SOUND ON/OFF"
-                  : code == kF2 ? "EDITING KEYS"
-                                : "EDITING TIPS";
-      ShowHelp();
-      continue;
-    }
-    if (code == kEsc) return;
-    if (TrimBlanks(answer) == "Y") {
-      soundSetting = other;
-      SaveOptions();  // its done sound is heard only when sound is now on
-    }
-    return;
-  }
+  // No save question: the answer itself is the question.
+  RunFormScreen({
+      .draw = Draw,
+      .fill = Fill,
+      .store = Store,
+      .beforeHelp = [] { formValue[1] = UpperCase(formValue[1]); },
+      .topic = "TOGGLING SOUND ON/OFF",
+  });
 }
 
 }  // namespace tellara

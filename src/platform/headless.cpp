@@ -1,5 +1,7 @@
 #include "platform/headless.h"
 
+#include "platform/keys.h"
+
 namespace tellara::platform {
 
 std::optional<std::string> HeadlessKeyboard::Read(int timeoutMs) {
@@ -19,7 +21,7 @@ void HeadlessKeyboard::Type(const std::string& text) {
 }
 
 void HeadlessKeyboard::PushExtended(int scanCode) {
-  keys_.push_back(ExtendedKey(scanCode));
+  keys_.push_back(keys::Extended(scanCode));
 }
 
 void HeadlessPlatform::Install(const std::string& directory) {

@@ -40,6 +40,11 @@ class HeadlessKeyboard : public Keyboard {
   // Queues an extended key: a zero byte and the scan code.
   void PushExtended(int scanCode);
   size_t Pending() const { return keys_.size(); }
+  // Drops the queued keys and the count of reads.
+  void Clear() {
+    keys_.clear();
+    reads = 0;
+  }
   // Each Read that finds no key lets this many ms pass on the clock (only
   // timed reads; a read without limit on an empty script throws).
   long idleStepMs = 1000;
@@ -79,17 +84,5 @@ struct HeadlessPlatform {
   HeadlessPrinter printer;
   void Install(const std::string& directory);
 };
-
-// Scan codes of the extended keys.
-namespace scan {
-inline constexpr int kShiftTab = 15, kF1 = 59, kF2 = 60, kF3 = 61, kF9 = 67, kF10 = 68, kHome = 71,
-                     kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80,
-                     kPgDn = 81, kIns = 82, kDel = 83, kCtrlEnd = 117, kCtrlHome = 119;
-}  // namespace scan
-
-// The two-byte form of an extended key.
-inline std::string ExtendedKey(int scanCode) {
-  return std::string(1, '\0') + static_cast<char>(scanCode);
-}
 
 }  // namespace tellara::platform

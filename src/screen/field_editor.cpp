@@ -3,26 +3,15 @@
 #include <algorithm>
 
 #include "core/settings.h"
+#include "core/sounds.h"
+#include "core/text.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "screen/menu_engine.h"
-#include "screen/messages.h"
 #include "screen/screen_io.h"
 
 namespace tellara {
 namespace {
-
-// Key codes the editor dispatches on (ordinary byte or scan code).
-constexpr int kCtrlC = 3, kCtrlD = 4, kBackspace = 8, kTab = 9, kEnter = 13, kShiftTab = 15,
-              kCtrlP = 16, kEsc = 27, kF1 = 59, kF2 = 60, kF3 = 61, kF9 = 67, kF10 = 68, kHome = 71,
-              kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79, kDown = 80, kPgDn = 81,
-              kIns = 82, kDel = 83, kCtrlEnd = 117, kCtrlHome = 119;
-
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  const auto last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
 
 // `text` blank-filled or cut to exactly `width` characters.
 std::string FittedTo(const std::string& text, int width) {
@@ -134,7 +123,7 @@ void EditFields() {
     const int code = ordinary ? static_cast<unsigned char>((*key)[0])
                               : (key->size() > 1 ? static_cast<unsigned char>((*key)[1]) : 0);
     lastKeyCode = code;
-    if (ordinary && code == kEsc) return;
+    if (ordinary && code == keys::kEsc) return;
 
     std::string& value = formValue[field];
     const int first = formCol[field];
@@ -194,13 +183,13 @@ void EditFields() {
     }
 
     switch (code) {
-      case kF9:
-      case kF10:
-      case kF1:
-      case kF2:
-      case kF3:
+      case keys::kF9:
+      case keys::kF10:
+      case keys::kF1:
+      case keys::kF2:
+      case keys::kF3:
         return;
-      case kBackspace:
+      case keys::kBackspace:
         if (cursor > first) {
           --cursor;
           deleteAtCursor();
@@ -208,17 +197,17 @@ void EditFields() {
           PlayBeep();
         }
         break;
-      case kRight:
+      case keys::kRight:
         moveRight();
         break;
-      case kLeft:
+      case keys::kLeft:
         if (cursor <= first) {
           previousField();
         } else {
           --cursor;
         }
         break;
-      case kEnd: {
+      case keys::kEnd: {
         const auto end = value.find_last_not_of(' ');
         if (end == std::string::npos) {
           cursor = last;
@@ -227,18 +216,18 @@ void EditFields() {
         }
         break;
       }
-      case kCtrlEnd:
+      case keys::kCtrlEnd:
         cursor = last;
         break;
-      case kHome: {
+      case keys::kHome: {
         const auto start = value.find_first_not_of(' ');
         cursor = start == std::string::npos ? first : first + static_cast<int>(start);
         break;
       }
-      case kCtrlHome:
+      case keys::kCtrlHome:
         cursor = first;
         break;
-      case kEnter:
+      case keys::kEnter:
         if (field == count) {
           for (int i = 1; i <= count; ++i) {
             std::replace(formValue[i].begin(), formValue[i].end(), '\0', ' ');
@@ -250,37 +239,37 @@ void EditFields() {
         }
         nextField();
         break;
-      case kDown:
-      case kTab:
+      case keys::kDown:
+      case keys::kTab:
         nextField();
         break;
-      case kPgDn:
+      case keys::kPgDn:
         field = count;
         cursor = formCol[field];
         break;
-      case kPgUp:
+      case keys::kPgUp:
         field = 1;
         cursor = formCol[field];
         break;
-      case kUp:
-      case kShiftTab:
+      case keys::kUp:
+      case keys::kShiftTab:
         previousField();
         break;
-      case kDel:
+      case keys::kDel:
         deleteAtCursor();
         break;
-      case kCtrlD:
+      case keys::kCtrlD:
         clipBuffer = value;
         clipField = field;
         value.assign(static_cast<size_t>(width), ' ');
         redraw();
         cursor = first;
         break;
-      case kCtrlC:
+      case keys::kCtrlC:
         clipBuffer = value;
         clipField = field;
         break;
-      case kCtrlP: {
+      case keys::kCtrlP: {
         const std::string pasted = FittedTo(clipBuffer, width);
         if (field != clipField && !PasteFits(formType[field], pasted)) {
           PlayBeep();
@@ -290,7 +279,7 @@ void EditFields() {
         redraw();
         break;
       }
-      case kIns:
+      case keys::kIns:
         insertMode = insertMode == EditMode::Insert ? EditMode::Typeover : EditMode::Insert;
         ShowEditMode(insertMode);
         break;
@@ -303,14 +292,14 @@ void EditFields() {
 
 void SnapshotFormValues() {
   for (int i = 1; i <= std::min(formFieldCount, kMaxFormFields); ++i) {
-    formOriginal[i] = Trimmed(formValue[i]);
+    formOriginal[i] = Trim(formValue[i]);
   }
 }
 
 void FormValuesChanged() {
   formChanged = "NO";
   for (int i = 1; i <= std::min(formFieldCount, kMaxFormFields); ++i) {
-    if (Trimmed(formOriginal[i]) != Trimmed(formValue[i])) {
+    if (Trim(formOriginal[i]) != Trim(formValue[i])) {
       formChanged = "YES";
       return;
     }

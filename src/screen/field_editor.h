@@ -22,7 +22,7 @@ inline constexpr int kFieldZip = 9;       // blank, "-", digits, letters
 // TYPEOVER or INSERT.
 enum class EditMode { Typeover, Insert };
 
-inline int formFieldCount = 0;  // fields of the current screen, 1 to 47
+inline int formFieldCount;  // fields of the current screen, 1 to 47
 inline std::array<std::string, kMaxFormFields + 1>
     formValue;                                         // value of field i (0: caller's work value)
 inline std::array<int, kMaxFormFields + 1> formRow{};  // screen row of field i
@@ -32,20 +32,21 @@ inline std::array<int, kMaxFormFields + 1> formType{};   // kind of field i (kFi
 inline std::array<std::string, kMaxFormFields + 1>
     formOriginal;  // trimmed values when the screen was entered
 inline std::array<std::string, kMaxFormFields + 1>
-    formStash;                                    // values held while help covers the form
-inline std::string formChanged = "NO";            // "YES"/"NO", set by FormValuesChanged
-inline std::string clipBuffer;                    // the cut/paste buffer, kept across calls
-inline EditMode insertMode = EditMode::Typeover;  // typeover or insert; TYPEOVER at each call
-inline int editKeyCount = 0;                      // keys read since entry or the last forward move
+    formStash;                   // values held while help covers the form
+inline std::string formChanged;  // "YES"/"NO", set by FormValuesChanged
+inline std::string clipBuffer;   // the cut/paste buffer, kept across calls
+inline EditMode insertMode;      // typeover or insert; TYPEOVER at each call
+inline int editKeyCount;         // keys read since entry or the last forward move
 // lastKeyCode (screen/menu_engine.h) holds the key that ended EditFields.
 
-// Edits fields 1 to formFieldCount; returns with the ending key in lastKeyCode:
-// 13 (Enter in the last field: values cleaned, trailing blanks removed), 27, 59,
-// 60, 61, 67, 68 (values padded or cut to width), or 89/121/78/110 in the
-// one-key yes/no mode (a kind 7 field while the Data Field role's foreground
-// equals its background; values as on entry). Ctrl-P beeps and pastes nothing
-// when the text holds a character the field would refuse when typed, unless it
-// was cut or copied from that same field in this call.
+// Edits fields 1 to formFieldCount; returns with the ending key in lastKeyCode
+// (platform/keys.h): kEnter (Enter in the last field: values cleaned, trailing
+// blanks removed), kEsc, kF1, kF2, kF3, kF9, kF10 (values padded or cut to
+// width), or 'Y', 'y', 'N', 'n' in the one-key yes/no mode (a kind 7 field
+// while the Data Field role's foreground equals its background; values as on
+// entry). Ctrl-P beeps and pastes nothing when the text holds a character the
+// field would refuse when typed, unless it was cut or copied from that same
+// field in this call.
 void EditFields();
 // formOriginal(i) = formValue(i) trimmed, for every field.
 void SnapshotFormValues();

@@ -1,8 +1,6 @@
 #include "screen/frame.h"
 
-#include <cstdlib>
-
-#include "core/program_state.h"
+#include "core/dates.h"
 #include "core/settings.h"
 #include "platform/platform.h"
 #include "screen/menu_engine.h"
@@ -64,11 +62,7 @@ void ClearRows() {
 }
 
 void FormatLongDate(const std::string& date) {
-  const int month = std::atoi(date.substr(0, 2).c_str());
-  const int day = std::atoi(date.size() >= 5 ? date.substr(3, 2).c_str() : "0");
-  const std::string year = date.size() >= 10 ? date.substr(6, 4) : "";
-  const std::string name = month >= 1 && month <= 12 ? monthNames[month] : "";
-  longDate = name + " " + std::to_string(day) + ", " + year;
+  longDate = LongDate(date);
 }
 
 void DrawStatusLine() {
@@ -102,6 +96,7 @@ void ResetFrameState() {
   for (auto& line : boxLines) line.clear();
   for (auto& line : textLines) line.clear();
   longDate.clear();
+  filterSummary = "NONE";
 }
 
 }  // namespace tellara

@@ -1,5 +1,6 @@
 // The framed screen, centred boxes, blanking rows inside the frame, the long
-// date and the status line.
+// date and the status line. The filter summary lives here because the status
+// line shows it; the FILTERS MENU sets it.
 #pragma once
 
 #include <array>
@@ -7,14 +8,15 @@
 
 namespace tellara {
 
-inline int boxTop = 0;                         // row of the top line of the next box
-inline int boxInnerWidth = 0;                  // columns inside the frame of the next box
-inline int boxInnerHeight = 0;                 // rows inside the frame of the next box
-inline int clearFromRow = 0;                   // first row blanked by ClearRows
-inline int clearToRow = 0;                     // last row blanked by ClearRows
+inline int boxTop;                             // row of the top line of the next box
+inline int boxInnerWidth;                      // columns inside the frame of the next box
+inline int boxInnerHeight;                     // rows inside the frame of the next box
+inline int clearFromRow;                       // first row blanked by ClearRows
+inline int clearToRow;                         // last row blanked by ClearRows
 inline std::array<std::string, 4> boxLines;    // top, middle and bottom line of the last box
 inline std::array<std::string, 26> textLines;  // titles, messages and menu texts for the toolkit
 inline std::string longDate;                   // the last date formatted by FormatLongDate
+inline std::string filterSummary;  // the active filters as the status line shows them ("NONE")
 
 // Code page 437 line-drawing characters.
 namespace cp {

@@ -2,19 +2,19 @@
 
 #include <string>
 
-#include "core/program_state.h"
+#include "core/file_names.h"
+#include "core/sounds.h"
+#include "core/text.h"
 #include "core/value_reader.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "screen/menu_engine.h"
-#include "screen/messages.h"
 #include "screen/screen_io.h"
 
 namespace tellara {
 namespace {
 
-constexpr const char* kIndexFileName = "zeb.idx";
-constexpr const char* kTextFileName = "zeb.hlp";
 constexpr int kRecordLength = 128;
 constexpr int kMaxLineLength = kRecordLength - 2;
 constexpr int kPageLines = 22;
@@ -22,11 +22,6 @@ constexpr int kPageLines = 22;
 constexpr int kShownLineLength = 77;
 // The cross-reference line ends before "M=Main H=Help" in column 59.
 constexpr int kSeeAlsoLength = 58;
-
-// Failure numbers of the run-time error handler.
-constexpr int kTypeMismatch = 13;
-constexpr int kPastEndOfFile = 62;
-constexpr int kBadRecordNumber = 63;
 
 // The letters a page accepts besides M and H, and the pages they lead to.
 struct CrossReference {
@@ -94,8 +89,7 @@ constexpr CrossReference kCrossReferences[] = {
 // The page that `key` leads to from `page`, or "" when the page refuses it.
 std::string TargetFor(const std::string& page, const std::string& key) {
   if (key.size() != 1) return "";
-  char k = key[0];
-  if (k >= 'a' && k <= 'z') k = static_cast<char>(k - 'a' + 'A');
+  const char k = UpperCase(key)[0];
   if (k == 'M') return "MAIN MENU";
   if (k == 'H') return "HELP";
   for (const auto& ref : kCrossReferences) {
@@ -107,12 +101,12 @@ std::string TargetFor(const std::string& page, const std::string& key) {
 // Where the topic's page begins in zeb.hlp. Sets helpSeeAlso. A topic that is
 // not in the index reads the index past its end.
 long FindPage(const std::string& topic) {
-  ValueReader reader(platform::ReadWholeFile(kIndexFileName));
+  ValueReader reader(platform::ReadWholeFile(kHelpIndexFileName));
   for (;;) {
     auto first = reader.AtEnd() ? std::nullopt : reader.NextInt();
     if (!first && reader.LastWasBad()) {
-      throw Failure{kTypeMismatch, 0,
-                    std::string(kIndexFileName) + " line " + std::to_string(reader.Line()) +
+      throw Failure{Failure::kTypeMismatch, 0,
+                    std::string(kHelpIndexFileName) + " line " + std::to_string(reader.Line()) +
                         ": an entry must begin with a record number, not \"" + reader.BadValue() +
                         "\""};
     }
@@ -120,8 +114,8 @@ long FindPage(const std::string& topic) {
     auto seeAlso = name ? reader.NextText() : std::nullopt;
     if (!seeAlso) {
       throw Failure{
-          kPastEndOfFile, 0,
-          std::string(kIndexFileName) + " has no entry for the help topic \"" + topic + "\""};
+          Failure::kPastEndOfFile, 0,
+          std::string(kHelpIndexFileName) + " has no entry for the help topic \"" + topic + "\""};
     }
     if (*name == topic) {
       helpSeeAlso = *seeAlso;
@@ -133,24 +127,24 @@ long FindPage(const std::string& topic) {
 // Writes the page's 22 lines, from zeb.hlp record `first` on, at rows 2 to 23.
 void ShowPageLines(long first) {
   if (first < 1) {
-    throw Failure{kBadRecordNumber, 0,
-                  std::string(kIndexFileName) + ": record " + std::to_string(first) +
+    throw Failure{Failure::kBadRecordNumber, 0,
+                  std::string(kHelpIndexFileName) + ": record " + std::to_string(first) +
                       " of the help topic \"" + helpTopic + "\" does not exist"};
   }
-  const std::string text = platform::ReadWholeFile(kTextFileName);
+  const std::string text = platform::ReadWholeFile(kHelpTextFileName);
   for (int k = 0; k < kPageLines; ++k) {
     const long n = first + k;
     const auto start = static_cast<size_t>(n - 1) * kRecordLength;
     if (start + 2 > text.size()) {
-      throw Failure{kPastEndOfFile, 0,
-                    std::string(kTextFileName) + " ends before record " + std::to_string(n) +
+      throw Failure{Failure::kPastEndOfFile, 0,
+                    std::string(kHelpTextFileName) + " ends before record " + std::to_string(n) +
                         " of the help topic \"" + helpTopic + "\""};
     }
     const size_t length = static_cast<unsigned char>(text[start]) |
                           (static_cast<size_t>(static_cast<unsigned char>(text[start + 1])) << 8);
     if (length > static_cast<size_t>(kMaxLineLength) || start + 2 + length > text.size()) {
-      throw Failure{kPastEndOfFile, 0,
-                    std::string(kTextFileName) + ": record " + std::to_string(n) +
+      throw Failure{Failure::kPastEndOfFile, 0,
+                    std::string(kHelpTextFileName) + ": record " + std::to_string(n) +
                         " of the help topic \"" + helpTopic + "\" is damaged"};
     }
     std::string line = text.substr(start + 2, length);
@@ -198,7 +192,7 @@ void ShowHelp() {
   ShowPage();
   for (;;) {
     ReadKey();
-    if (keyPressed == "\x1b") return;
+    if (keyPressed == keys::Ordinary(keys::kEsc)) return;
     const std::string target = TargetFor(helpTopic, keyPressed);
     if (target.empty()) {
       PlayBeep();
@@ -207,6 +201,10 @@ void ShowHelp() {
     helpTopic = target;
     ShowPage();
   }
+}
+
+void ResetHelpViewerState() {
+  helpSeeAlso.clear();
 }
 
 }  // namespace tellara

@@ -6,7 +6,11 @@
 // pages accept further letters that lead to related pages.
 #pragma once
 
+#include <string>
+
 namespace tellara {
+
+inline std::string helpSeeAlso;  // the cross-reference line of the page last shown
 
 // Shows the page of helpTopic and lets the user move between pages; returns on
 // Esc with helpTopic the last page shown and helpSeeAlso its cross-reference
@@ -14,5 +18,7 @@ namespace tellara {
 // A topic missing from zeb.idx, a page missing from zeb.hlp or a help file
 // that cannot be read is a Failure for the run-time error handler.
 void ShowHelp();
+
+void ResetHelpViewerState();
 
 }  // namespace tellara

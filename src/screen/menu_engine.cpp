@@ -1,9 +1,10 @@
 #include "screen/menu_engine.h"
 
+#include "core/sounds.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "screen/frame.h"
 #include "screen/help_viewer.h"
-#include "screen/messages.h"
 #include "screen/screen_io.h"
 
 namespace tellara {
@@ -106,17 +107,17 @@ void HandleMenuKey() {
   }
   lastKeyCode = static_cast<unsigned char>(keyPressed[1]);
   switch (lastKeyCode) {
-    case 75:
-    case 77:
+    case keys::kLeft:
+    case keys::kRight:
       MovePointerAcross();
       break;
-    case 72:
+    case keys::kUp:
       MovePointerUp();
       break;
-    case 80:
+    case keys::kDown:
       MovePointerDown();
       break;
-    case 59:
+    case keys::kF1:
       ShowHelp();
       break;
     default:
@@ -199,13 +200,13 @@ int ChooseMenuEntry(const MenuTable& menu) {
         return static_cast<int>(i) + 1;
       }
     }
-    if (keyPressed == "\r") {
+    if (keyPressed == keys::Ordinary(keys::kEnter)) {
       keyPressed = std::to_string(menuPointer);
       continue;
     }
     helpTopic = menu.topic;
     HandleMenuKey();
-    if (lastKeyCode == 59) return 0;
+    if (lastKeyCode == keys::kF1) return 0;
     ReadKey();
   }
 }

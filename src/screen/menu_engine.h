@@ -8,19 +8,19 @@
 namespace tellara {
 
 inline std::string menuKind;     // "Mainmenu", "Submenu", "Action" or "View": picks the status line
-inline int menuTop = 0;          // row of the first entry row
-inline int menuBottom = 0;       // row of the last entry row
-inline int menuRowStep = 2;      // rows from one entry row to the next
-inline int menuCol1 = 0;         // column of the first entry column
-inline int menuCol2 = 0;         // column of the second entry column (= menuCol1 for one column)
-inline int menuPointer = 1;      // entry under the pointer, 1 to N
-inline int pointerRow = 0;       // row where the pointer is drawn
-inline int pointerCol = 0;       // column where the pointer is drawn
+inline int menuTop;              // row of the first entry row
+inline int menuBottom;           // row of the last entry row
+inline int menuRowStep;          // rows from one entry row to the next
+inline int menuCol1;             // column of the first entry column
+inline int menuCol2;             // column of the second entry column (= menuCol1 for one column)
+inline int menuPointer;          // entry under the pointer, 1 to N
+inline int pointerRow;           // row where the pointer is drawn
+inline int pointerCol;           // column where the pointer is drawn
 inline std::string pointerMark;  // the pointer text: two double lines and a triangle
-inline int pointerGap = 2;       // blank columns between pointer and entry number
+inline int pointerGap;           // blank columns between pointer and entry number
 inline std::string helpTopic;    // the help topic for F1
 inline std::string keyPressed;   // the last key read: one byte, or zero and a scan code
-inline int lastKeyCode = 0;      // the code HandleMenuKey derived from keyPressed
+inline int lastKeyCode;          // the code HandleMenuKey derived from keyPressed (keys.h)
 
 void DrawMenu();
 void ShowMenuPrompt();

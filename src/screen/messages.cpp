@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <initializer_list>
 
-#include "core/settings.h"
+#include "core/sounds.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "screen/frame.h"
 #include "screen/menu_engine.h"
@@ -13,16 +13,6 @@
 namespace tellara {
 namespace {
 
-struct Tone {
-  int hz;
-  int ticks;
-};
-
-void Play(std::initializer_list<Tone> tones) {
-  if (soundSetting != "ON") return;
-  for (const Tone& t : tones) platform::current.tones->PlayTone(t.hz, t.ticks);
-}
-
 void BlankOwnRows() {
   clearFromRow = boxTop;
   clearToRow = boxTop + 2;
@@ -30,33 +20,6 @@ void BlankOwnRows() {
 }
 
 }  // namespace
-
-void PlayDoneSound() {
-  if (soundSetting != "ON") return;
-  for (int hz = 1000; hz <= 2000; hz += 250) platform::current.tones->PlayTone(hz, 1);
-}
-
-void PlayNothingSound() {
-  Play({{300, 3}, {150, 3}});
-}
-
-void PlayProblemSound() {
-  if (soundSetting != "ON") return;
-  for (int hz = 200; hz >= 100; hz -= 10) platform::current.tones->PlayTone(hz, 1);
-}
-
-void PlayErrorSound() {
-  Play({{100, 4}, {75, 4}, {50, 4}});
-}
-void PlayBeep() {
-  Play({{100, 4}});
-}
-void PlayPromptTone() {
-  Play({{500, 2}});
-}
-void PlayWarningTone() {
-  Play({{200, 4}});
-}
 
 void ShowMessage() {
   boxInnerHeight = 1;
@@ -142,11 +105,11 @@ void AskYesNo() {
   PrintAt(boxTop + 1, right - 4, "N");
   for (;;) {
     ReadKey();
-    if (keyPressed == "Y" || keyPressed == "y" || keyPressed == "\r") {
+    if (keyPressed == "Y" || keyPressed == "y" || keyPressed == keys::Ordinary(keys::kEnter)) {
       yesNoPrompt = "YES";
       break;
     }
-    if (keyPressed == "N" || keyPressed == "n" || keyPressed == "\x1b") {
+    if (keyPressed == "N" || keyPressed == "n" || keyPressed == keys::Ordinary(keys::kEsc)) {
       yesNoPrompt = "NO";
       break;
     }

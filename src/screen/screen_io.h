@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "core/settings.h"
+
 namespace tellara {
 
-inline int currentFg = 7;  // colour of the next text written; 16 or more blinks
-inline int currentBg = 0;  // background of the next text written
+inline int currentFg;  // colour of the next text written; 16 or more blinks
+inline int currentBg;  // background of the next text written
 
-// The twenty colour roles.
+// The twenty colour roles, in the order of kColourRoles (core/settings.h).
 enum class Role {
   Border,
   BorderText,
@@ -32,17 +34,6 @@ enum class Role {
   PromptBoxText,
   PromptBoxHigh,
 };
-
-// One colour role: its name as the Custom Colors screen shows it and its two
-// settings.
-struct ColourRole {
-  const char* name;
-  int* fg;
-  int* bg;
-};
-inline constexpr int kColourRoleCount = 20;
-// The roles in the order of the Role enumeration.
-extern const ColourRole kColourRoles[kColourRoleCount];
 
 void SetColor(int fg, int bg);
 // Sets the colours of `role`; `blink` adds the blinking attribute.

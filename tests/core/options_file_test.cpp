@@ -1,9 +1,9 @@
 // The options file: exact bytes written, values read back, malformed files.
 #include "core/options_file.h"
 
+#include "core/colour_schemes.h"
 #include "core/settings.h"
 #include "core/value_reader.h"
-#include "options/colour_schemes.h"
 #include "test_support.h"
 
 namespace tellara::testing {

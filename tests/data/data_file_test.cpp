@@ -11,9 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "core/options_file.h"
-#include "core/program_state.h"
-#include "core/startup.h"
 #include "data/data_test_support.h"
 #include "data/name_index.h"
 #include "screen/frame.h"
@@ -26,14 +23,6 @@ namespace {
 
 class DataFileScanTest : public ScenarioTest {
  protected:
-  // The names of the files in the TELLARA directory.
-  std::set<std::string> Listing() const {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir.path())) {
-      names.insert(entry.path().filename().string());
-    }
-    return names;
-  }
   // The index entries 1 to recordCount.
   std::vector<std::string> Entries() const {
     return {nameIndex.begin() + 1, nameIndex.begin() + 1 + recordCount};
@@ -93,7 +82,7 @@ TEST_F(DataFileScanTest, LiveRecordsEndUpInSlotsOneToRecordCountAndTheBackupAgre
       {"a trailing fragment", FileOf({a, b}) + fragment, {a, b}, true},
       {"a fragment after marked slots", FileOf({junk, c}) + fragment, {c}, false},
   };
-  std::set<std::string> listing = Listing();
+  std::set<std::string> listing = dir.Names();
   listing.insert({"zeb.dat", "zeb.bak"});
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.name);
@@ -132,7 +121,7 @@ TEST_F(DataFileScanTest, LiveRecordsEndUpInSlotsOneToRecordCountAndTheBackupAgre
     EXPECT_EQ(dir.Read("zeb.dat").substr(0, static_cast<size_t>(count + 1) * kRecordLength),
               compacted + added.bytes);
     EXPECT_EQ(dir.Read("zeb.bak"), compacted);
-    EXPECT_EQ(Listing(), listing) << "nothing left beside the files";
+    EXPECT_EQ(dir.Names(), listing) << "nothing left beside the files";
   }
 }
 
@@ -154,7 +143,7 @@ TEST_F(DataFileScanTest, MoreThanAThousandLiveRecordsAreRefusedWithTheFilesUntou
   const std::string file = FileOf(slots);
   dir.Write("zeb.dat", file);
   dir.Write("zeb.bak", "last run's backup");
-  const auto before = Listing();
+  const auto before = dir.Names();
   try {
     ScanDataFile();
     FAIL() << "an over-full file was accepted";
@@ -163,29 +152,10 @@ TEST_F(DataFileScanTest, MoreThanAThousandLiveRecordsAreRefusedWithTheFilesUntou
   }
   EXPECT_EQ(dir.Read("zeb.dat"), file);
   EXPECT_EQ(dir.Read("zeb.bak"), "last run's backup");
-  EXPECT_EQ(Listing(), before);
+  EXPECT_EQ(dir.Names(), before);
   EXPECT_EQ(recordCount, 0);
   EXPECT_TRUE(std::all_of(nameIndex.begin(), nameIndex.end(),
                           [](const std::string& e) { return e.empty(); }));
-}
-
-TEST_F(DataFileScanTest, AnOverFullFileStopsTheProgramBeforeTheMainMenu) {
-  SaveOptions();
-  const std::string file = FileOf(Numbered(1200));
-  dir.Write("zeb.dat", file);
-  dir.Write("zeb.bak", "last run's backup");
-  const auto before = Listing();
-  try {
-    RunProgram({"CHECK"});
-    FAIL() << "the program ran on";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.detail, "zeb.dat holds 1200 contacts; TELLARA keeps at most 1000");
-  }
-  EXPECT_FALSE(errorHandlerArmed);
-  EXPECT_EQ(Find(6, "M A I N"), 0) << ScreenDump();
-  EXPECT_EQ(dir.Read("zeb.dat"), file);
-  EXPECT_EQ(dir.Read("zeb.bak"), "last run's backup");
-  EXPECT_EQ(Listing(), before);
 }
 
 TEST_F(DataFileScanTest, AThousandLiveRecordsAmongMarkedSlotsAreAccepted) {

@@ -1,13 +1,14 @@
-// The ZEB FILE MENU: its layout, its keys, and the way in from the main menu.
+// The ZEB FILE MENU: its layout and its keys (the way in from the main menu is
+// a main menu test).
 #include "data/file_menu.h"
 
 #include <string>
 #include <vector>
 
-#include "core/main_menu.h"
 #include "core/settings.h"
 #include "data/data_test_support.h"
 #include "data/name_index.h"
+#include "platform/keys.h"
 #include "screen/menu_engine.h"
 #include "screen/screen_io.h"
 
@@ -61,8 +62,8 @@ TEST_F(FileMenuTest, ReturnKeys) {
     EXPECT_EQ(hp.keyboard.Pending(), 0u);
   }
   // Enter on the pointer's entry.
-  for (int i = 0; i < 3; ++i) Ext(platform::scan::kDown);
-  Key(13);
+  for (int i = 0; i < 3; ++i) Ext(keys::kDown);
+  Key(keys::kEnter);
   EXPECT_TRUE(RunMenu());
 }
 
@@ -76,7 +77,7 @@ TEST_F(FileMenuTest, AddKeysOpenTheAddForm) {
   }
   // Esc on the untouched form comes back to the menu, drawn again.
   Type("a");
-  Key(27);
+  Key(keys::kEsc);
   EXPECT_FALSE(RunMenu());
   EXPECT_TRUE(MenuShown());
   EXPECT_EQ(menuPointer, 1);
@@ -104,7 +105,7 @@ TEST_F(FileMenuTest, DeleteComesBackAtOnce) {
   StartWith({Contact("Zuse", "Konrad")});
   for (const char* key : {"3", "D", "d"}) {
     Tones().clear();
-    Ext(platform::scan::kDown);
+    Ext(keys::kDown);
     hp.keyboard.Push(key);
     EXPECT_FALSE(RunMenu()) << key;
     EXPECT_TRUE(MenuShown()) << key;
@@ -120,32 +121,14 @@ TEST_F(FileMenuTest, OtherKeysBeepAndF1ShowsTheMenuHelp) {
   EXPECT_EQ(Tones(), (std::vector<std::pair<int, int>>{{100, 4}, {100, 4}}));
   EXPECT_TRUE(MenuShown());
 
-  Ext(platform::scan::kF1);
+  Ext(keys::kF1);
   EXPECT_FALSE(RunMenu());
   EXPECT_FALSE(MenuShown()) << "the help page";
   EXPECT_NE(ScreenDump().find("ZEB FILE MENU"), std::string::npos) << ScreenDump();
-  Ext(platform::scan::kF1);
-  Key(27);
+  Ext(keys::kF1);
+  Key(keys::kEsc);
   EXPECT_FALSE(RunMenu());
   EXPECT_TRUE(MenuShown()) << "drawn again after help";
-}
-
-TEST_F(FileMenuTest, MainMenuEntryOneOpensIt) {
-  for (const char* key : {"1", "W", "w"}) {
-    hp.keyboard.Push(key);
-    try {
-      MainMenu();
-    } catch (const platform::KeyScriptExhausted&) {
-    }
-    EXPECT_TRUE(MenuShown()) << key;
-  }
-  // Return leads back to the main menu.
-  Type("1r");
-  try {
-    MainMenu();
-  } catch (const platform::KeyScriptExhausted&) {
-  }
-  EXPECT_NE(Find(6, " M A I N   M E N U "), 0);
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "core/program_state.h"
 #include "core/settings.h"
 #include "data/data_test_support.h"
 #include "data/name_index.h"
 #include "data/record_picker.h"
+#include "platform/keys.h"
 #include "screen/frame.h"
 #include "screen/menu_engine.h"
 #include "screen/screen_io.h"
@@ -16,9 +16,9 @@
 namespace tellara::testing {
 namespace {
 
-using platform::scan::kDown;
-using platform::scan::kF1;
-using platform::scan::kUp;
+using keys::kDown;
+using keys::kF1;
+using keys::kUp;
 
 const std::string kEndOfList = "\x11 \x11 \x11   E N D   O F   L I S T   \x10 \x10 \x10";
 const std::string kPrompt = "Type LETTER of Record to Edit";
@@ -176,7 +176,7 @@ TEST_F(PickerTest, EnterChoosesTheLineUnderThePointer) {
   };
   for (const auto& c : cases) {
     for (int move : c.moves) Ext(move);
-    Key(13);
+    Key(keys::kEnter);
     ASSERT_TRUE(Pick());
     EXPECT_EQ(pickedLine, c.line) << c.moves.size();
     EXPECT_EQ(Text(2 + c.line, 2, 3), "\xCD\xCD\x10");
@@ -187,7 +187,7 @@ TEST_F(PickerTest, ANewPageStartsWithThePointerOnItsFirstLine) {
   StartWithNumbered(21);
   for (int i = 0; i < 9; ++i) Ext(kDown);
   Type(" ");
-  Key(13);
+  Key(keys::kEnter);
   ASSERT_TRUE(Pick());
   EXPECT_EQ(pickerPage, 2);
   EXPECT_EQ(pickedLine, 1);
@@ -197,11 +197,11 @@ TEST_F(PickerTest, ANewPageStartsWithThePointerOnItsFirstLine) {
 
 TEST_F(PickerTest, EscLeavesWithoutAChoice) {
   StartWithNumbered(25);
-  Key(27);
+  Key(keys::kEsc);
   ASSERT_TRUE(Pick());
   EXPECT_EQ(formAbandoned, "YES");
   Type(" ");
-  Key(27);
+  Key(keys::kEsc);
   ASSERT_TRUE(Pick());
   EXPECT_EQ(formAbandoned, "YES");
   EXPECT_EQ(pickerPage, 2);
@@ -217,7 +217,7 @@ TEST_F(PickerTest, HelpReturnsWithF1) {
   for (int count : {3, 25}) {
     StartWithNumbered(count);
     Ext(kF1);
-    Key(27);  // leaves the help page
+    Key(keys::kEsc);  // leaves the help page
     ASSERT_TRUE(Pick()) << count;
     EXPECT_EQ(lastKeyCode, 59) << count;
     EXPECT_EQ(formAbandoned, "NO") << count;
@@ -243,7 +243,7 @@ TEST_F(PickerTest, StarChoosesAllOnlyWhileDeleting) {
 TEST_F(PickerTest, OtherKeysBeepAndTheListStays) {
   StartWithNumbered(2);
   Type("1;\t");
-  Ext(platform::scan::kF10);
+  Ext(keys::kF10);
   Type("b");
   ASSERT_TRUE(Pick());
   EXPECT_EQ(Beeps(), 4);

@@ -11,7 +11,9 @@
 #include "data/data_test_support.h"
 #include "data/name_index.h"
 #include "data/record_picker.h"
+#include "platform/keys.h"
 #include "screen/field_editor.h"
+#include "screen/form_screen.h"
 #include "screen/frame.h"
 #include "screen/menu_engine.h"
 #include "screen/screen_io.h"
@@ -19,9 +21,9 @@
 namespace tellara::testing {
 namespace {
 
-using platform::scan::kF1;
-using platform::scan::kF10;
-using platform::scan::kPgDn;
+using keys::kF1;
+using keys::kF10;
+using keys::kPgDn;
 
 using Values = std::vector<std::pair<Field, std::string>>;
 
@@ -34,7 +36,7 @@ class RecordFormTest : public ContactsTest {
     for (const auto& [field, text] : values) {
       const int i = FieldNumber(field);
       while (at < i) {
-        Key(9);
+        Key(keys::kTab);
         ++at;
       }
       Type(text);
@@ -70,12 +72,12 @@ TEST_F(RecordFormTest, AddStoresTheContactInTheNextSlotAndSortsIt) {
     const char* how;
     std::vector<std::string> keysAfterTyping;
   } cases[] = {
-      {"F10", {platform::ExtendedKey(kF10)}},
-      {"Enter in the last field, Yes", {platform::ExtendedKey(kPgDn), "\r", "y"}},
+      {"F10", {keys::Extended(kF10)}},
+      {"Enter in the last field, Yes", {keys::Extended(kPgDn), "\r", "y"}},
       {"Esc, Enter for Yes", {"\x1b", "\r"}},
   };
   for (const auto& c : cases) {
-    SetUp();
+    FreshCase();
     StartWith({Contact("Zuse", "Konrad"), Contact("Babbage", "Charles")});
     Fill(kAda);
     for (const auto& key : c.keysAfterTyping) hp.keyboard.Push(key);
@@ -116,16 +118,13 @@ TEST_F(RecordFormTest, DroppedWithoutWriting) {
     bool asked;
   } cases[] = {
       {"Esc on an untouched form", false, {"\x1b"}, false},
-      {"Enter in the last field of an untouched form",
-       false,
-       {platform::ExtendedKey(kPgDn), "\r"},
-       false},
+      {"Enter in the last field of an untouched form", false, {keys::Extended(kPgDn), "\r"}, false},
       {"Esc, No", true, {"\x1b", "n"}, true},
       {"Esc, Esc", true, {"\x1b", "\x1b"}, true},
-      {"Enter in the last field, No", true, {platform::ExtendedKey(kPgDn), "\r", "N"}, true},
+      {"Enter in the last field, No", true, {keys::Extended(kPgDn), "\r", "N"}, true},
   };
   for (const auto& c : cases) {
-    SetUp();
+    FreshCase();
     StartWith({Contact("Zuse", "Konrad")});
     if (c.typeFirst) Fill(kAda);
     for (const auto& key : c.keys) hp.keyboard.Push(key);
@@ -140,7 +139,7 @@ TEST_F(RecordFormTest, DroppedWithoutWriting) {
 
 TEST_F(RecordFormTest, AddFormLayout) {
   StartWith({Contact("Zuse", "Konrad"), Contact("Babbage", "Charles")});
-  Key(27);
+  Key(keys::kEsc);
   ASSERT_TRUE(Run(AddRecord));
   // The screen as the form left it.
   EXPECT_EQ(Text(1, CentreColumn(10), 10), "ADD RECORD");
@@ -244,7 +243,7 @@ TEST_F(RecordFormTest, RecordNumberLine) {
     formRecordNumber = c.slot;
     formFieldsReady = "OFF";
     textLines[0] = c.adding ? "ADD RECORD" : "EDIT RECORD";
-    Key(27);
+    Key(keys::kEsc);
     ASSERT_TRUE(Run(EditRecordForm));
     const int col = CentreColumn(static_cast<int>(c.line.size()));
     EXPECT_EQ(Text(2, col, static_cast<int>(c.line.size())), c.line);
@@ -322,8 +321,8 @@ TEST_F(RecordFormTest, NamesAreRequiredAndCheckedBeforeTheDates) {
   Fill({{Field::firstMiddle, "Ada"}});
   Ext(kF10);
   Key('x');
-  Key(9);
-  Key(9);
+  Key(keys::kTab);
+  Key(keys::kTab);
   Type("Lovelace");
   Ext(kF10);
   ASSERT_TRUE(Run(AddRecord));
@@ -491,7 +490,7 @@ TEST_F(RecordFormTest, PlaceholdersForDatedFamilyWithoutNames) {
       {"no dates", {{Field::remarks, "hello"}}, Field::spouseName, ""},
   };
   for (const auto& c : cases) {
-    SetUp();
+    FreshCase();
     StartWith({});
     Values values = {{Field::firstMiddle, "Ada"}, {Field::lastName, "Lovelace"}};
     values.insert(values.end(), c.values.begin(), c.values.end());
@@ -571,19 +570,17 @@ TEST_F(RecordFormTest, HelpAndBackKeepTheTypedValues) {
   const struct {
     int key;
     const char* topicPage;  // a line of the help page shown
-  } cases[] = {{kF1, "ADDING RECORDS"},
-               {platform::scan::kF2, "EDITING KEYS"},
-               {platform::scan::kF3, "EDITING TIPS"}};
+  } cases[] = {{kF1, "ADDING RECORDS"}, {keys::kF2, "EDITING KEYS"}, {keys::kF3, "EDITING TIPS"}};
   for (const auto& c : cases) {
-    SetUp();
+    FreshCase();
     StartWith({});
     RowRecordingConsole console(1);  // the help page's title row as the user saw it
     platform::current.console = &console;
     Fill({{Field::firstMiddle, "Ada"}});
     Ext(c.key);
-    Key(27);  // leaves the help page
-    Key(9);
-    Key(9);
+    Key(keys::kEsc);  // leaves the help page
+    Key(keys::kTab);
+    Key(keys::kTab);
     Type("Lovelace");
     Ext(kF10);
     ASSERT_TRUE(Run(AddRecord)) << c.topicPage << "\n" << ScreenDump();
@@ -601,8 +598,8 @@ TEST_F(RecordFormTest, ChangesBeforeHelpStillCountAsChanges) {
   StartWith({});
   Fill({{Field::firstMiddle, "Ada"}});
   Ext(kF1);
-  Key(27);
-  Key(27);  // Esc on the form after help: the save question
+  Key(keys::kEsc);
+  Key(keys::kEsc);  // Esc on the form after help: the save question
   Type("n");
   ASSERT_TRUE(Run(AddRecord));
   EXPECT_EQ(formAbandoned, "YES");
@@ -616,7 +613,7 @@ TEST_F(RecordFormTest, TitleAndNumberSurviveAMessageAndHelp) {
   Ext(kF10);  // no last name: the message
   Key('x');
   Ext(kF1);
-  Key(27);
+  Key(keys::kEsc);
   EXPECT_FALSE(Run(AddRecord));
   EXPECT_EQ(Text(1, CentreColumn(10), 10), "ADD RECORD") << ScreenDump();
   EXPECT_EQ(Text(2, CentreColumn(15), 15), "Record Number 2");
@@ -625,8 +622,9 @@ TEST_F(RecordFormTest, TitleAndNumberSurviveAMessageAndHelp) {
 
 class EditRecordTest : public RecordFormTest {
  protected:
-  void SetUp() override {
-    RecordFormTest::SetUp();
+  // Every case starts with Zuse, Babbage and Lovelace in the file.
+  void FreshCase() override {
+    RecordFormTest::FreshCase();
     ContactRecord konrad = Contact("Zuse", "Konrad", "engineer");
     konrad.Set(Field::job, "builder");
     konrad.Set(Field::homeState, "by");  // stored before the form upper-cased it
@@ -642,9 +640,9 @@ class EditRecordTest : public RecordFormTest {
 
 TEST_F(EditRecordTest, EditShowsTheRecordAndWritesItBack) {
   PickZuse();
-  Key(9);
-  Key(9);
-  Key(9);
+  Key(keys::kTab);
+  Key(keys::kTab);
+  Key(keys::kTab);
   Type("builder of Z3");  // Who
   Ext(kF10);
   ASSERT_TRUE(Run(EditRecord));
@@ -658,7 +656,7 @@ TEST_F(EditRecordTest, EditShowsTheRecordAndWritesItBack) {
 
 TEST_F(EditRecordTest, EditFormShowsTheStoredValues) {
   PickZuse();
-  Key(27);
+  Key(keys::kEsc);
   ASSERT_TRUE(Run(EditRecord));
   EXPECT_EQ(Text(1, CentreColumn(11), 11), "EDIT RECORD");
   EXPECT_EQ(Text(2, CentreColumn(20), 20), "Record Number 1 of 3");
@@ -676,8 +674,8 @@ TEST_F(EditRecordTest, F1OnTheEditFormShowsTheEditingHelp) {
   platform::current.console = &console;
   PickZuse();
   Ext(kF1);
-  Key(27);  // leaves help
-  Key(27);  // the form, unchanged
+  Key(keys::kEsc);  // leaves help
+  Key(keys::kEsc);  // the form, unchanged
   ASSERT_TRUE(Run(EditRecord));
   EXPECT_TRUE(std::any_of(console.seen.begin(), console.seen.end(), [](const std::string& row) {
     return row.find("Help:  EDITING RECORDS ") != std::string::npos;
@@ -710,7 +708,7 @@ TEST_F(EditRecordTest, SortedAgainOnlyWhenTheNameChanged) {
       {"first name", {{Field::firstMiddle, "K."}}, true, "0002Babbage,Charles", "0001Zuse,K."},
   };
   for (const auto& c : cases) {
-    SetUp();
+    FreshCase();
     PickZuse();
     Fill(c.values);
     Ext(kF10);
@@ -738,7 +736,7 @@ TEST_F(RecordFormTest, LettersMovedBetweenTheNamesStillSort) {
 TEST_F(EditRecordTest, NoToTheQuestionDropsTheChanges) {
   PickZuse();
   Fill({{Field::job, "maker"}});
-  Key(27);
+  Key(keys::kEsc);
   Type("N");
   ASSERT_TRUE(Run(EditRecord));
   EXPECT_EQ(Slot(1).Get(Field::job), "builder");
@@ -747,7 +745,7 @@ TEST_F(EditRecordTest, NoToTheQuestionDropsTheChanges) {
 
 TEST_F(EditRecordTest, LeavingThePickerEditsNothing) {
   for (const char* key : {"\x1b", " "}) {
-    SetUp();
+    FreshCase();
     hp.keyboard.Push(key);
     ASSERT_TRUE(Run(EditRecord)) << "'" << key << "'";
     EXPECT_EQ(formAbandoned, "NO");
@@ -757,15 +755,15 @@ TEST_F(EditRecordTest, LeavingThePickerEditsNothing) {
 
 TEST_F(EditRecordTest, HelpOnThePickerListsAgain) {
   Ext(kF1);
-  Key(27);  // leaves help
+  Key(keys::kEsc);  // leaves help
   PickZuse();
-  Key(27);
+  Key(keys::kEsc);
   ASSERT_TRUE(Run(EditRecord));
   EXPECT_EQ(Text(5, 64, 4), "Zuse") << ScreenDump();
 }
 
 TEST_F(EditRecordTest, EmptyFileIsRefused) {
-  RecordFormTest::SetUp();
+  RecordFormTest::FreshCase();
   StartWith({});
   Key('x');
   ASSERT_TRUE(Run(EditRecord));

@@ -14,6 +14,8 @@
 #include <string>
 #include <thread>
 
+#include "temp_dir.h"
+
 namespace tellara::e2e {
 
 inline std::string Shell(const std::string& command) {
@@ -34,36 +36,9 @@ inline std::string Quote(const std::string& s) {
 }
 
 // A temporary TELLARA directory holding the built support files.
-class TellaraDir {
+class TellaraDir : public testing::TempDir {
  public:
-  TellaraDir() {
-    std::string templ = (std::filesystem::temp_directory_path() / "tellara-e2e-XXXXXX").string();
-    path_ = mkdtemp(templ.data());
-    for (const char* name : {"zeb.err", "zeb.hlp", "zeb.idx"}) {
-      std::filesystem::path from = std::filesystem::path(TELLARA_SUPPORT_DIR) / name;
-      std::error_code ec;
-      std::filesystem::copy_file(from, path_ + "/" + name, ec);
-    }
-  }
-  ~TellaraDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(path_ + "/" + name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream out(path_ + "/" + name, std::ios::binary);
-    out << bytes;
-  }
-  bool Exists(const std::string& name) const { return std::filesystem::exists(path_ + "/" + name); }
-
- private:
-  std::string path_;
+  TellaraDir() : TempDir("tellara-e2e") { testing::CopySupportFiles(*this); }
 };
 
 class TmuxSession {

@@ -3,6 +3,7 @@
 
 #include "core/settings.h"
 #include "option_test_support.h"
+#include "platform/keys.h"
 #include "screen/screen_io.h"
 
 namespace tellara::testing {
@@ -20,7 +21,7 @@ class DateCheckOptionsTest : public OptionScreenTest {
 
 TEST_F(DateCheckOptionsTest, Layout) {
   checkAtStartup = "YES";
-  Key(27);
+  Key(keys::kEsc);
   DateCheckOptionsScreen();
   EXPECT_EQ(Text(1, 31, 18), "DATE CHECK OPTIONS");
   EXPECT_EQ(At(1, 31).fg, colTitlePrompt_fg);
@@ -106,7 +107,7 @@ TEST_F(DateCheckOptionsTest, QuestionAtRow21) {
   ScreenAtRead question(hp, 3);  // x, Esc, then the answer
   platform::current.keyboard = &question;
   Type("x");
-  Key(27);
+  Key(keys::kEsc);
   Type("n");
   checkBirthday = " ";
   DateCheckOptionsScreen();

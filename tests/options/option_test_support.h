@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/keys.h"
 #include "test_support.h"
 
 namespace tellara::testing {
@@ -39,31 +40,31 @@ class OptionScreenTest : public ScenarioTest {
   void FillFields(const std::vector<const char*>& values, const std::vector<int>& widths) {
     for (size_t i = 0; i < values.size(); ++i) {
       const char* value = values[i];
-      if (value != nullptr && *value == '\0') Key(4);
+      if (value != nullptr && *value == '\0') Key(keys::kCtrlD);
       if (value != nullptr) Type(value);
       const size_t length = value == nullptr ? 0 : std::string(value).size();
-      if (length < static_cast<size_t>(widths[i])) Key(9);
+      if (length < static_cast<size_t>(widths[i])) Key(keys::kTab);
     }
   }
   // Pushes keys written as "F10", "Esc", "Enter" or single characters.
   void Keys(const std::vector<std::string>& keys) {
     for (const auto& k : keys) {
       if (k == "F1") {
-        Ext(platform::scan::kF1);
+        Ext(keys::kF1);
       } else if (k == "F2") {
-        Ext(platform::scan::kF2);
+        Ext(keys::kF2);
       } else if (k == "F3") {
-        Ext(platform::scan::kF3);
+        Ext(keys::kF3);
       } else if (k == "F9") {
-        Ext(platform::scan::kF9);
+        Ext(keys::kF9);
       } else if (k == "F10") {
-        Ext(platform::scan::kF10);
+        Ext(keys::kF10);
       } else if (k == "PgDn") {
-        Ext(platform::scan::kPgDn);
+        Ext(keys::kPgDn);
       } else if (k == "Esc") {
-        Key(27);
+        Key(keys::kEsc);
       } else if (k == "Enter") {
-        Key(13);
+        Key(keys::kEnter);
       } else {
         Type(k);
       }

@@ -7,6 +7,7 @@
 #include "options/date_check_options.h"
 #include "options/personal_data.h"
 #include "options/sound_effects.h"
+#include "platform/keys.h"
 #include "screen/menu_engine.h"
 #include "screen/screen_io.h"
 
@@ -58,7 +59,7 @@ TEST_F(OptionsMenuTest, ReturnKeys) {
 
 TEST_F(OptionsMenuTest, PrintAndColourEntriesComeStraightBack) {
   Type("4aA5cC");
-  Key(27);
+  Key(keys::kEsc);
   EXPECT_TRUE(RunMenu());
   EXPECT_TRUE(Tones().empty()) << "chosen entries, not refused keys";
 }
@@ -76,7 +77,7 @@ TEST_F(OptionsMenuTest, EachScreenThenTheMenuAgain) {
     ScreenAtRead screen(hp, 2);  // the key of the menu, then the screen's first key
     platform::current.keyboard = &screen;
     Type(c.keys);
-    Key(27);  // leaves the screen unchanged
+    Key(keys::kEsc);  // leaves the screen unchanged
     EXPECT_FALSE(RunMenu());
     ASSERT_TRUE(screen.taken);
     EXPECT_NE(screen.shot.RowText(c.titleRow).find(c.title), std::string::npos) << c.keys;
@@ -87,9 +88,9 @@ TEST_F(OptionsMenuTest, EachScreenThenTheMenuAgain) {
 // F1 on the menu, and F1, F2 and F3 on each of its screens, show the page of
 // their own topic; after Esc the screen is drawn again.
 TEST_F(OptionsMenuTest, HelpKeysShowTheirPagesThenTheScreenAgain) {
-  using platform::scan::kF1;
-  using platform::scan::kF2;
-  using platform::scan::kF3;
+  using keys::kF1;
+  using keys::kF2;
+  using keys::kF3;
   const struct {
     void (*screen)();
     int key;
@@ -122,7 +123,7 @@ TEST_F(OptionsMenuTest, HelpKeysShowTheirPagesThenTheScreenAgain) {
     EXPECT_NE(Find(1, " Help:  " + std::string(c.topic) + " "), 0) << ScreenDump();
 
     Ext(c.key);
-    Key(27);  // leaves the help viewer
+    Key(keys::kEsc);  // leaves the help viewer
     run(c.screen);
     EXPECT_NE(Find(c.titleRow, c.title), 0) << ScreenDump();
     EXPECT_EQ(Find(1, " Help:  "), 0) << ScreenDump();
@@ -133,11 +134,11 @@ TEST_F(OptionsMenuTest, HelpKeysShowTheirPagesThenTheScreenAgain) {
 TEST_F(OptionsMenuTest, StatusLineShowsSavedDayCounts) {
   // Date check: empty both day counts, save; the menu shows Past=0 and Warn=0.
   Type("2");
-  for (int i = 0; i < 4; ++i) Key(9);
-  Key(4);
-  Key(9);
-  Key(4);
-  Ext(platform::scan::kF10);
+  for (int i = 0; i < 4; ++i) Key(keys::kTab);
+  Key(keys::kCtrlD);
+  Key(keys::kTab);
+  Key(keys::kCtrlD);
+  Ext(keys::kF10);
   EXPECT_FALSE(RunMenu());
   EXPECT_EQ(Text(25, 39, 8), "Past=0  ");
   EXPECT_EQ(Text(25, 52, 8), "Warn=0  ");

@@ -3,6 +3,8 @@
 
 #include "core/settings.h"
 #include "option_test_support.h"
+#include "platform/keys.h"
+#include "screen/help_test_support.h"
 #include "screen/screen_io.h"
 
 namespace tellara::testing {
@@ -29,7 +31,7 @@ class PersonalDataTest : public OptionScreenTest {
 };
 
 TEST_F(PersonalDataTest, Layout) {
-  Key(27);
+  Key(keys::kEsc);
   PersonalDataScreen();
   EXPECT_EQ(Text(3, 33, 13), "PERSONAL DATA");
   EXPECT_EQ(At(3, 33).fg, colTitlePrompt_fg);
@@ -97,7 +99,7 @@ TEST_F(PersonalDataTest, QuestionUnderTheForm) {
   ScreenAtRead question(hp, 7);  // five letters, Esc, then the answer
   platform::current.keyboard = &question;
   Type("Grace");
-  Key(27);
+  Key(keys::kEsc);
   Type("N");
   PersonalDataScreen();
   ASSERT_TRUE(question.taken);
@@ -129,7 +131,7 @@ TEST_F(PersonalDataTest, LeavingWithoutChangesAsksNothing) {
 TEST_F(PersonalDataTest, DecliningKeepsTheSettings) {
   for (const char* answer : {"N", "n", "\x1b"}) {
     FillFields({"Grace Hopper", "Navy"}, kWidths);
-    Key(27);
+    Key(keys::kEsc);
     Type(answer);
     PersonalDataScreen();
     EXPECT_EQ(personalName, "Ada Lovelace") << answer;
@@ -142,10 +144,10 @@ TEST_F(PersonalDataTest, EmptyNameIsRefused) {
   const std::vector<std::vector<std::string>> endings = {{"F10"}, {"Esc", "Y"}};
   for (const auto& end : endings) {
     Tones().clear();
-    Key(4);  // Ctrl-D empties the name
+    Key(keys::kCtrlD);  // Ctrl-D empties the name
     Keys(end);
     Type("Grace");  // editing goes on in the name field
-    Ext(platform::scan::kF10);
+    Ext(keys::kF10);
     PersonalDataScreen();
     EXPECT_EQ(personalName, "Grace") << end[0];
     // The refusal: a beep and the message under the form, which stays there.
@@ -161,9 +163,9 @@ TEST_F(PersonalDataTest, EmptyNameIsRefused) {
 
 TEST_F(PersonalDataTest, BlankNameIsRefusedToo) {
   Type("    ");
-  Ext(platform::scan::kF10);
+  Ext(keys::kF10);
   Type("Grace");
-  Ext(platform::scan::kF10);
+  Ext(keys::kF10);
   PersonalDataScreen();
   EXPECT_EQ(personalName, "Grace");
 }
@@ -187,6 +189,41 @@ TEST_F(PersonalDataTest, F9GoesOnEditing) {
   Keys({"F9", "F10"});
   PersonalDataScreen();
   EXPECT_EQ(personalName, "Grace");
+}
+
+class PersonalDataHelpTest : public HelpTest {};
+
+// F1, F2 and F3 on an editing screen show its page, EDITING KEYS and EDITING
+// TIPS; after Esc the screen is drawn again with what was typed.
+TEST_F(PersonalDataHelpTest, EditingScreensShowTheirPagesOnF1F2F3) {
+  const struct {
+    int key;
+    const char* topic;
+  } cases[] = {{keys::kF1, "UPDATING PERSONAL DATA"},
+               {keys::kF2, "EDITING KEYS"},
+               {keys::kF3, "EDITING TIPS"}};
+  auto runScreen = [] {
+    try {
+      PersonalDataScreen();
+    } catch (const platform::KeyScriptExhausted&) {
+    }
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.topic);
+    personalName = "";
+    Type("Ada");
+    Ext(c.key);
+    runScreen();
+    EXPECT_TRUE(ShowsPage(c.topic)) << ScreenDump();
+
+    Type("Ada");
+    Ext(c.key);
+    Key(keys::kEsc);
+    runScreen();
+    EXPECT_NE(Find(3, "PERSONAL DATA"), 0) << ScreenDump();
+    EXPECT_NE(Find(6, "Ada"), 0) << ScreenDump();
+    EXPECT_FALSE(ShowsPage(c.topic));
+  }
 }
 
 }  // namespace

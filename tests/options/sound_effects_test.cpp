@@ -4,6 +4,7 @@
 
 #include "core/settings.h"
 #include "option_test_support.h"
+#include "platform/keys.h"
 #include "screen/screen_io.h"
 
 namespace tellara::testing {
@@ -26,7 +27,7 @@ TEST_F(SoundEffectsTest, Layout) {
   };
   for (const auto& c : cases) {
     soundSetting = c.setting;
-    Key(27);
+    Key(keys::kEsc);
     SoundEffectsScreen();
     EXPECT_EQ(Text(6, 33, 13), "SOUND EFFECTS");
     EXPECT_EQ(At(6, 33).fg, colTitlePrompt_fg);

@@ -10,7 +10,9 @@
 #include <sstream>
 #include <string>
 
-#include "platform/terminal.h"
+#include "platform/lp_printer.h"
+#include "platform/system_clock.h"
+#include "temp_dir.h"
 
 namespace tellara::platform {
 namespace {
@@ -18,22 +20,10 @@ namespace {
 class PrinterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/tellara-printer-test-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    dir_ = name;
     // The printer must look after SIGPIPE itself.
     signal(SIGPIPE, SIG_DFL);
   }
-  void TearDown() override {
-    unlink((dir_ + "/job").c_str());
-    rmdir(dir_.c_str());
-  }
-  std::string ReadJob() {
-    std::ifstream in(dir_ + "/job", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string ReadJob() { return dir_.Read("job"); }
   static Failure FailureOf(const std::function<void()>& f) {
     try {
       f();
@@ -43,11 +33,11 @@ class PrinterTest : public ::testing::Test {
     ADD_FAILURE() << "no failure was thrown";
     return {};
   }
-  std::string dir_;
+  testing::TempDir dir_{"tellara-printer-test"};
 };
 
 TEST_F(PrinterTest, SpoolsEachJobInUtf8) {
-  LpPrinter printer({"sh", "-c", "cat >> \"$0\"", dir_ + "/job"});
+  LpPrinter printer({"sh", "-c", "cat >> \"$0\"", dir_.File("job")});
   printer.EndJob();  // no job: nothing happens
   EXPECT_FALSE(printer.JobOpen());
   printer.Write("Caf\x82 \xCD\xCD\r\n");
@@ -62,7 +52,7 @@ TEST_F(PrinterTest, SpoolsEachJobInUtf8) {
 }
 
 TEST_F(PrinterTest, MissingSpoolerIsDeviceUnavailable) {
-  LpPrinter printer({dir_ + "/no-such-lp"});
+  LpPrinter printer({dir_.File("no-such-lp")});
   Failure f = FailureOf([&] { printer.Write("x\r\n"); });
   EXPECT_EQ(f.number, 68);
   EXPECT_NE(f.detail.find("no-such-lp"), std::string::npos) << f.detail;

@@ -20,7 +20,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/headless.h"
+#include "platform/keys.h"
 
 namespace tellara::platform {
 namespace {
@@ -141,7 +141,7 @@ class TerminalTest : public ::testing::Test {
 };
 
 std::string Ext(int scan) {
-  return ExtendedKey(scan);
+  return keys::Extended(scan);
 }
 
 // The text in terminal output, without its control sequences.
@@ -220,15 +220,42 @@ TEST_F(TerminalTest, KeysArriveInPcForm) {
     std::string sent;
     std::string expected;
   } cases[] = {
-      {"\033[A", Ext(72)},  {"\033[B", Ext(80)},   {"\033OB", Ext(80)},     {"\033[D", Ext(75)},
-      {"\033[C", Ext(77)},  {"\033[H", Ext(71)},   {"\033[1~", Ext(71)},    {"\033OH", Ext(71)},
-      {"\033[F", Ext(79)},  {"\033[4~", Ext(79)},  {"\033[5~", Ext(73)},    {"\033[6~", Ext(81)},
-      {"\033[2~", Ext(82)}, {"\033[3~", Ext(83)},  {"\033[1;5H", Ext(119)}, {"\033[1;5F", Ext(117)},
-      {"\033OP", Ext(59)},  {"\033[[A", Ext(59)},  {"\033[11~", Ext(59)},   {"\033OQ", Ext(60)},
-      {"\033OR", Ext(61)},  {"\033[20~", Ext(67)}, {"\033[21~", Ext(68)},   {"\033[Z", Ext(15)},
-      {"\r", "\r"},         {"\n", "\r"},          {"\x7f", "\b"},          {"\b", "\b"},
-      {"\t", "\t"},         {"\x03", "\x03"},      {"\x04", "\x04"},        {"\x10", "\x10"},
-      {"\x13", "\x13"},     {"\x11", "\x11"},      {"\u00E9", "\x82"},      {"\033", "\033"},
+      {"\033[A", Ext(keys::kUp)},
+      {"\033[B", Ext(keys::kDown)},
+      {"\033OB", Ext(keys::kDown)},
+      {"\033[D", Ext(keys::kLeft)},
+      {"\033[C", Ext(keys::kRight)},
+      {"\033[H", Ext(keys::kHome)},
+      {"\033[1~", Ext(keys::kHome)},
+      {"\033OH", Ext(keys::kHome)},
+      {"\033[F", Ext(keys::kEnd)},
+      {"\033[4~", Ext(keys::kEnd)},
+      {"\033[5~", Ext(keys::kPgUp)},
+      {"\033[6~", Ext(keys::kPgDn)},
+      {"\033[2~", Ext(keys::kIns)},
+      {"\033[3~", Ext(keys::kDel)},
+      {"\033[1;5H", Ext(keys::kCtrlHome)},
+      {"\033[1;5F", Ext(keys::kCtrlEnd)},
+      {"\033OP", Ext(keys::kF1)},
+      {"\033[[A", Ext(keys::kF1)},
+      {"\033[11~", Ext(keys::kF1)},
+      {"\033OQ", Ext(keys::kF2)},
+      {"\033OR", Ext(keys::kF3)},
+      {"\033[20~", Ext(keys::kF9)},
+      {"\033[21~", Ext(keys::kF10)},
+      {"\033[Z", Ext(keys::kShiftTab)},
+      {"\r", "\r"},
+      {"\n", "\r"},
+      {"\x7f", "\b"},
+      {"\b", "\b"},
+      {"\t", "\t"},
+      {"\x03", "\x03"},
+      {"\x04", "\x04"},
+      {"\x10", "\x10"},
+      {"\x13", "\x13"},
+      {"\x11", "\x11"},
+      {"\u00E9", "\x82"},
+      {"\033", "\033"},
       {"x", "x"},
   };
   for (const char* type : {"xterm-256color", "tmux-256color", "linux"}) {

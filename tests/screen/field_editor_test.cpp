@@ -7,8 +7,8 @@
 #include <map>
 #include <vector>
 
-#include "core/program_state.h"
 #include "core/settings.h"
+#include "platform/keys.h"
 #include "screen/menu_engine.h"
 #include "screen/screen_io.h"
 #include "test_support.h"
@@ -16,58 +16,55 @@
 namespace tellara::testing {
 namespace {
 
-using platform::ExtendedKey;
-namespace scan = platform::scan;
-
 // A key script: plain characters are typed as they stand, <Name> is a named
 // key, <e:N> the extended key with scan code N and <c:N> the ordinary byte N.
 std::vector<std::string> ParseScript(const std::string& script) {
   static const std::map<std::string, std::string> kNamed = {
-      {"R", ExtendedKey(scan::kRight)},
-      {"L", ExtendedKey(scan::kLeft)},
-      {"U", ExtendedKey(scan::kUp)},
-      {"D", ExtendedKey(scan::kDown)},
-      {"Home", ExtendedKey(scan::kHome)},
-      {"End", ExtendedKey(scan::kEnd)},
-      {"CHome", ExtendedKey(scan::kCtrlHome)},
-      {"CEnd", ExtendedKey(scan::kCtrlEnd)},
-      {"PgUp", ExtendedKey(scan::kPgUp)},
-      {"PgDn", ExtendedKey(scan::kPgDn)},
-      {"Ins", ExtendedKey(scan::kIns)},
-      {"Del", ExtendedKey(scan::kDel)},
-      {"STab", ExtendedKey(scan::kShiftTab)},
-      {"F1", ExtendedKey(scan::kF1)},
-      {"F2", ExtendedKey(scan::kF2)},
-      {"F3", ExtendedKey(scan::kF3)},
-      {"F9", ExtendedKey(scan::kF9)},
-      {"F10", ExtendedKey(scan::kF10)},
-      {"BS", "\x08"},
-      {"Tab", "\t"},
-      {"Enter", "\r"},
-      {"Esc", "\x1b"},
-      {"^C", "\x03"},
-      {"^D", "\x04"},
+      {"R", keys::Extended(keys::kRight)},
+      {"L", keys::Extended(keys::kLeft)},
+      {"U", keys::Extended(keys::kUp)},
+      {"D", keys::Extended(keys::kDown)},
+      {"Home", keys::Extended(keys::kHome)},
+      {"End", keys::Extended(keys::kEnd)},
+      {"CHome", keys::Extended(keys::kCtrlHome)},
+      {"CEnd", keys::Extended(keys::kCtrlEnd)},
+      {"PgUp", keys::Extended(keys::kPgUp)},
+      {"PgDn", keys::Extended(keys::kPgDn)},
+      {"Ins", keys::Extended(keys::kIns)},
+      {"Del", keys::Extended(keys::kDel)},
+      {"STab", keys::Extended(keys::kShiftTab)},
+      {"F1", keys::Extended(keys::kF1)},
+      {"F2", keys::Extended(keys::kF2)},
+      {"F3", keys::Extended(keys::kF3)},
+      {"F9", keys::Extended(keys::kF9)},
+      {"F10", keys::Extended(keys::kF10)},
+      {"BS", keys::Ordinary(keys::kBackspace)},
+      {"Tab", keys::Ordinary(keys::kTab)},
+      {"Enter", keys::Ordinary(keys::kEnter)},
+      {"Esc", keys::Ordinary(keys::kEsc)},
+      {"^C", keys::Ordinary(keys::kCtrlC)},
+      {"^D", keys::Ordinary(keys::kCtrlD)},
       {"^O", "\x0f"},
-      {"^P", "\x10"},
+      {"^P", keys::Ordinary(keys::kCtrlP)},
   };
-  std::vector<std::string> keys;
+  std::vector<std::string> parsed;
   for (size_t i = 0; i < script.size(); ++i) {
     if (script[i] != '<') {
-      keys.emplace_back(1, script[i]);
+      parsed.emplace_back(1, script[i]);
       continue;
     }
     const size_t close = script.find('>', i);
     const std::string name = script.substr(i + 1, close - i - 1);
     i = close;
     if (name.rfind("e:", 0) == 0) {
-      keys.push_back(ExtendedKey(std::stoi(name.substr(2))));
+      parsed.push_back(keys::Extended(std::stoi(name.substr(2))));
     } else if (name.rfind("c:", 0) == 0) {
-      keys.emplace_back(1, static_cast<char>(std::stoi(name.substr(2))));
+      parsed.emplace_back(1, static_cast<char>(std::stoi(name.substr(2))));
     } else {
-      keys.push_back(kNamed.at(name));
+      parsed.push_back(kNamed.at(name));
     }
   }
-  return keys;
+  return parsed;
 }
 
 class FieldEditorTest : public ScenarioTest {
@@ -110,152 +107,154 @@ struct ScriptCase {
 TEST_F(FieldEditorTest, KeyScripts) {
   const ScriptCase cases[] = {
       // The first printable key replaces the value; the old one goes to the cut buffer.
-      {"first key replaces", "alpha", "Z<F10>", "Z       ", "123  ", "X", 5, 11, "alpha   ", 68, 0},
-      {"second key types over", "alpha", "Zy<F10>", "Zy      ", "123  ", "X", 5, 12, "alpha   ", 68,
-       0},
+      {"first key replaces", "alpha", "Z<F10>", "Z       ", "123  ", "X", 5, 11, "alpha   ",
+       keys::kF10, 0},
+      {"second key types over", "alpha", "Zy<F10>", "Zy      ", "123  ", "X", 5, 12, "alpha   ",
+       keys::kF10, 0},
       {"after Right typing edits in place", "alpha", "<R>Z<F10>", "aZpha   ", "123  ", "X", 5, 12,
-       "", 68, 0},
+       "", keys::kF10, 0},
       {"a backward move keeps the count", "alpha", "<Tab><U>Z<F10>", "Zlpha   ", "123  ", "X", 5,
-       11, "", 68, 0},
+       11, "", keys::kF10, 0},
       {"PgUp keeps the count", "alpha", "<Tab><R><PgUp>Z<F10>", "Zlpha   ", "123  ", "X", 5, 11, "",
-       68, 0},
+       keys::kF10, 0},
       {"a forward move resets the count", "alpha", "<R><Tab>9<F10>", "alpha   ", "9    ", "X", 7,
-       11, "123  ", 68, 0},
+       11, "123  ", keys::kF10, 0},
       {"Right past the last position resets the count", "alpha", "<CEnd><R>9<F10>", "alpha   ",
-       "9    ", "X", 7, 11, "123  ", 68, 0},
+       "9    ", "X", 7, 11, "123  ", keys::kF10, 0},
       {"typing at the last position moves on", "abcdefgh", "<CEnd>Z4<F10>", "abcdefgZ", "4    ",
-       "X", 7, 11, "123  ", 68, 0},
+       "X", 7, 11, "123  ", keys::kF10, 0},
       {"typing at the last position of the last field wraps", "alpha", "<PgDn><Tab><U> <F10>",
-       "alpha   ", "123  ", " ", 5, 10, "", 68, 0},
+       "alpha   ", "123  ", " ", 5, 10, "", keys::kF10, 0},
       {"Right at the last position of the last field wraps and resets the count", "alpha",
-       "<PgDn><R>Z<F10>", "Z       ", "123  ", "X", 5, 11, "alpha   ", 68, 0},
+       "<PgDn><R>Z<F10>", "Z       ", "123  ", "X", 5, 11, "alpha   ", keys::kF10, 0},
       {"Down resets the count", "alpha", "<R><D>9<F10>", "alpha   ", "9    ", "X", 7, 11, "123  ",
-       68, 0},
+       keys::kF10, 0},
       {"Enter resets the count", "alpha", "<R><Enter>9<F10>", "alpha   ", "9    ", "X", 7, 11,
-       "123  ", 68, 0},
+       "123  ", keys::kF10, 0},
       {"PgDn and Up keep the count", "alpha", "<Tab><R><PgDn><U>9<F10>", "alpha   ", "923  ", "X",
-       7, 11, "", 68, 0},
+       7, 11, "", keys::kF10, 0},
       {"Left at the first column keeps the count", "alpha", "<Tab><L>Z<F10>", "Zlpha   ", "123  ",
-       "X", 5, 11, "", 68, 0},
+       "X", 5, 11, "", keys::kF10, 0},
       {"a refused first key lets the next one type in place", "alpha", "<Tab>a9<F10>", "alpha   ",
-       "923  ", "X", 7, 11, "", 68, 1},
+       "923  ", "X", 7, 11, "", keys::kF10, 1},
       // Insert mode.
       {"insert moves the rest right", "alpha", "<R><Ins>Z<F10>", "aZlpha  ", "123  ", "X", 5, 12,
-       "", 68, 0},
+       "", keys::kF10, 0},
       {"insert in a full field drops the last character", "abcdefgh", "<R><Ins>Z<F10>", "aZbcdefg",
-       "123  ", "X", 5, 12, "", 68, 0},
+       "123  ", "X", 5, 12, "", keys::kF10, 0},
       {"the first key replaces in insert mode too", "alpha", "<Ins><Tab>9<F10>", "alpha   ",
-       "9    ", "X", 7, 11, "123  ", 68, 0},
+       "9    ", "X", 7, 11, "123  ", keys::kF10, 0},
       {"after Ins as the first key typing inserts in place", "alpha", "<Ins>Z<F10>", "Zalpha  ",
-       "123  ", "X", 5, 11, "", 68, 0},
+       "123  ", "X", 5, 11, "", keys::kF10, 0},
       {"insert at the last position moves on and resets the count", "abcdefgh",
-       "<CEnd><Ins>Z9<F10>", "abcdefgZ", "9    ", "X", 7, 11, "123  ", 68, 0},
+       "<CEnd><Ins>Z9<F10>", "abcdefgZ", "9    ", "X", 7, 11, "123  ", keys::kF10, 0},
       {"Ins twice is typeover again", "abcdefgh", "<R><Ins><Ins>Z<F10>", "aZcdefgh", "123  ", "X",
-       5, 12, "", 68, 0},
+       5, 12, "", keys::kF10, 0},
       // Deleting.
       {"Backspace deletes left of the cursor", "alpha", "<End><BS><F10>", "alph    ", "123  ", "X",
-       5, 14, "", 68, 0},
+       5, 14, "", keys::kF10, 0},
       {"Backspace at the first column beeps", "alpha", "<BS><F10>", "alpha   ", "123  ", "X", 5, 10,
-       "", 68, 1},
+       "", keys::kF10, 1},
       {"Del closes the gap, the cursor stays", "alpha", "<R><Del><F10>", "apha    ", "123  ", "X",
-       5, 11, "", 68, 0},
+       5, 11, "", keys::kF10, 0},
       {"Del at the last position blanks it", "abcdefgh", "<CEnd><Del><F10>", "abcdefg ", "123  ",
-       "X", 5, 17, "", 68, 0},
+       "X", 5, 17, "", keys::kF10, 0},
       {"Backspace at the last position of a full field", "abcdefgh", "<CEnd><BS><F10>", "abcdefh ",
-       "123  ", "X", 5, 16, "", 68, 0},
+       "123  ", "X", 5, 16, "", keys::kF10, 0},
       {"Del in a full field fills the end with a blank", "abcdefgh", "<Del><F10>", "bcdefgh ",
-       "123  ", "X", 5, 10, "", 68, 0},
+       "123  ", "X", 5, 10, "", keys::kF10, 0},
       // Moving within the field.
       {"Home goes to the first non-blank", "   abc", "<CEnd><Home><F10>", "   abc  ", "123  ", "X",
-       5, 13, "", 68, 0},
+       5, 13, "", keys::kF10, 0},
       {"End goes just after the last non-blank", "   abc", "<End><F10>", "   abc  ", "123  ", "X",
-       5, 16, "", 68, 0},
+       5, 16, "", keys::kF10, 0},
       {"End in a full field stays on the last position", "abcdefgh", "<End><F10>", "abcdefgh",
-       "123  ", "X", 5, 17, "", 68, 0},
+       "123  ", "X", 5, 17, "", keys::kF10, 0},
       {"Home without leading blanks goes to the first column", "alpha", "<End><Home><F10>",
-       "alpha   ", "123  ", "X", 5, 10, "", 68, 0},
-      {"End in a blank field", "", "<End><F10>", "        ", "123  ", "X", 5, 17, "", 68, 0},
-      {"Home in a blank field", "", "<CEnd><Home><F10>", "        ", "123  ", "X", 5, 10, "", 68,
+       "alpha   ", "123  ", "X", 5, 10, "", keys::kF10, 0},
+      {"End in a blank field", "", "<End><F10>", "        ", "123  ", "X", 5, 17, "", keys::kF10,
        0},
-      {"Ctrl-End and Ctrl-Home", "   abc", "<CEnd><F10>", "   abc  ", "123  ", "X", 5, 17, "", 68,
-       0},
+      {"Home in a blank field", "", "<CEnd><Home><F10>", "        ", "123  ", "X", 5, 10, "",
+       keys::kF10, 0},
+      {"Ctrl-End and Ctrl-Home", "   abc", "<CEnd><F10>", "   abc  ", "123  ", "X", 5, 17, "",
+       keys::kF10, 0},
       {"Ctrl-Home ignores leading blanks", "   abc", "<CEnd><CHome><F10>", "   abc  ", "123  ", "X",
-       5, 10, "", 68, 0},
-      {"Left moves one column", "alpha", "<R><R><L><F10>", "alpha   ", "123  ", "X", 5, 11, "", 68,
-       0},
+       5, 10, "", keys::kF10, 0},
+      {"Left moves one column", "alpha", "<R><R><L><F10>", "alpha   ", "123  ", "X", 5, 11, "",
+       keys::kF10, 0},
       // Changing fields.
       {"Left at the first column of field 1 goes to the last field", "alpha", "<L><F10>",
-       "alpha   ", "123  ", "X", 9, 10, "", 68, 0},
+       "alpha   ", "123  ", "X", 9, 10, "", keys::kF10, 0},
       {"Up from field 1 goes to the last field", "alpha", "<U><F10>", "alpha   ", "123  ", "X", 9,
-       10, "", 68, 0},
-      {"Shift-Tab goes back", "alpha", "<Tab><STab><F10>", "alpha   ", "123  ", "X", 5, 10, "", 68,
-       0},
+       10, "", keys::kF10, 0},
+      {"Shift-Tab goes back", "alpha", "<Tab><STab><F10>", "alpha   ", "123  ", "X", 5, 10, "",
+       keys::kF10, 0},
       {"Ctrl-O acts as Shift-Tab", "alpha", "<Tab><^O><F10>", "alpha   ", "123  ", "X", 5, 10, "",
-       68, 0},
+       keys::kF10, 0},
       {"Down and Tab go forward and wrap", "alpha", "<D><Tab><Tab><F10>", "alpha   ", "123  ", "X",
-       5, 10, "", 68, 0},
+       5, 10, "", keys::kF10, 0},
       {"Enter before the last field moves on", "alpha", "<Enter><Enter><F10>", "alpha   ", "123  ",
-       "X", 9, 10, "", 68, 0},
+       "X", 9, 10, "", keys::kF10, 0},
       {"a field move puts the cursor on the first column", "alpha", "<End><D><F10>", "alpha   ",
-       "123  ", "X", 7, 10, "", 68, 0},
+       "123  ", "X", 7, 10, "", keys::kF10, 0},
       {"PgDn goes to the last field", "alpha", "<PgDn><F10>", "alpha   ", "123  ", "X", 9, 10, "",
-       68, 0},
+       keys::kF10, 0},
       {"PgUp goes to field 1", "alpha", "<Tab><R><PgUp><F10>", "alpha   ", "123  ", "X", 5, 10, "",
-       68, 0},
+       keys::kF10, 0},
       // The cut buffer.
       {"Ctrl-D blanks the field and keeps the value", "alpha", "<R><^D><F10>", "        ", "123  ",
-       "X", 5, 10, "alpha   ", 68, 0},
+       "X", 5, 10, "alpha   ", keys::kF10, 0},
       {"Ctrl-D then Ctrl-P restores the field", "alpha", "<^D><^P><F10>", "alpha   ", "123  ", "X",
-       5, 10, "alpha   ", 68, 0},
+       5, 10, "alpha   ", keys::kF10, 0},
       {"Ctrl-C copies, Ctrl-P cuts to the width", "12345678", "<^C><Tab><R><^P><F10>", "12345678",
-       "12345", "X", 7, 11, "12345678", 68, 0},
+       "12345", "X", 7, 11, "12345678", keys::kF10, 0},
       {"Ctrl-P refuses letters in a digit field", "alpha", "<^C><Tab><^P><F10>", "alpha   ",
-       "123  ", "X", 7, 10, "alpha   ", 68, 1},
+       "123  ", "X", 7, 10, "alpha   ", keys::kF10, 1},
       {"Ctrl-P refuses a letter other than X in a check box", "alpha", "<^C><PgDn><^P><F10>",
-       "alpha   ", "123  ", "X", 9, 10, "alpha   ", 68, 1},
+       "alpha   ", "123  ", "X", 9, 10, "alpha   ", keys::kF10, 1},
       {"Ctrl-P gives a check box its X", "x", "<^C><PgDn> <PgDn><^P><F10>", "x       ", "123  ",
-       "x", 9, 10, "x       ", 68, 0},
+       "x", 9, 10, "x       ", keys::kF10, 0},
       {"Ctrl-P blank-fills a shorter value", "alpha", "<Tab><^C><PgUp><^P><F10>", "123     ",
-       "123  ", "X", 5, 10, "123  ", 68, 0},
+       "123  ", "X", 5, 10, "123  ", keys::kF10, 0},
       {"Alt-Q acts as Ctrl-P", "alpha", "<Tab><^C><PgUp><e:16><F10>", "123     ", "123  ", "X", 5,
-       10, "123  ", 68, 0},
+       10, "123  ", keys::kF10, 0},
       {"the first-key replace can be pasted back", "alpha", "Z<^P><F10>", "alpha   ", "123  ", "X",
-       5, 11, "alpha   ", 68, 0},
+       5, 11, "alpha   ", keys::kF10, 0},
       // Field kinds.
       {"a check box is never replaced on the first key", "alpha", "<Tab><Tab> <F10>", "alpha   ",
-       "123  ", " ", 5, 10, "", 68, 0},
+       "123  ", " ", 5, 10, "", keys::kF10, 0},
       {"a check box takes the letter and moves on", "alpha", "<PgDn>x<F10>", "alpha   ", "123  ",
-       "x", 5, 10, "", 68, 0},
+       "x", 5, 10, "", keys::kF10, 0},
       {"a check box refuses other letters", "alpha", "<PgDn>y<F10>", "alpha   ", "123  ", "X", 9,
-       10, "", 68, 1},
+       10, "", keys::kF10, 1},
       {"a digit field refuses a letter", "alpha", "<Tab>a<F10>", "alpha   ", "123  ", "X", 7, 10,
-       "", 68, 1},
+       "", keys::kF10, 1},
       {"a text field refuses the double quote", "alpha", "\"<F10>", "alpha   ", "123  ", "X", 5, 10,
-       "", 68, 1},
+       "", keys::kF10, 1},
       {"a semicolon is typed, not taken for F1", "alpha", ";<F10>", ";       ", "123  ", "X", 5, 11,
-       "alpha   ", 68, 0},
+       "alpha   ", keys::kF10, 0},
       // Keys the editor does not know.
       {"an unknown extended key beeps", "alpha", "<e:45><F10>", "alpha   ", "123  ", "X", 5, 10, "",
-       68, 1},
-      {"an extended 27 is not Esc", "alpha", "<e:27><F10>", "alpha   ", "123  ", "X", 5, 10, "", 68,
-       1},
+       keys::kF10, 1},
+      {"an extended 27 is not Esc", "alpha", "<e:27><F10>", "alpha   ", "123  ", "X", 5, 10, "",
+       keys::kF10, 1},
       {"a byte above 126 is not printable", "alpha", "<c:130><F10>", "alpha   ", "123  ", "X", 5,
-       10, "", 68, 1},
+       10, "", keys::kF10, 1},
       // Exit keys keep the values at full width.
-      {"Esc", "alpha", "<R>b<Esc>", "abpha   ", "123  ", "X", 5, 12, "", 27, 0},
-      {"F1", "alpha", "<F1>", "alpha   ", "123  ", "X", 5, 10, "", 59, 0},
-      {"F2", "alpha", "<Tab><F2>", "alpha   ", "123  ", "X", 7, 10, "", 60, 0},
-      {"F3", "alpha", "<F3>", "alpha   ", "123  ", "X", 5, 10, "", 61, 0},
-      {"F9", "alpha", "<F9>", "alpha   ", "123  ", "X", 5, 10, "", 67, 0},
+      {"Esc", "alpha", "<R>b<Esc>", "abpha   ", "123  ", "X", 5, 12, "", keys::kEsc, 0},
+      {"F1", "alpha", "<F1>", "alpha   ", "123  ", "X", 5, 10, "", keys::kF1, 0},
+      {"F2", "alpha", "<Tab><F2>", "alpha   ", "123  ", "X", 7, 10, "", keys::kF2, 0},
+      {"F3", "alpha", "<F3>", "alpha   ", "123  ", "X", 5, 10, "", keys::kF3, 0},
+      {"F9", "alpha", "<F9>", "alpha   ", "123  ", "X", 5, 10, "", keys::kF9, 0},
       {"a long value is cut to the width", "alphabetical", "<Esc>", "alphabet", "123  ", "X", 5, 10,
-       "", 27, 0},
+       "", keys::kEsc, 0},
       // Enter in the last field cleans the values.
-      {"Enter in the last field", "  alpha", "<PgDn><Enter>", "  alpha", "123", "X", 9, 10, "", 13,
-       0},
+      {"Enter in the last field", "  alpha", "<PgDn><Enter>", "  alpha", "123", "X", 9, 10, "",
+       keys::kEnter, 0},
       {"Enter makes zero bytes blanks", "al\x01ph\x01", "<PgDn><Enter>", "al ph", "123", "X", 9, 10,
-       "", 13, 0},
+       "", keys::kEnter, 0},
       {"Enter leaves a blank field empty", "alpha", "<^D><PgDn><Enter>", "", "123", "X", 9, 10,
-       "alpha   ", 13, 0},
+       "alpha   ", keys::kEnter, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -282,7 +281,7 @@ TEST_F(FieldEditorTest, EnterInASingleFieldFormFinishesAtOnce) {
   formFieldCount = 1;
   SetFormField(1, "abc", 10, 20, 6, kFieldText);
   Run("<Enter>");
-  EXPECT_EQ(lastKeyCode, 13);
+  EXPECT_EQ(lastKeyCode, keys::kEnter);
   EXPECT_EQ(formValue[1], "abc");
   // Tab in a single field comes back to the same field with the count reset.
   SetFormField(1, "abc", 10, 20, 6, kFieldText);
@@ -371,14 +370,14 @@ TEST_F(FieldEditorTest, VisibleYesNoFieldTakesTheLetter) {
   Run("ny<Esc>");  // n fills the one column and moves on; y is field 2's first key
   EXPECT_EQ(formValue[1], "n");
   EXPECT_EQ(formValue[2], "y  ");
-  EXPECT_EQ(lastKeyCode, 27);
+  EXPECT_EQ(lastKeyCode, keys::kEsc);
 }
 
 TEST_F(FieldEditorTest, TypeoverAndInsertIndicatorAndCursorShape) {
   UseRole(Role::Help);
   PrintAt(1, 1, "INSERT");  // left over from an earlier call
   StandardForm();
-  hp.keyboard.Push(ExtendedKey(scan::kF10));
+  hp.keyboard.Push(keys::Extended(keys::kF10));
   EditFields();
   EXPECT_EQ(Text(1, 1, 6), "      ");
   EXPECT_TRUE(HasColours(1, 1, colWorkSpace_fg, colWorkSpace_bg));
@@ -492,7 +491,7 @@ TEST_F(FieldEditorTest, CutBufferOutlivesTheCallAndTheScreen) {
   SetFormField(1, "", 12, 5, 20, kFieldText);
   Run("<^P><Esc>");
   EXPECT_EQ(formValue[1], "alpha               ");
-  ResetProgramState();
+  ResetFieldEditorState();
   EXPECT_EQ(clipBuffer, "");
   EXPECT_EQ(formFieldCount, 0);
 }

@@ -9,13 +9,11 @@
 #include <variant>
 #include <vector>
 
-#include "core/error_handler.h"
-#include "core/main_menu.h"
-#include "core/program_state.h"
 #include "core/settings.h"
 #include "help_format.h"
-#include "options/personal_data.h"
 #include "platform/files.h"
+#include "platform/keys.h"
+#include "screen/help_test_support.h"
 #include "screen/menu_engine.h"
 #include "screen/screen_io.h"
 #include "test_support.h"
@@ -23,13 +21,13 @@
 namespace tellara::testing {
 namespace {
 
-using platform::scan::kF1;
-using platform::scan::kF2;
-using platform::scan::kF3;
+using keys::kF1;
+using keys::kF2;
+using keys::kF3;
 
 const std::vector<std::pair<int, int>> kBeep = {{100, 4}};
 
-class HelpViewerTest : public ScenarioTest {
+class HelpViewerTest : public HelpTest {
  protected:
   // Shows the help for `topic` on the queued keys; true when the viewer
   // returned (Esc), false when it was still waiting for a key.
@@ -54,22 +52,6 @@ class HelpViewerTest : public ScenarioTest {
     }
     return Failure{-1, 0, "no failure"};
   }
-
-  // The page on the screen, by its title on row 1.
-  bool ShowsPage(const std::string& topic) const { return Find(1, " Help:  " + topic + " ") != 0; }
-
-  // Replaces the support help files with pages of the test's own.
-  void WriteHelpFiles(const std::vector<help::HelpPage>& pages) {
-    std::string hlp, idx;
-    long next = 1;
-    for (const auto& page : pages) {
-      idx += help::IndexEntry(next, page);
-      hlp += help::PageRecords(page);
-      next += help::kPageLines;
-    }
-    dir.Write("zeb.hlp", hlp);
-    dir.Write("zeb.idx", idx);
-  }
 };
 
 TEST_F(HelpViewerTest, DrawsThePageInItsFrame) {
@@ -81,7 +63,7 @@ TEST_F(HelpViewerTest, DrawsThePageInItsFrame) {
   for (int k = 3; k < 21; ++k) page.lines.push_back("line " + std::to_string(k + 1));
   page.lines.push_back("Last line");
   WriteHelpFiles({other, page});
-  Key(27);
+  Key(keys::kEsc);
   ASSERT_TRUE(RunHelp("COMPLETE REPORT MENU"));
 
   auto isHelp = [&](int row, int col) {
@@ -141,7 +123,7 @@ TEST_F(HelpViewerTest, TitlesAreCentredByTheirLength) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.topic);
     const std::string title = " Help:  " + c.topic + " ";
-    Key(27);
+    Key(keys::kEsc);
     ASSERT_TRUE(RunHelp(c.topic));
     EXPECT_EQ(Text(1, c.titleCol, static_cast<int>(title.size())), title);
     EXPECT_EQ(At(1, c.titleCol - 1).ch, 0xB5);
@@ -164,7 +146,7 @@ TEST_F(HelpViewerTest, ShowsEveryShippedPageAsItsSourceHasIt) {
     const auto& page = std::get<help::HelpPage>(parsed);
     SCOPED_TRACE(page.topic);
     ++pages;
-    Key(27);
+    Key(keys::kEsc);
     ASSERT_TRUE(RunHelp(page.topic));
     EXPECT_TRUE(ShowsPage(page.topic));
     for (int k = 0; k < help::kPageLines; ++k) {
@@ -252,7 +234,7 @@ TEST_F(HelpViewerTest, WalksFromPageToPageAndEscLeavesFromAnyOfThem) {
   // MAIN MENU, 2: COMPLETE REPORT MENU, Q: QUICK PRINTING, M: MAIN MENU,
   // F: FILTERS MENU, Esc: straight out, not back to the page before.
   Type("2qMf");
-  Key(27);
+  Key(keys::kEsc);
   Type("x");  // not read: the viewer has returned
   ASSERT_TRUE(RunHelp("MAIN MENU"));
   EXPECT_TRUE(ShowsPage("FILTERS MENU"));
@@ -266,9 +248,9 @@ TEST_F(HelpViewerTest, OtherKeysOnlyBeep) {
   // C leads somewhere from the MAIN MENU page, but not from CHECKING DATES.
   Type("Cz9;");
   Ext(kF1);
-  Ext(platform::scan::kDown);
-  Key(13);
-  Key(27);
+  Ext(keys::kDown);
+  Key(keys::kEnter);
+  Key(keys::kEsc);
   ASSERT_TRUE(RunHelp("CHECKING DATES"));
   EXPECT_TRUE(ShowsPage("CHECKING DATES"));
   EXPECT_EQ(Tones().size(), 7u);  // the semicolon too: ReadKey beeps for it
@@ -277,7 +259,7 @@ TEST_F(HelpViewerTest, OtherKeysOnlyBeep) {
   // Digits are cross-references of the MAIN MENU page only.
   Tones().clear();
   Type("1");
-  Key(27);
+  Key(keys::kEsc);
   ASSERT_TRUE(RunHelp("OPTIONS MENU"));
   EXPECT_TRUE(ShowsPage("OPTIONS MENU"));
   EXPECT_EQ(Tones(), kBeep);
@@ -286,7 +268,7 @@ TEST_F(HelpViewerTest, OtherKeysOnlyBeep) {
   Tones().clear();
   soundSetting = "OFF";
   Type("q");
-  Key(27);
+  Key(keys::kEsc);
   ASSERT_TRUE(RunHelp("FILTERS MENU"));
   EXPECT_TRUE(Tones().empty());
 }
@@ -320,7 +302,7 @@ TEST_F(HelpViewerTest, MissingOrDamagedHelpFilesAreFailures) {
     platform::DeleteFile("zeb.hlp");
     if (!c.idx.empty()) dir.Write("zeb.idx", c.idx);
     if (!c.hlp.empty()) dir.Write("zeb.hlp", c.hlp);
-    Key(27);
+    Key(keys::kEsc);
     EXPECT_EQ(FailureOf(c.topic).number, c.number);
     while (hp.keyboard.Pending() > 0) hp.keyboard.Read(0);
   }
@@ -334,92 +316,14 @@ TEST_F(HelpViewerTest, TheIndexIsSearchedInAnyOrder) {
   dir.Write("zeb.hlp", help::PageRecords(b) + help::PageRecords(a));
   dir.Write("zeb.idx",
             help::IndexEntry(23, a) + "1,\"BETA PLUS\",\"\"\r\n" + " 1 , BETA ,B=Beta\r\n");
-  Key(27);
+  Key(keys::kEsc);
   ASSERT_TRUE(RunHelp("BETA"));
   EXPECT_EQ(Text(2, 3, 9), "beta text");
   EXPECT_EQ(helpSeeAlso, "B=Beta");
-  Key(27);
+  Key(keys::kEsc);
   ASSERT_TRUE(RunHelp("ALPHA"));
   EXPECT_EQ(Text(2, 3, 10), "alpha text");
   EXPECT_EQ(helpSeeAlso, "");
-}
-
-// F1 on the main menu, a cross-reference, Esc: the main menu is drawn again.
-TEST_F(HelpViewerTest, MainMenuShowsItsPageAndIsDrawnAgainAfterEsc) {
-  auto runMenu = [] {
-    try {
-      MainMenu();
-    } catch (const platform::KeyScriptExhausted&) {
-    }
-  };
-  Ext(platform::scan::kDown);
-  Ext(kF1);
-  runMenu();
-  EXPECT_TRUE(ShowsPage("MAIN MENU")) << ScreenDump();
-  EXPECT_EQ(Text(25, 1, 11), "P=File F=Fi");
-
-  Ext(platform::scan::kDown);
-  Ext(kF1);
-  Type("o");
-  Key(27);
-  runMenu();
-  EXPECT_NE(Find(6, " M A I N   M E N U "), 0) << ScreenDump();
-  EXPECT_EQ(Text(10, 7, 3), "\xCD\xCD\x10") << "drawn from scratch: the pointer is on entry 1";
-  EXPECT_EQ(menuPointer, 1);
-  EXPECT_EQ(Text(25, 1, 12), "Filters=NONE");
-  EXPECT_TRUE(Tones().empty());
-}
-
-// F1, F2 and F3 on an editing screen show its page, EDITING KEYS and EDITING
-// TIPS; after Esc the screen is drawn again with what was typed.
-TEST_F(HelpViewerTest, EditingScreensShowTheirPagesOnF1F2F3) {
-  const struct {
-    int key;
-    const char* topic;
-  } cases[] = {{kF1, "UPDATING PERSONAL DATA"}, {kF2, "EDITING KEYS"}, {kF3, "EDITING TIPS"}};
-  auto runScreen = [] {
-    try {
-      PersonalDataScreen();
-    } catch (const platform::KeyScriptExhausted&) {
-    }
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.topic);
-    personalName = "";
-    Type("Ada");
-    Ext(c.key);
-    runScreen();
-    EXPECT_TRUE(ShowsPage(c.topic)) << ScreenDump();
-
-    Type("Ada");
-    Ext(c.key);
-    Key(27);
-    runScreen();
-    EXPECT_NE(Find(3, "PERSONAL DATA"), 0) << ScreenDump();
-    EXPECT_NE(Find(6, "Ada"), 0) << ScreenDump();
-    EXPECT_FALSE(ShowsPage(c.topic));
-  }
-}
-
-// Through the error handler: a page missing from the index is reported, and
-// Esc leads back to the main menu.
-TEST_F(HelpViewerTest, AMissingTopicIsReportedByTheErrorHandler) {
-  help::HelpPage page{"HELP", "", {"only the help page"}};
-  WriteHelpFiles({page});
-  errorHandlerArmed = true;
-  Ext(kF1);
-  try {
-    MainMenu();
-  } catch (const platform::KeyScriptExhausted&) {
-  }
-  EXPECT_NE(Find(8, "E R R O R"), 0) << ScreenDump();
-  EXPECT_NE(Find(12, "(Report Error  62  at  0 )"), 0) << ScreenDump();
-  Key(27);
-  try {
-    MainMenu();
-  } catch (const platform::KeyScriptExhausted&) {
-  }
-  EXPECT_NE(Find(6, " M A I N   M E N U "), 0) << ScreenDump();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "screen/menu_engine.h"
 
 #include "core/settings.h"
+#include "platform/keys.h"
 #include "screen/frame.h"
 #include "screen/screen_io.h"
 #include "test_support.h"
@@ -9,10 +10,10 @@
 namespace tellara::testing {
 namespace {
 
-using platform::scan::kDown;
-using platform::scan::kLeft;
-using platform::scan::kRight;
-using platform::scan::kUp;
+using keys::kDown;
+using keys::kLeft;
+using keys::kRight;
+using keys::kUp;
 
 MenuTable EightEntries() {
   MenuTable menu{"Submenu", " T E S T ", "MAIN MENU", 10, 16, 12, 48, {}};
@@ -63,7 +64,7 @@ TEST_F(MenuEngineTest, EveryMoveInTheTwoColumnGeometry) {
     for (int i = 1; i < c.from; ++i) MovePointerDown();
     ASSERT_EQ(menuPointer, c.from);
     auto [oldRow, oldCol] = PointerPlace(menu, c.from);
-    keyPressed = platform::ExtendedKey(c.key);
+    keyPressed = keys::Extended(c.key);
     HandleMenuKey();
     EXPECT_EQ(lastKeyCode, c.key);
     ExpectPointerAt(menu, c.to);
@@ -84,7 +85,7 @@ TEST_F(MenuEngineTest, EveryMoveInTheOneColumnGeometry) {
   for (const auto& c : cases) {
     ShowMenu(menu);
     for (int i = 1; i < c.from; ++i) MovePointerDown();
-    keyPressed = platform::ExtendedKey(c.key);
+    keyPressed = keys::Extended(c.key);
     HandleMenuKey();
     ExpectPointerAt(menu, c.to);
   }
@@ -117,7 +118,7 @@ TEST_F(MenuEngineTest, ChooseByDigitEnterAndPointer) {
   EXPECT_EQ(ChooseMenuEntry(menu), 3);
   Ext(kDown);
   Ext(kDown);
-  Key(13);
+  Key(keys::kEnter);
   EXPECT_EQ(ChooseMenuEntry(menu), 3) << "Enter on entry 3 acts like typing 3";
 }
 
@@ -125,7 +126,7 @@ TEST_F(MenuEngineTest, RefusedKeysBeepAndSemicolonIsNeverReturned) {
   MenuTable menu = EightEntries();
   ShowMenu(menu);
   Type(";x");
-  Ext(platform::scan::kF9);
+  Ext(keys::kF9);
   Type("2");
   EXPECT_EQ(ChooseMenuEntry(menu), 2);
   EXPECT_EQ(Tones(), (std::vector<std::pair<int, int>>{{100, 4}, {100, 4}, {100, 4}}));
@@ -140,8 +141,8 @@ TEST_F(MenuEngineTest, F1ReturnsZeroSoTheMenuIsDrawnAgain) {
   MenuTable menu = EightEntries();
   ShowMenu(menu);
   Ext(kDown);
-  Ext(platform::scan::kF1);
-  Key(27);  // leaves the help viewer
+  Ext(keys::kF1);
+  Key(keys::kEsc);  // leaves the help viewer
   EXPECT_EQ(ChooseMenuEntry(menu), 0);
   EXPECT_EQ(lastKeyCode, 59);
   EXPECT_EQ(helpTopic, "MAIN MENU");

@@ -1,7 +1,7 @@
 // The building blocks every screen uses: frame, boxes, status line, long
 // dates, message boxes, the yes/no prompt, the progress box and the sounds.
-#include "core/program_state.h"
 #include "core/settings.h"
+#include "core/sounds.h"
 #include "screen/frame.h"
 #include "screen/menu_engine.h"
 #include "screen/messages.h"

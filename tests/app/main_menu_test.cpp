@@ -1,8 +1,10 @@
-// The main menu: its layout, dispatch and the exit confirmation.
-#include "core/main_menu.h"
+// The main menu: its layout, dispatch, its help page and the exit confirmation.
+#include "app/main_menu.h"
 
 #include "core/settings.h"
+#include "platform/keys.h"
 #include "screen/frame.h"
+#include "screen/help_test_support.h"
 #include "screen/menu_engine.h"
 #include "screen/screen_io.h"
 #include "test_support.h"
@@ -60,8 +62,8 @@ TEST_F(MainMenuTest, Layout) {
 
 TEST_F(MainMenuTest, SlotSevenKeysOnlyBeep) {
   Type("7O");
-  for (int i = 0; i < 6; ++i) Ext(platform::scan::kDown);
-  Key(13);
+  for (int i = 0; i < 6; ++i) Ext(keys::kDown);
+  Key(keys::kEnter);
   RunMenu();
   EXPECT_EQ(menuPointer, 7);
   EXPECT_EQ(Tones(), (std::vector<std::pair<int, int>>{{100, 4}, {100, 4}, {100, 4}}));
@@ -77,8 +79,8 @@ TEST_F(MainMenuTest, ExitConfirmation) {
       {"E", "N", false},   {"e", "n", false},   {"\x1b", "\x1b", false},
   };
   for (const auto& c : cases) {
-    Ext(platform::scan::kDown);
-    Ext(platform::scan::kDown);
+    Ext(keys::kDown);
+    Ext(keys::kDown);
     hp.keyboard.Push(c.openKey);
     hp.keyboard.Push(c.answer);
     EXPECT_EQ(RunMenu(), c.exits) << c.openKey << c.answer;
@@ -91,7 +93,7 @@ TEST_F(MainMenuTest, ExitConfirmation) {
 }
 
 TEST_F(MainMenuTest, ExitPromptReplacesTheSelectionBox) {
-  Key(27);
+  Key(keys::kEsc);
   RunMenu();
   EXPECT_EQ(Text(20, 24, 34), " Confirm:  Exit TELLARA (Yes/No)? ");
   EXPECT_EQ(Text(22, 4, 74), std::string(74, ' '));
@@ -100,12 +102,58 @@ TEST_F(MainMenuTest, ExitPromptReplacesTheSelectionBox) {
 
 TEST_F(MainMenuTest, UnbuiltEntriesReturnStraightToTheMenu) {
   for (const char* key : {"2", "s", "G", "4", "u", "5"}) {
-    Ext(platform::scan::kDown);
+    Ext(keys::kDown);
     Type(key);
     EXPECT_FALSE(RunMenu());
     EXPECT_EQ(menuPointer, 1) << key << ": the menu is drawn again";
     EXPECT_EQ(Text(6, CentreColumn(19), 19), " M A I N   M E N U ");
   }
+}
+
+TEST_F(MainMenuTest, EntryOneOpensTheZebFileMenu) {
+  for (const char* key : {"1", "W", "w"}) {
+    hp.keyboard.Push(key);
+    try {
+      MainMenu();
+    } catch (const platform::KeyScriptExhausted&) {
+    }
+    EXPECT_NE(Find(6, " Z E B   F I L E   M E N U "), 0) << key;
+  }
+  // Return leads back to the main menu.
+  Type("1r");
+  try {
+    MainMenu();
+  } catch (const platform::KeyScriptExhausted&) {
+  }
+  EXPECT_NE(Find(6, " M A I N   M E N U "), 0);
+}
+
+class MainMenuHelpTest : public HelpTest {};
+
+// F1 on the main menu, a cross-reference, Esc: the main menu is drawn again.
+TEST_F(MainMenuHelpTest, MainMenuShowsItsPageAndIsDrawnAgainAfterEsc) {
+  auto runMenu = [] {
+    try {
+      MainMenu();
+    } catch (const platform::KeyScriptExhausted&) {
+    }
+  };
+  Ext(keys::kDown);
+  Ext(keys::kF1);
+  runMenu();
+  EXPECT_TRUE(ShowsPage("MAIN MENU")) << ScreenDump();
+  EXPECT_EQ(Text(25, 1, 11), "P=File F=Fi");
+
+  Ext(keys::kDown);
+  Ext(keys::kF1);
+  Type("o");
+  Key(keys::kEsc);
+  runMenu();
+  EXPECT_NE(Find(6, " M A I N   M E N U "), 0) << ScreenDump();
+  EXPECT_EQ(Text(10, 7, 3), "\xCD\xCD\x10") << "drawn from scratch: the pointer is on entry 1";
+  EXPECT_EQ(menuPointer, 1);
+  EXPECT_EQ(Text(25, 1, 12), "Filters=NONE");
+  EXPECT_TRUE(Tones().empty());
 }
 
 }  // namespace

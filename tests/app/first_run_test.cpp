@@ -1,14 +1,18 @@
 // The start-up screens: the title screen, the first-run set-up, the check for
 // the support files, and whole starts of the program from an empty directory.
-#include "core/first_run.h"
+#include "app/first_run.h"
 
 #include <filesystem>
 #include <set>
 
+#include "app/error_handler.h"
+#include "app/program_reset.h"
+#include "app/startup.h"
+#include "app/title_screen.h"
 #include "core/options_file.h"
-#include "core/program_state.h"
 #include "core/settings.h"
-#include "core/startup.h"
+#include "options/personal_data.h"
+#include "platform/keys.h"
 #include "screen/field_editor.h"
 #include "screen/frame.h"
 #include "screen/menu_engine.h"
@@ -28,15 +32,6 @@ std::vector<std::string> CrLfLines(const std::string& bytes) {
   }
   EXPECT_EQ(start, bytes.size()) << "every line ends with CR LF";
   return lines;
-}
-
-// The names in the TELLARA directory.
-std::set<std::string> DirectoryNames(const TempDir& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir.path())) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
 }
 
 // A keyboard whose every look at the keys lets `stepMs` pass on the clock, so
@@ -188,9 +183,9 @@ TEST_F(TitleScreenTest, EndsAcrossMidnight) {
 
 class InitialSetupTest : public ScenarioTest {
  protected:
-  void SetUp() override {
-    ScenarioTest::SetUp();
-    // A first run: no options, default colours and sound on.
+  // A first run: no options, default colours and sound on.
+  void FreshCase() override {
+    ScenarioTest::FreshCase();
     ResetProgramState();
     soundSetting = "ON";
   }
@@ -202,7 +197,7 @@ TEST_F(InitialSetupTest, SetupScreenThenSavedPersonalData) {
 
   Key(' ');  // the key wait of the set-up screen
   Type("Grace Hopper");
-  Ext(platform::scan::kF10);
+  Ext(keys::kF10);
   InitialSetup();
 
   // The set-up screen as it waited for its key.
@@ -257,14 +252,13 @@ TEST_F(InitialSetupTest, EveryEndOfEditingAsksEvenWithoutChanges) {
       {"Enter through all fields", {"\r", "\r", "\r", "\r", "\r", "\r", "\r"}},
   };
   for (const auto& c : cases) {
-    ResetProgramState();
-    soundSetting = "ON";
+    FreshCase();
     fs::remove(dir.File("zeb.cfg"));
     Key(' ');
     for (const auto& k : c.endKeys) hp.keyboard.Push(k);
     Type("Y");  // save: refused, no name
     Type("Ada");
-    Ext(platform::scan::kF10);
+    Ext(keys::kF10);
     InitialSetup();
     EXPECT_EQ(personalName, "Ada") << c.name;
     EXPECT_TRUE(dir.Exists("zeb.cfg")) << c.name;
@@ -274,7 +268,7 @@ TEST_F(InitialSetupTest, EveryEndOfEditingAsksEvenWithoutChanges) {
 TEST_F(InitialSetupTest, DecliningToSaveEndsTheProgramWithoutWriting) {
   Key(' ');
   Type("Grace Hopper");
-  Key(27);
+  Key(keys::kEsc);
   Type("N");
   EXPECT_THROW(InitialSetup(), ProgramExit);
   EXPECT_FALSE(dir.Exists("zeb.cfg"));
@@ -374,12 +368,12 @@ TEST_F(StartupTest, FirstRunSavedThenLaterStart) {
   Key(' ');  // title screen
   Key(' ');  // INITIAL SETUP
   Type("   Grace Hopper  ");
-  Key(13);
+  Key(keys::kEnter);
   Type("Navy");
-  for (int i = 0; i < 4; ++i) Key(13);  // to the state
-  Type("va");                           // two letters fill it: on to the zip
+  for (int i = 0; i < 4; ++i) Key(keys::kEnter);  // to the state
+  Type("va");                                     // two letters fill it: on to the zip
   Type("12345");
-  Key(13);
+  Key(keys::kEnter);
   Type("y");
   EXPECT_EQ(Run(), -1);
   ASSERT_TRUE(AtMainMenu()) << ScreenDump();
@@ -410,14 +404,14 @@ TEST_F(StartupTest, FirstRunSavedThenLaterStart) {
 }
 
 TEST_F(StartupTest, FirstRunDeclinedWritesNothingAndRunsAgain) {
-  const auto before = DirectoryNames(dir);
+  const auto before = dir.Names();
   Key(' ');
   Key(' ');
   Type("Grace Hopper");
-  Key(27);
+  Key(keys::kEsc);
   Type("n");
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(DirectoryNames(dir), before) << "no zeb.cfg, no zeb.dat";
+  EXPECT_EQ(dir.Names(), before) << "no zeb.cfg, no zeb.dat";
 
   // The next start runs the set-up again.
   ResetProgramState();
@@ -433,13 +427,13 @@ TEST_F(StartupTest, MissingSupportFileEndsTheProgramWritingNothing) {
   SaveOptions();
   ResetProgramState();
   fs::remove(dir.File("zeb.idx"));
-  const auto before = DirectoryNames(dir);
+  const auto before = dir.Names();
   const std::string options = dir.Read("zeb.cfg");
   Key(' ');  // title
   Key(' ');  // problem screen
   EXPECT_NE(Run(), 0);
   EXPECT_EQ(Text(3, CentreColumn(23), 23), "***  P R O B L E M  ***");
-  EXPECT_EQ(DirectoryNames(dir), before);
+  EXPECT_EQ(dir.Names(), before);
   EXPECT_EQ(dir.Read("zeb.cfg"), options);
   EXPECT_FALSE(errorHandlerArmed);
 }

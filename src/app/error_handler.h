@@ -6,8 +6,12 @@
 
 namespace tellara {
 
+inline bool errorHandlerArmed;  // unexpected failures go to the error handler
+
 // Reports `failure` in the error box and returns when the user pressed Esc.
 // A failure while it runs propagates to the caller.
 void HandleFailure(const Failure& failure);
+
+void ResetErrorHandlerState();
 
 }  // namespace tellara

@@ -1,4 +1,4 @@
-// The program's entry: start-up in its fixed order, then the main menu.
+// The program's start-up in its fixed order, then the main menu.
 #pragma once
 
 #include <string>
@@ -6,11 +6,15 @@
 
 namespace tellara {
 
+inline bool dateCheckOnly;  // the command line asked for the date check only
+
 // True when the command line (the arguments joined by blanks) asks for the
 // date check only: "CHECK" or "C" in any case, leading blanks ignored.
 bool IsDateCheckCommand(const std::string& commandLine);
 // Runs the whole program on the current platform and returns the exit code.
 // Failures before the error handler is armed propagate as Failure.
 int RunProgram(const std::vector<std::string>& args);
+
+void ResetStartupState();
 
 }  // namespace tellara

@@ -1,10 +1,11 @@
 // The first-run set-up and the check for the support files.
-#include "core/first_run.h"
+#include "app/first_run.h"
 
 #include <string>
 
-#include "core/program_state.h"
+#include "core/file_names.h"
 #include "core/settings.h"
+#include "core/sounds.h"
 #include "options/personal_data.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -14,12 +15,6 @@
 #include "screen/screen_io.h"
 
 namespace tellara {
-namespace {
-
-// The support files every run needs, in the order they are tested.
-constexpr const char* kRequiredFiles[] = {"zeb.err", "zeb.hlp", "zeb.idx"};
-
-}  // namespace
 
 void InitialSetup() {
   initialSetupActive = "YES";
@@ -58,7 +53,7 @@ void InitialSetup() {
 
 void CheckRequiredFiles() {
   bool allThere = true;
-  for (const char* name : kRequiredFiles) allThere = allThere && platform::FileExists(name);
+  for (const char* name : kSupportFileNames) allThere = allThere && platform::FileExists(name);
   if (allThere) return;
 
   PlayProblemSound();

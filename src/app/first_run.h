@@ -1,11 +1,8 @@
-// The screens of the start-up: the title screen, the first-run set-up and the
-// check for the support files.
+// The first-run set-up and the check for the support files.
 #pragma once
 
 namespace tellara {
 
-// The title screen; returns after a key (consumed) or ten seconds.
-void ShowTitleScreen();
 // The first-run set-up; returns with the options written, or ends the program.
 void InitialSetup();
 // Returns when zeb.err, zeb.hlp and zeb.idx exist, otherwise ends the program

@@ -1,10 +1,9 @@
-#include "core/main_menu.h"
+#include "app/main_menu.h"
 
 #include <new>
 #include <string>
 
-#include "core/error_handler.h"
-#include "core/program_state.h"
+#include "app/error_handler.h"
 #include "data/file_menu.h"
 #include "options/options_menu.h"
 #include "platform/platform.h"
@@ -16,23 +15,24 @@ namespace tellara {
 namespace {
 
 const MenuTable kMainMenu = {
-    "Mainmenu",
-    " M A I N   M E N U ",
-    "MAIN MENU",
-    10,
-    16,
-    12,
-    48,
-    {
-        {"1  W", "ork with ZEB File", "1Ww"},
-        {"2  S", "et Filters", "2Ss"},
-        {"3  G", "enerate Reports", "3Gg"},
-        {"4  C", "heck Dates", "4Cc"},
-        {"5  U", "ndo Changes", "5Uu"},
-        {"6  P", "rogram Options", "6Pp"},
-        {"", "", ""},
-        {"8  E", "xit Program", "8Ee\x1b"},
-    },
+    .kind = "Mainmenu",
+    .title = " M A I N   M E N U ",
+    .topic = "MAIN MENU",
+    .top = 10,
+    .bottom = 16,
+    .col1 = 12,
+    .col2 = 48,
+    .entries =
+        {
+            {"1  W", "ork with ZEB File", "1Ww"},
+            {"2  S", "et Filters", "2Ss"},
+            {"3  G", "enerate Reports", "3Gg"},
+            {"4  C", "heck Dates", "4Cc"},
+            {"5  U", "ndo Changes", "5Uu"},
+            {"6  P", "rogram Options", "6Pp"},
+            {"", "", ""},
+            {"8  E", "xit Program", "8Ee\x1b"},
+        },
 };
 
 }  // namespace
@@ -92,7 +92,7 @@ void MainMenu() {
       failure = caught;
     } catch (const std::bad_alloc&) {
       if (!errorHandlerArmed) throw;
-      failure = Failure{7, 0, "out of memory"};
+      failure = Failure{Failure::kOutOfMemory, 0, "out of memory"};
     }
     try {
       HandleFailure(failure);

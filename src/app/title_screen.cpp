@@ -1,11 +1,12 @@
 // The title screen shown at every normal start: the product name in large
 // letters, the version, and a key wait of at most ten seconds.
+#include "app/title_screen.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
 
-#include "core/first_run.h"
 #include "platform/platform.h"
 #include "screen/frame.h"
 #include "screen/menu_engine.h"

@@ -1,11 +1,14 @@
-#include "core/error_handler.h"
+#include "app/error_handler.h"
 
 #include <algorithm>
 #include <string>
 
+#include "core/file_names.h"
+#include "core/sounds.h"
 #include "core/value_reader.h"
 #include "data/data_file.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "screen/frame.h"
 #include "screen/messages.h"
@@ -14,7 +17,6 @@
 namespace tellara {
 namespace {
 
-constexpr const char* kErrorFileName = "zeb.err";
 constexpr const char* kErrorTitle = " !!!  E R R O R  !!! ";
 // The widest box that still fits on the screen with its outer blanks.
 constexpr int kWidestBox = 76;
@@ -36,18 +38,19 @@ Explanation LookUpExplanation(const Failure& failure) {
     auto number = reader.NextInt();
     if (!number) {
       if (reader.LastWasBad()) {
-        throw Failure{13, 0,
+        throw Failure{Failure::kTypeMismatch, 0,
                       std::string(kErrorFileName) + " line " + std::to_string(reader.Line()) +
                           ": an entry must begin with a failure number, not \"" +
                           reader.BadValue() + "\""};
       }
-      throw Failure{62, 0, std::string(kErrorFileName) + " ends without its end marker"};
+      throw Failure{Failure::kPastEndOfFile, 0,
+                    std::string(kErrorFileName) + " ends without its end marker"};
     }
     auto first = reader.NextText();
     auto second = first ? reader.NextText() : std::nullopt;
     if (!second) {
       throw Failure{
-          62, 0,
+          Failure::kPastEndOfFile, 0,
           std::string(kErrorFileName) + " ends inside the entry for " + std::to_string(*number)};
     }
     if (*number < 0) {
@@ -110,8 +113,12 @@ void HandleFailure(const Failure& failure) {
   platform::Screen().ShowCursor(false);
   for (;;) {
     auto key = platform::ReadKeyWithin(-1);
-    if (key && *key == "\x1b") return;
+    if (key && *key == keys::Ordinary(keys::kEsc)) return;
   }
+}
+
+void ResetErrorHandlerState() {
+  errorHandlerArmed = false;
 }
 
 }  // namespace tellara

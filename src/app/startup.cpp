@@ -1,14 +1,15 @@
-#include "core/startup.h"
+#include "app/startup.h"
 
-#include <cctype>
-
-#include "core/first_run.h"
-#include "core/main_menu.h"
+#include "app/error_handler.h"
+#include "app/first_run.h"
+#include "app/main_menu.h"
+#include "app/title_screen.h"
+#include "core/colour_schemes.h"
+#include "core/file_names.h"
 #include "core/options_file.h"
-#include "core/program_state.h"
 #include "core/settings.h"
+#include "core/text.h"
 #include "data/data_file.h"
-#include "options/colour_schemes.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "screen/screen_io.h"
@@ -16,15 +17,15 @@
 namespace tellara {
 
 bool IsDateCheckCommand(const std::string& commandLine) {
-  size_t start = commandLine.find_first_not_of(' ');
-  std::string word = start == std::string::npos ? "" : commandLine.substr(start);
-  for (auto& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string word = UpperCase(TrimLeft(commandLine));
   return word == "CHECK" || word == "C";
 }
 
 int RunProgram(const std::vector<std::string>& args) {
   std::string commandLine;
   for (const auto& arg : args) commandLine += (commandLine.empty() ? "" : " ") + arg;
+  // The program-wide values start from their owners' resets, which
+  // ResetProgramState ran before the program was started.
   try {
     dateCheckOnly = IsDateCheckCommand(commandLine);
     if (!dateCheckOnly) ShowTitleScreen();
@@ -38,14 +39,6 @@ int RunProgram(const std::vector<std::string>& args) {
     CheckRequiredFiles();
     ScanDataFile();
     errorHandlerArmed = true;
-
-    initialSetupActive = "NO";
-    helpSeeAlso.clear();
-    maxRecords = 1000;
-    filterSummary = "NONE";
-    deleteMode = "NO";
-    printLeftMargin = 4;
-    printTopMargin = 3;
 
     if (checkAtStartup == "YES") {
       // The important-date check runs here once it exists. The error handler is
@@ -64,6 +57,10 @@ int RunProgram(const std::vector<std::string>& args) {
     return exit.code;
   }
   return 0;
+}
+
+void ResetStartupState() {
+  dateCheckOnly = false;
 }
 
 }  // namespace tellara

@@ -1,15 +1,16 @@
 // The run-time error handler: the explanation looked up in zeb.err, the red
 // error box, the Esc wait, and its place in the main menu loop.
-#include "core/error_handler.h"
+#include "app/error_handler.h"
 
 #include <filesystem>
 
-#include "core/main_menu.h"
+#include "app/main_menu.h"
 #include "core/options_file.h"
-#include "core/program_state.h"
 #include "core/settings.h"
 #include "data/data_file.h"
+#include "platform/keys.h"
 #include "screen/frame.h"
+#include "screen/help_test_support.h"
 #include "screen/menu_engine.h"
 #include "screen/screen_io.h"
 #include "test_support.h"
@@ -35,7 +36,7 @@ class ErrorHandlerTest : public ScenarioTest {
   // The screen is cleared first, as the main menu is drawn between failures.
   std::pair<std::string, std::string> Report(const Failure& failure) {
     hp.console.Clear(7, 0);
-    Key(27);
+    Key(keys::kEsc);
     HandleFailure(failure);
     return {Trimmed(Row(10)), Trimmed(Row(11))};
   }
@@ -54,7 +55,7 @@ class ErrorHandlerTest : public ScenarioTest {
 };
 
 TEST_F(ErrorHandlerTest, BoxLayoutAndColours) {
-  Key(27);
+  Key(keys::kEsc);
   HandleFailure(Failure{61, 2150, "disk full"});
   const std::string first = "The disk is full.";
   const std::string second = "Make room on the disk, then repeat the last task.";
@@ -149,10 +150,10 @@ TEST_F(ErrorHandlerTest, EqualLinesAndTheWidestBox) {
 
 TEST_F(ErrorHandlerTest, OnlyEscEndsTheWait) {
   Type("a ");
-  Key(13);
-  Ext(platform::scan::kF1);
-  Key(3);
-  Key(27);
+  Key(keys::kEnter);
+  Ext(keys::kF1);
+  Key(keys::kCtrlC);
+  Key(keys::kEsc);
   Type("z");
   HandleFailure(Failure{61, 1, ""});
   EXPECT_EQ(hp.keyboard.Pending(), 1u) << "every key up to Esc was read, none after it";
@@ -196,7 +197,7 @@ TEST_F(ErrorHandlerTest, BrokenErrorFileIsAFailureOfItsOwn) {
   for (const auto& c : cases) {
     fs::remove(dir.File("zeb.err"));
     if (c.contents != nullptr) dir.Write("zeb.err", c.contents);
-    Key(27);
+    Key(keys::kEsc);
     EXPECT_THROW(HandleFailure(Failure{99, 0, ""}), Failure) << c.name;
     hp.keyboard.Read(0);
   }
@@ -216,9 +217,9 @@ class ErrorInMainMenuTest : public ErrorHandlerTest {
   // Main menu, Program Options, PERSONAL DATA, a new company, F10.
   void QueueFailingSave() {
     Type("61");
-    Key(13);
+    Key(keys::kEnter);
     Type("Navy");
-    Ext(platform::scan::kF10);
+    Ext(keys::kF10);
   }
   // Runs the main menu until the key script runs out.
   void RunMenu() { EXPECT_THROW(MainMenu(), platform::KeyScriptExhausted); }
@@ -246,9 +247,9 @@ TEST_F(ErrorInMainMenuTest, FailureShowsTheBoxThenTheMainMenu) {
   BoxWatcher watcher(hp);
   platform::current.keyboard = &watcher;
   QueueFailingSave();
-  Type("x");  // ignored by the box
-  Key(13);    // ignored by the box
-  Key(27);
+  Type("x");          // ignored by the box
+  Key(keys::kEnter);  // ignored by the box
+  Key(keys::kEsc);
   RunMenu();
   ASSERT_EQ(watcher.lines.size(), 1u);
   EXPECT_EQ(Trimmed(watcher.lines[0].first), "Forty characters for the first line ....");
@@ -271,7 +272,7 @@ TEST_F(ErrorInMainMenuTest, FailureWithoutAnEntryOfItsOwn) {
   BoxWatcher watcher(hp);
   platform::current.keyboard = &watcher;
   QueueFailingSave();
-  Key(27);
+  Key(keys::kEsc);
   RunMenu();
   ASSERT_EQ(watcher.lines.size(), 1u);
   EXPECT_EQ(Trimmed(watcher.lines[0].first), "Unexpected error: number 75 at 0");
@@ -284,7 +285,7 @@ TEST_F(ErrorInMainMenuTest, TwoFailuresInARowShowTheSameLines) {
   platform::current.keyboard = &watcher;
   for (int round = 1; round <= 2; ++round) {
     QueueFailingSave();
-    Key(27);
+    Key(keys::kEsc);
   }
   RunMenu();
   ASSERT_EQ(watcher.lines.size(), 2u);
@@ -306,8 +307,8 @@ TEST_F(ErrorInMainMenuTest, HelpTopicMissingFromTheIndex) {
   BoxWatcher watcher(hp);
   platform::current.keyboard = &watcher;
   Type("61");
-  Ext(platform::scan::kF1);  // help for UPDATING PERSONAL DATA
-  Key(27);
+  Ext(keys::kF1);  // help for UPDATING PERSONAL DATA
+  Key(keys::kEsc);
   RunMenu();
   ASSERT_EQ(watcher.lines.size(), 1u);
   // The first line of the shipped entry for 62, input past end of file.
@@ -345,6 +346,29 @@ TEST_F(ErrorInMainMenuTest, BeforeTheHandlerIsArmedFailuresPassThrough) {
     EXPECT_EQ(failure.number, 75);
   }
   EXPECT_EQ(Find(8, "!!!  E R R O R  !!!"), 0) << "no error box";
+}
+
+class ErrorHandlerHelpTest : public HelpTest {};
+
+// Through the error handler: a page missing from the index is reported, and
+// Esc leads back to the main menu.
+TEST_F(ErrorHandlerHelpTest, AMissingTopicIsReportedByTheErrorHandler) {
+  help::HelpPage page{"HELP", "", {"only the help page"}};
+  WriteHelpFiles({page});
+  errorHandlerArmed = true;
+  Ext(keys::kF1);
+  try {
+    MainMenu();
+  } catch (const platform::KeyScriptExhausted&) {
+  }
+  EXPECT_NE(Find(8, "E R R O R"), 0) << ScreenDump();
+  EXPECT_NE(Find(12, "(Report Error  62  at  0 )"), 0) << ScreenDump();
+  Key(keys::kEsc);
+  try {
+    MainMenu();
+  } catch (const platform::KeyScriptExhausted&) {
+  }
+  EXPECT_NE(Find(6, " M A I N   M E N U "), 0) << ScreenDump();
 }
 
 }  // namespace

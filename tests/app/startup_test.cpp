@@ -1,10 +1,12 @@
 // The command line: which words choose the date-check-only run, and what that
-// run leaves out of the start.
-#include "core/startup.h"
+// run leaves out of the start; and a start refused before the main menu.
+#include "app/startup.h"
 
+#include "app/error_handler.h"
+#include "app/program_reset.h"
 #include "core/options_file.h"
-#include "core/program_state.h"
 #include "core/settings.h"
+#include "data/data_test_support.h"
 #include "screen/screen_io.h"
 #include "test_support.h"
 
@@ -60,6 +62,29 @@ TEST_F(CommandLineTest, TheArgumentsAreReadAsOneLine) {
   EXPECT_TRUE(AtMainMenu()) << ScreenDump();
   EXPECT_EQ(hp.keyboard.reads, 1) << "no title screen";
   EXPECT_TRUE(dateCheckOnly);
+}
+
+// The start-up refuses a data file that holds more contacts than it keeps,
+// before any file is changed.
+class StartupRefusalTest : public ScenarioTest {};
+
+TEST_F(StartupRefusalTest, AnOverFullDataFileStopsTheProgramBeforeTheMainMenu) {
+  SaveOptions();
+  const std::string file = FileOf(Numbered(1200));
+  dir.Write("zeb.dat", file);
+  dir.Write("zeb.bak", "last run's backup");
+  const auto before = dir.Names();
+  try {
+    RunProgram({"CHECK"});
+    FAIL() << "the program ran on";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.detail, "zeb.dat holds 1200 contacts; TELLARA keeps at most 1000");
+  }
+  EXPECT_FALSE(errorHandlerArmed);
+  EXPECT_EQ(Find(6, "M A I N"), 0) << ScreenDump();
+  EXPECT_EQ(dir.Read("zeb.dat"), file);
+  EXPECT_EQ(dir.Read("zeb.bak"), "last run's backup");
+  EXPECT_EQ(dir.Names(), before);
 }
 
 }  // namespace

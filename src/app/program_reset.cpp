@@ -1,13 +1,19 @@
-#include "core/program_state.h"
+#include "app/program_reset.h"
 
+#include "app/error_handler.h"
+#include "app/startup.h"
 #include "core/settings.h"
 #include "data/data_file.h"
 #include "data/name_index.h"
 #include "data/record.h"
 #include "data/record_form.h"
 #include "data/record_picker.h"
+#include "options/personal_data.h"
+#include "reports/page_layout.h"
 #include "screen/field_editor.h"
+#include "screen/form_screen.h"
 #include "screen/frame.h"
+#include "screen/help_viewer.h"
 #include "screen/menu_engine.h"
 #include "screen/messages.h"
 #include "screen/screen_io.h"
@@ -15,25 +21,23 @@
 namespace tellara {
 
 void ResetProgramState() {
-  filterSummary = "NONE";
-  deleteMode = "NO";
-  printTopMargin = 3;
-  printLeftMargin = 4;
-  helpSeeAlso.clear();
-  initialSetupActive = "NO";
-  dateCheckOnly = false;
-  errorHandlerArmed = false;
   ResetSettings();
   ResetScreenIoState();
   ResetFrameState();
   ResetMenuEngineState();
   ResetMessagesState();
+  ResetFieldEditorState();
+  ResetFormScreenState();
+  ResetHelpViewerState();
   ResetDataFileState();
   ResetNameIndexState();
   ResetRecordState();
   ResetRecordPickerState();
   ResetRecordFormState();
-  ResetFieldEditorState();
+  ResetPageLayoutState();
+  ResetPersonalDataState();
+  ResetStartupState();
+  ResetErrorHandlerState();
 }
 
 }  // namespace tellara

@@ -1,0 +1,70 @@
+#include "app/entry.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/program_reset.h"
+#include "app/startup.h"
+#include "platform/platform.h"
+#include "platform/terminal.h"
+
+namespace tellara {
+namespace {
+
+void PrintUsage() {
+  std::printf(
+      "Usage: tellara [CHECK]\n"
+      "TELLARA, a personal address book for the text terminal.\n"
+      "Run it in its TELLARA directory, the folder that holds zeb.dat and the\n"
+      "support files. CHECK (or C) shows the important-date check only.\n"
+      "  --help     show this text\n"
+      "  --version  show the version\n");
+}
+
+}  // namespace
+
+int Main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args[0] == "--help") {
+    PrintUsage();
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    std::printf("tellara %s\n", TELLARA_VERSION);
+    return 0;
+  }
+  platform::RealPlatform real;
+  std::string error;
+  if (!real.Open(&error)) {
+    std::fprintf(stderr, "tellara: %s\n", error.c_str());
+    return 1;
+  }
+  real.Install(".");
+  ResetProgramState();
+  int code = 0;
+  try {
+    code = RunProgram(args);
+  } catch (const Failure& failure) {
+    real.Close();
+    const char* what = failure.detail.empty() ? "unexpected failure" : failure.detail.c_str();
+    // A report of the program's own carries no system error number.
+    if (failure.number == Failure::kOwnReport) {
+      std::fprintf(stderr, "tellara: %s\n", what);
+    } else {
+      std::fprintf(stderr, "tellara: %s (error %d)\n", what, failure.number);
+    }
+    return 2;
+  } catch (const ProgramExit& exit) {
+    code = exit.code;
+  } catch (const std::exception& e) {
+    real.Close();
+    std::fprintf(stderr, "tellara: %s\n", e.what());
+    return 3;
+  }
+  real.Close();
+  return code;
+}
+
+}  // namespace tellara

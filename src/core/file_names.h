@@ -1,0 +1,24 @@
+// The names of the program's own files in the TELLARA directory.
+#pragma once
+
+#include <array>
+
+namespace tellara {
+
+inline constexpr const char* kDataFileName = "zeb.dat";       // the contacts
+inline constexpr const char* kBackupFileName = "zeb.bak";     // the copy made at every start
+inline constexpr const char* kOptionsFileName = "zeb.cfg";    // the 91 settings
+inline constexpr const char* kErrorFileName = "zeb.err";      // the error handler's explanations
+inline constexpr const char* kHelpTextFileName = "zeb.hlp";   // the help pages
+inline constexpr const char* kHelpIndexFileName = "zeb.idx";  // the index of the help pages
+
+// The support files every run needs, in the order the start-up tests them.
+inline constexpr std::array<const char*, 3> kSupportFileNames = {kErrorFileName, kHelpTextFileName,
+                                                                 kHelpIndexFileName};
+
+// Every file of the program's own, which no report file may replace.
+inline constexpr std::array<const char*, 6> kOwnFileNames = {kDataFileName,     kBackupFileName,
+                                                             kOptionsFileName,  kErrorFileName,
+                                                             kHelpTextFileName, kHelpIndexFileName};
+
+}  // namespace tellara

@@ -1,0 +1,117 @@
+#include "screen/form_screen.h"
+
+#include "platform/keys.h"
+#include "screen/field_editor.h"
+#include "screen/frame.h"
+#include "screen/help_viewer.h"
+#include "screen/menu_engine.h"
+#include "screen/messages.h"
+#include "screen/screen_io.h"
+
+namespace tellara {
+namespace {
+
+// The first row of the editing-keys display the form shows.
+int KeysTop(const FormScreen& form) {
+  return form.editKeysBox ? 22 : 25;
+}
+
+void ShowEditKeys(const FormScreen& form) {
+  if (form.editKeysBox) {
+    ShowEditKeysBox();
+  } else {
+    ShowEditKeysHint();
+  }
+}
+
+// Whether the form compares its values with those it started from.
+bool ComparesValues(const FormScreen& form) {
+  return !form.question.empty() && !form.alwaysAsk;
+}
+
+}  // namespace
+
+bool IsHelpKey(int code) {
+  return code == keys::kF1 || code == keys::kF2 || code == keys::kF3;
+}
+
+std::string EditingHelpTopic(int code, const std::string& topic) {
+  if (code == keys::kF2) return "EDITING KEYS";
+  if (code == keys::kF3) return "EDITING TIPS";
+  return topic;
+}
+
+void ShowEditingHelp(int code, const std::string& topic) {
+  formFieldsReady = "ON";
+  StashFormValues();
+  helpTopic = EditingHelpTopic(code, topic);
+  ShowHelp();
+}
+
+FormResult RunFormScreen(const FormScreen& form) {
+  formFieldsReady = "OFF";
+  for (;;) {
+    UseRole(Role::WorkSpace);
+    ClearScreen();
+    form.draw();
+    form.fill();
+    if (formFieldsReady == "OFF") {
+      if (ComparesValues(form)) SnapshotFormValues();
+    } else {
+      RestoreFormValues();
+    }
+    ShowEditKeys(form);
+
+    for (;;) {
+      EditFields();
+      const int code = lastKeyCode;
+      if (IsHelpKey(code)) {
+        if (form.beforeHelp) form.beforeHelp();
+        ShowEditingHelp(code, form.topic);
+        break;  // the whole screen is drawn again
+      }
+      if (code == keys::kF9 && form.print) {
+        form.print();
+        continue;
+      }
+      if (code != keys::kF10) {
+        // Esc, Enter in the last field, or F9 without a meaning of its own.
+        if (form.question.empty()) {
+          if (code == keys::kEsc) return FormResult::Left;
+        } else {
+          if (ComparesValues(form)) {
+            FormValuesChanged();
+            if (formChanged == "NO") return FormResult::Left;
+          }
+          boxTop = form.promptRow;
+          yesNoPrompt = form.question;
+          AskYesNo();
+          // The question's box blanks its rows again, the keys among them.
+          if (form.promptRow + 2 >= KeysTop(form)) ShowEditKeys(form);
+          if (yesNoPrompt == "NO") return FormResult::Left;
+        }
+      }
+      if (form.validate && !form.validate()) continue;
+      form.store();
+      return FormResult::Stored;
+    }
+  }
+}
+
+int OptionColumn(int length) {
+  return (80 - length) / 2;
+}
+
+void HighlightYesNo(int row, int col, const std::string& text) {
+  const auto at = text.find("( es/ o)");
+  if (at == std::string::npos) return;
+  UseRole(Role::TextHighlight);
+  PrintAt(row, col + static_cast<int>(at) + 1, "Y");
+  PrintAt(row, col + static_cast<int>(at) + 5, "N");
+}
+
+void ResetFormScreenState() {
+  formFieldsReady = "OFF";
+}
+
+}  // namespace tellara
