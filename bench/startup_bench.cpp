@@ -6,8 +6,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "app/main_menu.h"
@@ -21,7 +19,6 @@
 #include "screen/menu_engine.h"
 #include "temp_dir.h"
 
-namespace fs = std::filesystem;
 using namespace tellara;
 
 namespace {

@@ -7,14 +7,18 @@
 #include <optional>
 #include <string>
 
+#include "platform/keys.h"
+
 namespace tellara::platform {
 namespace {
 
+// The PC codes are written out as numbers here, so that the decoder and the
+// names of platform/keys.h are both held to them.
 std::string Ext(int scan) {
-  return std::string(1, '\0') + static_cast<char>(scan);
+  return keys::Extended(scan);
 }
 std::string Byte(int b) {
-  return std::string(1, static_cast<char>(b));
+  return keys::Ordinary(b);
 }
 
 TEST(KeyDecoder, KeyCodes) {

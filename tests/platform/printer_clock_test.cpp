@@ -5,9 +5,7 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 
 #include "platform/lp_printer.h"
