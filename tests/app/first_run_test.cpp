@@ -3,7 +3,6 @@
 #include "app/first_run.h"
 
 #include <filesystem>
-#include <set>
 
 #include "app/error_handler.h"
 #include "app/program_reset.h"
