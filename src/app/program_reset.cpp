@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "core/settings.h"
 #include "data/data_file.h"
+#include "data/filters.h"
 #include "data/name_index.h"
 #include "data/record.h"
 #include "data/record_form.h"
@@ -33,6 +34,7 @@ void ResetProgramState() {
   ResetNameIndexState();
   ResetRecordState();
   ResetRecordPickerState();
+  ResetFilterState();
   ResetRecordFormState();
   ResetPageLayoutState();
   ResetPersonalDataState();

@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "core/sounds.h"
 #include "data/data_file.h"
+#include "data/filters.h"
 #include "data/name_index.h"
 #include "data/record.h"
 #include "platform/keys.h"
@@ -126,10 +127,6 @@ void EndOfList() {
 
 }  // namespace
 
-bool PickerRecordPasses(int /*n*/) {
-  return true;
-}
-
 void PickRecord() {
   formAbandoned = "NO";
   lastKeyCode = 0;
@@ -139,7 +136,7 @@ void PickRecord() {
   DataFileOpen open;
   for (int p = 1; p <= recordCount; ++p) {
     const int n = IndexRecordNumber(nameIndex[p]);
-    if (filterSummary != "NONE" && !PickerRecordPasses(n)) {
+    if (FiltersActive() && !recordPassesFilters(n)) {
       nameIndexAux[p] = 0;
       continue;
     }

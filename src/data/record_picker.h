@@ -1,6 +1,6 @@
-// The record picker: the lettered, alphabetical list of records, twenty to a
-// page, from which every screen chooses one record; and the FILE IS EMPTY
-// message shown instead of it when there are no records.
+// The record picker: the lettered, alphabetical list of the records that pass
+// the filters, twenty to a page, from which every screen chooses one record;
+// and the FILE IS EMPTY message shown instead of it when there are no records.
 #pragma once
 
 #include <string>
@@ -22,9 +22,6 @@ void PickRecord();
 // The record number behind pickerPage and pickedLine, from nameIndexAux;
 // `entry` (when given) receives the entry's index position. 0 when none.
 int PickedRecordNumber(int* entry = nullptr);
-// The filter test of the picker: whether record n is listed. Every record is
-// listed until the filters exist; they then answer here.
-bool PickerRecordPasses(int n);
 // The "FILE IS EMPTY" message naming the refused action ("EDIT", "DELETE", ...).
 void ShowEmptyFileMessage(const std::string& word);
 

@@ -9,6 +9,7 @@
 #include "app/startup.h"
 #include "core/settings.h"
 #include "data/data_file.h"
+#include "data/filters.h"
 #include "data/name_index.h"
 #include "data/record.h"
 #include "data/record_form.h"
@@ -85,6 +86,12 @@ TEST_F(ProgramResetTest, EveryValueGetsItsStartValueBack) {
          pickerPage = 3;
        },
        [] { return deleteMode == "NO" && formAbandoned == "NO" && pickerPage == 1; }},
+      {"filters",
+       [] {
+         filterCity = "Atlanta";
+         filterCodes = "CX";
+       },
+       [] { return filterCity.empty() && filterCodes.empty() && !FiltersActive(); }},
       {"record form", [] { formRecordNumber = 4; }, [] { return formRecordNumber == 0; }},
       {"page layout",
        [] {

@@ -6,6 +6,7 @@
 
 #include "core/settings.h"
 #include "data/data_test_support.h"
+#include "data/filters.h"
 #include "data/name_index.h"
 #include "data/record_picker.h"
 #include "platform/keys.h"
@@ -252,6 +253,36 @@ TEST_F(PickerTest, OtherKeysBeepAndTheListStays) {
 
 TEST_F(PickerTest, NothingToListShowsTheNoMatchMessage) {
   StartWith({});
+  Key('x');
+  ASSERT_TRUE(Pick());
+  EXPECT_EQ(formAbandoned, "YES");
+  EXPECT_NE(Find(11, " No Records Match the Selected Filters "), 0) << ScreenDump();
+  EXPECT_EQ(Tones().front(), std::make_pair(300, 3));
+}
+
+TEST_F(PickerTest, OnlyRecordsThatPassTheFiltersAreListed) {
+  std::vector<ContactRecord> records = Numbered(25);
+  for (int i : {2, 9, 23}) records[i - 1].Set(Field::workCity, "Macon");
+  StartWith(records);
+  filterCity = "macon";
+  filterSummary = BuildFilterSummary();
+  Type("c");
+  ASSERT_TRUE(Pick());
+  EXPECT_EQ(Text(3, 7, 20), "A     Name002, First");
+  EXPECT_EQ(Text(4, 7, 20), "B     Name009, First");
+  EXPECT_EQ(Text(5, 7, 20), "C     Name023, First");
+  EXPECT_EQ(Text(6, 7, 1), " ");
+  EXPECT_TRUE(EndShown()) << "three matches fit on one page";
+  EXPECT_EQ(Text(25, 1, 14), "Filters=macon ");
+  EXPECT_EQ(PickedName(), "Name023");
+  EXPECT_EQ(nameIndexAux[1], 0);
+  EXPECT_EQ(nameIndexAux[9], 2);
+  EXPECT_EQ(nameIndexAux[10], 0);
+
+  // No record matches: the message, and the list is left.
+  filterCity = "Savannah";
+  filterSummary = BuildFilterSummary();
+  Tones().clear();
   Key('x');
   ASSERT_TRUE(Pick());
   EXPECT_EQ(formAbandoned, "YES");
