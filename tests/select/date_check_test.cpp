@@ -12,7 +12,6 @@
 #include "data/filters.h"
 #include "platform/keys.h"
 #include "screen/frame.h"
-#include "screen/help_test_support.h"
 #include "screen/menu_engine.h"
 #include "screen/screen_io.h"
 
@@ -308,12 +307,7 @@ TEST_F(DateCheckTest, TheTwentyFirstDateGoesToPageTwo) {
   EXPECT_FALSE(dataFile.IsOpen());
 }
 
-class DateCheckHelpTest : public DateCheckTest {
- protected:
-  bool ShowsPage(const std::string& topic) const { return Find(1, " Help:  " + topic + " ") != 0; }
-};
-
-TEST_F(DateCheckHelpTest, HelpAtAPauseStartsAgainAtPageOne) {
+TEST_F(DateCheckTest, HelpAtAPauseStartsAgainAtPageOne) {
   StartWithBirthdays(45);
   Type(" ");
   Ext(keys::kF1);  // at the pause after page 2
@@ -331,7 +325,7 @@ TEST_F(DateCheckHelpTest, HelpAtAPauseStartsAgainAtPageOne) {
   EXPECT_EQ(Text(3, 1, 14), "First Name021'") << "and on to page 2";
 }
 
-TEST_F(DateCheckHelpTest, HelpAtTheEndStartsAgainAtPageOne) {
+TEST_F(DateCheckTest, HelpAtTheEndStartsAgainAtPageOne) {
   StartWithBirthdays(25);
   Type(" ");
   Ext(keys::kF1);
