@@ -85,6 +85,8 @@ TEST_F(DateRulesTest, WhichDatesAreListedAndHow) {
       {"02-29-2028", "0", "0", "02", "29", "2000", "    Today  Ann Lee's 28th B'day"},
       {"03-01-2027", "0", "1", "02", "29", "2000", "Yesterday  Ann Lee's 27th B'day"},
       {"02-28-2027", "0", "0", "02", "28", "2000", "    Today  Ann Lee's 27th B'day"},
+      {"02-28-2028", "0", "0", "02", "29", "1990", "    Today  Ann Lee's 38th B'day"},
+      {"02-28-2028", "0", "0", "02", "29", "    ", ""},
       // Ordinals.
       {"06-15-2026", "0", "0", "06", "15", "2015", "    Today  Ann Lee's 11th B'day"},
       {"06-15-2026", "0", "0", "06", "15", "2014", "    Today  Ann Lee's 12th B'day"},
