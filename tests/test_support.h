@@ -33,9 +33,13 @@ class ScenarioTest : public ::testing::Test {
   void Key(int code) { hp.keyboard.Push(std::string(1, static_cast<char>(code))); }
   void Ext(int scanCode) { hp.keyboard.PushExtended(scanCode); }
 
-  std::string Row(int row) const { return hp.console.RowText(row); }
-  std::string Text(int row, int col, int len) const { return hp.console.RowText(row, col, len); }
-  const platform::Cell& At(int row, int col) const { return hp.console.At(row, col); }
+  // The screen the program draws on: hp.console, or the console a test put
+  // in its place.
+  std::string Row(int row) const { return platform::Screen().RowText(row); }
+  std::string Text(int row, int col, int len) const {
+    return platform::Screen().RowText(row, col, len);
+  }
+  const platform::Cell& At(int row, int col) const { return platform::Screen().At(row, col); }
   // The whole screen as 25 lines, for failure messages.
   std::string ScreenDump() const;
   // Column (from 1) where `text` starts on `row`, or 0.
