@@ -5,6 +5,7 @@
 
 #include "app/error_handler.h"
 #include "data/file_menu.h"
+#include "data/undo.h"
 #include "options/options_menu.h"
 #include "platform/platform.h"
 #include "screen/frame.h"
@@ -66,6 +67,9 @@ void RunMainMenuOnce() {
         return;
       case 1:
         FileMenu();
+        return;
+      case 5:
+        UndoChanges();
         return;
       case 6:
         OptionsMenu();
