@@ -1,6 +1,7 @@
 // What a full data file costs: start-up with 1000 contacts against start-up
-// with none, the scan and the sort alone, and the record picker on 1000
-// contacts (opening it, paging through it).
+// with none, the scan and the sort alone, the record picker on 1000
+// contacts (opening it, paging through it), and deleting and undoing on 1000
+// contacts (one record, 500 by a filter, undo).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,9 +17,12 @@
 #include "core/options_file.h"
 #include "core/settings.h"
 #include "data/data_file.h"
+#include "data/delete_records.h"
+#include "data/filters.h"
 #include "data/name_index.h"
 #include "data/record.h"
 #include "data/record_picker.h"
+#include "data/undo.h"
 #include "platform/headless.h"
 #include "screen/frame.h"
 #include "temp_dir.h"
@@ -184,5 +188,61 @@ void BM_Picker(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Picker)->ArgName("paging")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Deleting and undoing on 1000 contacts, every second one in Shelbyville:
+// one record deleted by its letter (range 0), the 500 of Shelbyville deleted
+// by the city filter (range 1), or undo (range 2), each with its screens and
+// the rewrite of zeb.dat beside the old file. Before each run the file, the
+// index and the counters are put back as the start-up scan left them.
+enum DeleteKind { kDeleteOne, kDeleteByFilter, kUndo };
+
+void BM_DeleteAndUndo(benchmark::State& state) {
+  const auto kind = static_cast<DeleteKind>(state.range(0));
+  DataBenchDir dir;
+  std::string file = ContactsFile(1000, 0);
+  for (size_t at = kRecordLength; at < file.size(); at += 2 * kRecordLength) {
+    ContactRecord record;
+    record.bytes = file.substr(at, kRecordLength);
+    record.Set(Field::homeCity, "Shelbyville");
+    file.replace(at, kRecordLength, record.bytes);
+  }
+  dir.Write("zeb.dat", file);
+  platform::HeadlessPlatform hp;
+  hp.Install(dir.path());
+  ResetProgramState();
+  SetDefaultColors();
+  SetDefaultOptions();
+  ScanDataFile();
+  const auto scanned = nameIndex;
+  const int wanted = kind == kDeleteOne ? 999 : kind == kDeleteByFilter ? 500 : 1000;
+  for (auto _ : state) {
+    state.PauseTiming();
+    dir.Write("zeb.dat", file);
+    nameIndex = scanned;
+    recordCount = 1000;
+    dataFileEmpty = false;
+    ResetFilterState();
+    if (kind == kDeleteByFilter) {
+      filterCity = "Shelbyville";
+      filterSummary = BuildFilterSummary();
+    }
+    hp.keyboard.Type(kind == kDeleteOne ? "a " : kind == kDeleteByFilter ? "*y " : "y ");
+    state.ResumeTiming();
+    if (kind == kUndo) {
+      UndoChanges();
+    } else {
+      DeleteRecords();
+    }
+    state.PauseTiming();
+    if (recordCount != wanted || hp.keyboard.Pending() != 0) state.SkipWithError("wrong count");
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_DeleteAndUndo)
+    ->ArgName("kind")
+    ->Arg(kDeleteOne)
+    ->Arg(kDeleteByFilter)
+    ->Arg(kUndo)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
