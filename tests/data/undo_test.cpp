@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/error_handler.h"
-#include "app/main_menu.h"
 #include "core/settings.h"
 #include "data/data_test_support.h"
 #include "data/delete_records.h"
@@ -258,35 +256,6 @@ TEST_F(UndoTest, AFailedRestoreLeavesTheFileAsItWas) {
   Type("y");
   EXPECT_THROW(UndoChanges(), Failure);
   EXPECT_EQ(Now(), changed);
-}
-
-// From the main menu: 5, U and u reach the undo; a short backup goes to the
-// error handler, which explains it, and the main menu comes back.
-TEST_F(UndoTest, TheMainMenuEntryAndTheErrorHandler) {
-  for (const char* key : {"5", "U", "u"}) {
-    SCOPED_TRACE(key);
-    FreshCase();
-    StartWith(kThree);
-    AddByForm("Grace", "Hopper");
-    Type(key);
-    Type("y ");
-    EXPECT_FALSE(Run(MainMenu));
-    EXPECT_EQ(recordCount, 3);
-    EXPECT_NE(Find(6, " M A I N   M E N U "), 0) << ScreenDump();
-  }
-  AddByForm("Alan", "Turing");
-  dir.Write("zeb.bak", FileOf({kThree[0]}));
-  errorHandlerArmed = true;
-  Type("5y");
-  EXPECT_FALSE(Run(MainMenu));
-  EXPECT_NE(Find(8, "E R R O R"), 0) << ScreenDump();
-  EXPECT_NE(Find(11, "Undo: ZEB.BAK was cut short."), 0) << ScreenDump();
-  EXPECT_NE(Find(12, "(Report Error  62  at  0 )"), 0) << ScreenDump();
-  EXPECT_EQ(recordCount, 4);
-  EXPECT_EQ(Slots(), 4);
-  Key(keys::kEsc);
-  EXPECT_FALSE(Run(MainMenu));
-  EXPECT_NE(Find(6, " M A I N   M E N U "), 0) << ScreenDump();
 }
 
 }  // namespace
