@@ -28,6 +28,18 @@ class ScenarioTest : public ::testing::Test {
   // support files are copied again.
   virtual void FreshCase();
 
+  // Runs `screen` on the queued keys: true when it returned, false when it
+  // was still waiting for a key when the script ran out.
+  template <typename Screen>
+  bool Run(Screen screen) {
+    try {
+      screen();
+      return true;
+    } catch (const platform::KeyScriptExhausted&) {
+      return false;
+    }
+  }
+
   // Queues keys: Type("abc"), Key(keys::kEnter), Ext(keys::kUp).
   void Type(const std::string& text) { hp.keyboard.Type(text); }
   void Key(int code) { hp.keyboard.Push(std::string(1, static_cast<char>(code))); }

@@ -54,15 +54,6 @@ class DeleteRecordsTest : public ContactsTest {
     console = ScreenRecordingConsole();
     platform::current.console = &console;
   }
-  // Runs the deletion; true when it returned, false when it waited for a key.
-  bool RunDelete() {
-    try {
-      DeleteRecords();
-      return true;
-    } catch (const platform::KeyScriptExhausted&) {
-      return false;
-    }
-  }
   std::vector<std::string> Entries() const {
     return {nameIndex.begin() + 1, nameIndex.begin() + 1 + recordCount};
   }
@@ -100,7 +91,7 @@ TEST_F(DeleteRecordsTest, DeletingTheOnlyRecordLeavesAnEmptyFile) {
   StartWith({Contact("Zuse", "Konrad")});
   Type("a");
   Type(" ");  // the key wait
-  ASSERT_TRUE(RunDelete());
+  ASSERT_TRUE(Run(DeleteRecords));
   EXPECT_EQ(dir.Read("zeb.dat"), "");
   EXPECT_EQ(recordCount, 0);
   EXPECT_TRUE(dataFileEmpty);
@@ -114,7 +105,7 @@ TEST_F(DeleteRecordsTest, DeletingTheOnlyRecordLeavesAnEmptyFile) {
   // Delete again: the file is empty.
   Tones().clear();
   Type(" ");
-  ASSERT_TRUE(RunDelete());
+  ASSERT_TRUE(Run(DeleteRecords));
   EXPECT_NE(Find(9, "***  FILE IS EMPTY  ***"), 0) << ScreenDump();
   EXPECT_EQ(Text(12, 37, 11), "can DELETE.");
   EXPECT_EQ(Tones().front(), std::make_pair(300, 3));
@@ -158,7 +149,7 @@ TEST_F(DeleteRecordsTest, OneRecordByItsLetter) {
     StartWith(kFive);
     for (const auto& key : c.keys) hp.keyboard.Push(key);
     Type(" ");
-    ASSERT_TRUE(RunDelete());
+    ASSERT_TRUE(Run(DeleteRecords));
     std::vector<ContactRecord> kept;
     for (int n : c.keptSlots) kept.push_back(kFive[static_cast<size_t>(n - 1)]);
     EXPECT_EQ(dir.Read("zeb.dat"), FileOf(kept));
@@ -202,7 +193,7 @@ TEST_F(DeleteRecordsTest, GroupDeletionRemovesExactlyTheMatchingRecords) {
   StartWith(slots);
   SetCityFilter("Paris");
   Type("*y ");
-  ASSERT_TRUE(RunDelete());
+  ASSERT_TRUE(Run(DeleteRecords));
 
   EXPECT_EQ(dir.Read("zeb.dat"), FileOf({slots[0], slots[2], slots[5], slots[6], slots[8]}));
   EXPECT_EQ(recordCount, 5);
@@ -236,7 +227,7 @@ TEST_F(DeleteRecordsTest, LargeGroups) {
   StartWith(slots);
   SetCityFilter("Rome");
   Type("*y ");
-  ASSERT_TRUE(RunDelete());
+  ASSERT_TRUE(Run(DeleteRecords));
   EXPECT_EQ(CountShown(), "  999");
   EXPECT_EQ(dir.Read("zeb.dat"), slots[500].bytes);
   EXPECT_EQ(Entries(), std::vector<std::string>{"0001Name501,First"});
@@ -245,7 +236,7 @@ TEST_F(DeleteRecordsTest, LargeGroups) {
   // The last one matches too: the file is empty.
   SetCityFilter("Oslo");
   Type("*y ");
-  ASSERT_TRUE(RunDelete());
+  ASSERT_TRUE(Run(DeleteRecords));
   EXPECT_EQ(dir.Read("zeb.dat"), "");
   EXPECT_TRUE(dataFileEmpty);
   EXPECT_NE(Find(11, "All Records Have Been Deleted - File Is Empty"), 0);
@@ -254,7 +245,7 @@ TEST_F(DeleteRecordsTest, LargeGroups) {
 TEST_F(DeleteRecordsTest, StarWithoutFiltersEmptiesTheWholeFile) {
   StartWith(kFive);
   Type("*\r ");
-  ASSERT_TRUE(RunDelete());
+  ASSERT_TRUE(Run(DeleteRecords));
   EXPECT_TRUE(fs::exists(dir.File("zeb.dat")));
   EXPECT_EQ(fs::file_size(dir.File("zeb.dat")), 0u);
   EXPECT_EQ(recordCount, 0);
@@ -288,7 +279,7 @@ TEST_F(DeleteRecordsTest, LeavingWithoutDeletingChangesNothing) {
     const std::vector<std::string> before = Entries();
     SetCityFilter(c.filter);
     Type(c.keys);
-    ASSERT_TRUE(RunDelete());
+    ASSERT_TRUE(Run(DeleteRecords));
     EXPECT_EQ(dir.Read("zeb.dat"),
               FileOf({InCity(Contact("Zuse", "Konrad"), "Paris"), Contact("Babbage", "Charles")}));
     EXPECT_EQ(recordCount, 2);
@@ -306,10 +297,7 @@ TEST_F(DeleteRecordsTest, StarIsRefusedInTheEditListAfterTheDeleteList) {
   Type("3");
   Key(keys::kEsc);
   Type("2*");
-  try {
-    FileMenu();
-  } catch (const platform::KeyScriptExhausted&) {
-  }
+  EXPECT_FALSE(Run(FileMenu));
   EXPECT_NE(Find(23, "Type LETTER of Record to Edit"), 0) << ScreenDump();
   EXPECT_EQ(Tones().back(), std::make_pair(100, 4));
   EXPECT_EQ(deleteMode, "NO");
@@ -320,7 +308,7 @@ TEST_F(DeleteRecordsTest, F1ShowsTheDeletingHelpAndListsAgain) {
   StartWith(kFive);
   Ext(keys::kF1);
   Key(keys::kEsc);  // leaves the help page
-  EXPECT_FALSE(RunDelete());
+  EXPECT_FALSE(Run(DeleteRecords));
   EXPECT_TRUE(console.Showed("The record is deleted AT ONCE"));
   EXPECT_NE(Find(23, "Type LETTER of Record to Delete (* = ALL)"), 0) << ScreenDump();
   EXPECT_EQ(Text(3, 13, 16), "Babbage, Charles");

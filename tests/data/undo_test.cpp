@@ -29,16 +29,6 @@ const std::vector<std::pair<int, int>> kFallingTones = {
 
 class UndoTest : public ContactsTest {
  protected:
-  // Runs `screen` on the queued keys; true when it returned.
-  template <typename Screen>
-  bool Run(Screen screen) {
-    try {
-      screen();
-      return true;
-    } catch (const platform::KeyScriptExhausted&) {
-      return false;
-    }
-  }
   // Undo, answered yes, and the key that ends its message.
   void Undo() {
     Type("y ");

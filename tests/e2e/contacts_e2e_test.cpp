@@ -18,13 +18,6 @@ const char* const kFileMenu = "Z E B   F I L E   M E N U";
 const char* const kPickerPrompt =
     "Type LETTER of Record to Edit or Select with Arrow and Press ENTER";
 
-// Leaves the ZEB FILE MENU and the program.
-void ExitFromFileMenu(const TmuxSession& session) {
-  session.Type("r");
-  ASSERT_TRUE(session.WaitFor("M A I N   M E N U"));
-  EXPECT_EQ(session.ExitFromMainMenu(), 0);
-}
-
 TEST(ContactsE2e, AddEditAndFindThemAgainInNameOrder) {
   TellaraDir dir;
   dir.Write("zeb.cfg", OptionsFile("Test User"));

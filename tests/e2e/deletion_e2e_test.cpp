@@ -83,9 +83,7 @@ TEST(DeletionE2e, DeleteOneAndAllUndoThemAndFindTheNextDeletionGoneAfterARestart
     ASSERT_TRUE(session.WaitFor("1 record(s) have been deleted"));
     session.Send("Space");
     ASSERT_TRUE(session.WaitFor(kFileMenu));
-    session.Type("r");
-    ASSERT_TRUE(session.WaitFor("M A I N   M E N U"));
-    EXPECT_EQ(session.ExitFromMainMenu(), 0);
+    ExitFromFileMenu(session);
   }
   const std::string afterRun = kBabbage + kLovelace + kHopper + kTuring;
   EXPECT_EQ(dir.Read("zeb.dat"), afterRun);
@@ -104,9 +102,7 @@ TEST(DeletionE2e, DeleteOneAndAllUndoThemAndFindTheNextDeletionGoneAfterARestart
   EXPECT_EQ(list.find("Zuse"), std::string::npos) << list;
   session.Send("Escape");
   ASSERT_TRUE(session.WaitFor(kFileMenu));
-  session.Type("r");
-  ASSERT_TRUE(session.WaitFor("M A I N   M E N U"));
-  EXPECT_EQ(session.ExitFromMainMenu(), 0);
+  ExitFromFileMenu(session);
 }
 
 }  // namespace

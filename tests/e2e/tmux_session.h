@@ -214,6 +214,13 @@ inline std::string OptionsFile(const std::string& name) {
   return out + "\"NO\"\r\n";
 }
 
+// Leaves the ZEB FILE MENU and the program.
+inline void ExitFromFileMenu(const TmuxSession& session) {
+  session.Type("r");
+  ASSERT_TRUE(session.WaitFor("M A I N   M E N U"));
+  EXPECT_EQ(session.ExitFromMainMenu(), 0);
+}
+
 inline constexpr int kRecordLength = 572;
 
 // A contact as zeb.dat stores it: last and first names in their fields, the
