@@ -2,6 +2,7 @@
 
 #include "app/error_handler.h"
 #include "data/file_menu.h"
+#include "data/undo.h"
 #include "options/options_menu.h"
 #include "platform/platform.h"
 #include "screen/frame.h"
@@ -71,6 +72,9 @@ void RunMainMenuOnce() {
         return;
       case 4:
         RunDateCheck();
+        return;
+      case 5:
+        UndoChanges();
         return;
       case 6:
         OptionsMenu();

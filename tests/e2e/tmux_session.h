@@ -222,6 +222,26 @@ inline std::string OptionsFile(const std::string& name) {
   return out + "\"NO\"\r\n";
 }
 
+// Leaves the ZEB FILE MENU and the program.
+inline void ExitFromFileMenu(const TmuxSession& session) {
+  session.Type("r");
+  ASSERT_TRUE(session.WaitFor("M A I N   M E N U"));
+  EXPECT_EQ(session.ExitFromMainMenu(), 0);
+}
+
+inline constexpr int kRecordLength = 572;
+
+// A contact as zeb.dat stores it: last and first names in their fields, the
+// rest blank; `deleted` marks it.
+inline std::string ContactBytes(const std::string& last, const std::string& first,
+                                bool deleted = false) {
+  std::string record(kRecordLength, ' ');
+  record.replace(5, first.size(), first);
+  record.replace(25, last.size(), last);
+  if (deleted) record[25] = '\x7F';
+  return record;
+}
+
 // After the program ended: the terminal is back in its ordinary modes and
 // off the alternate screen.
 inline void ExpectTerminalRestored(const TmuxSession& session, const std::string& what) {
