@@ -105,5 +105,68 @@ TEST(DeletionE2e, DeleteOneAndAllUndoThemAndFindTheNextDeletionGoneAfterARestart
   ExitFromFileMenu(session);
 }
 
+// A contact who lives in `city` (home address).
+std::string ContactIn(const std::string& last, const std::string& first, const std::string& city) {
+  std::string record = ContactBytes(last, first);
+  record.replace(191, city.size(), city);  // homeCity
+  return record;
+}
+
+TEST(DeletionE2e, AFilteredGroupGoesAndTheOthersStayInOrderAfterARestart) {
+  TellaraDir dir;
+  dir.Write("zeb.cfg", OptionsFile("Test User"));
+  const std::string macon1 = ContactIn("Zuse", "Konrad", "Macon"),
+                    other1 = ContactIn("Babbage", "C", "Atlanta"),
+                    macon2 = ContactIn("Lovelace", "Ada", "MACON"),
+                    other2 = ContactIn("Hopper", "Grace", "Savannah");
+  dir.Write("zeb.dat", macon1 + other1 + macon2 + other2);
+  {
+    TmuxSession session(dir);
+    ASSERT_TRUE(session.PassTitleScreen());
+    session.Type("2");
+    ASSERT_TRUE(session.WaitFor("F I L T E R S   M E N U"));
+    session.Type("1");
+    ASSERT_TRUE(session.WaitFor("Enter City Filter:"));
+    session.Type("macon");
+    session.Send("Enter");
+    ASSERT_TRUE(session.WaitFor("Filters=macon"));
+    session.Type("r");
+    ASSERT_TRUE(session.WaitFor("M A I N   M E N U"));
+    session.Type("1");
+    ASSERT_TRUE(session.WaitFor(kFileMenu));
+
+    ASSERT_TRUE(OpenDeleteList(session));
+    std::string list = session.Screen();
+    EXPECT_NE(list.find("Lovelace, Ada"), std::string::npos) << list;
+    EXPECT_EQ(list.find("Hopper"), std::string::npos) << "only the matching contacts: " << list;
+    session.Type("*");
+    ASSERT_TRUE(session.WaitFor("All Records Matching the Indicated Filters will Be Deleted"));
+    ASSERT_TRUE(session.WaitFor("Continue with Group Deletion (Yes/No)?"));
+    session.Type("y");
+    ASSERT_TRUE(session.WaitFor("record(s) have been deleted"));
+    EXPECT_NE(session.Screen().find("2 record(s) have been deleted"), std::string::npos)
+        << session.Screen();
+    EXPECT_EQ(dir.Read("zeb.dat"), other1 + other2) << "the others, in their order";
+    session.Send("Space");
+    ASSERT_TRUE(session.WaitFor(kFileMenu));
+    ExitFromFileMenu(session);
+  }
+  EXPECT_EQ(dir.Read("zeb.dat"), other1 + other2);
+
+  TmuxSession session(dir);
+  ASSERT_TRUE(session.PassTitleScreen());
+  session.Type("1");
+  ASSERT_TRUE(session.WaitFor(kFileMenu));
+  session.Type("2");
+  ASSERT_TRUE(session.WaitFor("E N D   O F   L I S T"));
+  const std::string list = session.Screen();
+  EXPECT_NE(list.find("A     Babbage, C"), std::string::npos) << list;
+  EXPECT_NE(list.find("B     Hopper, Grace"), std::string::npos) << list;
+  EXPECT_EQ(list.find("Zuse"), std::string::npos) << list;
+  session.Send("Escape");
+  ASSERT_TRUE(session.WaitFor(kFileMenu));
+  ExitFromFileMenu(session);
+}
+
 }  // namespace
 }  // namespace tellara::e2e
