@@ -139,6 +139,16 @@ TEST_F(OptionsMenuTest, HelpKeysShowTheirPagesThenTheScreenAgain) {
   }
 }
 
+TEST_F(OptionsMenuTest, ColoursChosenShowWhenTheMenuIsDrawnAgain) {
+  Type("52");  // the COLORS MENU, the 2nd Color Alternate
+  Key(keys::kEsc);
+  EXPECT_FALSE(RunMenu());
+  EXPECT_EQ(Text(7, CentreColumn(25), 25), " O P T I O N S   M E N U ");
+  EXPECT_EQ(At(1, 2).fg, 13) << "the frame in light magenta on magenta";
+  EXPECT_EQ(At(1, 2).bg, 5);
+  EXPECT_EQ(At(4, 10).bg, 3) << "the work space on cyan";
+}
+
 TEST_F(OptionsMenuTest, StatusLineShowsSavedDayCounts) {
   // Date check: empty both day counts, save; the menu shows Past=0 and Warn=0.
   Type("2");
