@@ -4,7 +4,8 @@
 ensure_packages() {
   local wanted=(cmake g++ make pkg-config libncurses-dev)
   if [ "${1:-build}" = test ]; then
-    wanted+=(libgtest-dev libbenchmark-dev tmux)
+    # faketime sets the date the end-to-end tests run the program on.
+    wanted+=(libgtest-dev libbenchmark-dev tmux faketime)
   fi
   local missing=()
   local pkg

@@ -32,6 +32,11 @@ class ScenarioTest : public ::testing::Test {
   void Type(const std::string& text) { hp.keyboard.Type(text); }
   void Key(int code) { hp.keyboard.Push(std::string(1, static_cast<char>(code))); }
   void Ext(int scanCode) { hp.keyboard.PushExtended(scanCode); }
+  // Queues keys written by name ("F1", "F2", "F3", "F9", "F10", "PgDn",
+  // "End", "Esc", "Enter", "CtrlD") or as text to type.
+  void Keys(const std::vector<std::string>& keys);
+  // The done sound that every save and every finished task plays.
+  static std::vector<std::pair<int, int>> DoneSound();
 
   std::string Row(int row) const { return hp.console.RowText(row); }
   std::string Text(int row, int col, int len) const { return hp.console.RowText(row, col, len); }
@@ -40,6 +45,8 @@ class ScenarioTest : public ::testing::Test {
   std::string ScreenDump() const;
   // Column (from 1) where `text` starts on `row`, or 0.
   int Find(int row, const std::string& text) const;
+  // The help page on the screen, by its title on row 1.
+  bool ShowsPage(const std::string& topic) const { return Find(1, " Help:  " + topic + " ") != 0; }
   std::vector<std::pair<int, int>>& Tones() { return hp.tones.played; }
 
   TempDir dir;

@@ -8,19 +8,46 @@
 #include "app/program_reset.h"
 #include "app/startup.h"
 #include "platform/platform.h"
+#include "platform/system_clock.h"
 #include "platform/terminal.h"
+#include "select/date_check.h"
 
 namespace tellara {
 namespace {
 
 void PrintUsage() {
   std::printf(
-      "Usage: tellara [CHECK]\n"
+      "Usage: tellara [CHECK | --dates]\n"
       "TELLARA, a personal address book for the text terminal.\n"
       "Run it in its TELLARA directory, the folder that holds zeb.dat and the\n"
-      "support files. CHECK (or C) shows the important-date check only.\n"
+      "support files. CHECK (or C) shows the important-date check only: with\n"
+      "\"check dates at start-up\" on, TELLARA ends after it; otherwise it goes\n"
+      "on to the main menu.\n"
+      "  --dates    print the important dates as plain text, one a line, and end\n"
+      "             (no screen; for a login script; reads zeb.cfg and zeb.dat)\n"
       "  --help     show this text\n"
       "  --version  show the version\n");
+}
+
+// The important dates on standard output, without the terminal. Only the
+// clock is needed: the list reads its files and writes nothing.
+int PrintDateList() {
+  platform::SystemClock clock;
+  platform::current = platform::Platform{};
+  platform::current.clock = &clock;
+  ResetProgramState();
+  try {
+    const std::string text = DateListText();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+  } catch (const Failure& failure) {
+    std::fprintf(stderr, "tellara: %s\n", failure.detail.c_str());
+    return 1;
+  }
+  if (std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "tellara: the dates could not be written\n");
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -31,6 +58,7 @@ int Main(int argc, char** argv) {
     PrintUsage();
     return 0;
   }
+  if (args.size() == 1 && args[0] == "--dates") return PrintDateList();
   if (args.size() == 1 && args[0] == "--version") {
     std::printf("tellara %s\n", TELLARA_VERSION);
     return 0;

@@ -1,6 +1,7 @@
 #include "app/error_handler.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 
 #include "core/file_names.h"
@@ -114,6 +115,28 @@ void HandleFailure(const Failure& failure) {
   for (;;) {
     auto key = platform::ReadKeyWithin(-1);
     if (key && *key == keys::Ordinary(keys::kEsc)) return;
+  }
+}
+
+void RunReportingFailures(const std::function<void()>& work) {
+  Failure failure;
+  try {
+    work();
+    return;
+  } catch (const Failure& caught) {
+    if (!errorHandlerArmed) throw;
+    failure = caught;
+  } catch (const std::bad_alloc&) {
+    if (!errorHandlerArmed) throw;
+    failure = Failure{Failure::kOutOfMemory, 0, "out of memory"};
+  }
+  try {
+    HandleFailure(failure);
+  } catch (Failure& during) {
+    errorHandlerArmed = false;
+    during.detail = "while reporting failure " + std::to_string(failure.number) + " (" +
+                    failure.detail + "): " + during.detail;
+    throw;
   }
 }
 

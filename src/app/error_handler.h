@@ -2,6 +2,8 @@
 // waits for Esc and lets the main menu start over.
 #pragma once
 
+#include <functional>
+
 #include "platform/platform.h"
 
 namespace tellara {
@@ -11,6 +13,12 @@ inline bool errorHandlerArmed;  // unexpected failures go to the error handler
 // Reports `failure` in the error box and returns when the user pressed Esc.
 // A failure while it runs propagates to the caller.
 void HandleFailure(const Failure& failure);
+
+// Runs `work`; once the handler is armed, an unexpected failure in it (or
+// running out of memory) is reported by HandleFailure, and this returns when
+// the user has pressed Esc. Before that, and for a failure while the handler
+// itself runs, the failure goes on to the caller. ProgramExit passes through.
+void RunReportingFailures(const std::function<void()>& work);
 
 void ResetErrorHandlerState();
 

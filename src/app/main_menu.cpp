@@ -1,13 +1,12 @@
 #include "app/main_menu.h"
 
-#include <new>
-#include <string>
-
 #include "app/error_handler.h"
 #include "data/file_menu.h"
 #include "options/options_menu.h"
 #include "platform/platform.h"
 #include "screen/menu_engine.h"
+#include "select/date_check.h"
+#include "select/filters_menu.h"
 
 namespace tellara {
 namespace {
@@ -52,6 +51,12 @@ void RunMainMenuOnce() {
       case 1:
         FileMenu();
         return;
+      case 2:
+        ShowFiltersMenu();
+        return;
+      case 4:
+        RunDateCheck();
+        return;
       case 6:
         OptionsMenu();
         return;
@@ -67,27 +72,7 @@ void RunMainMenuOnce() {
 }  // namespace
 
 void MainMenu() {
-  for (;;) {
-    Failure failure;
-    try {
-      RunMainMenuOnce();
-      continue;
-    } catch (const Failure& caught) {
-      if (!errorHandlerArmed) throw;
-      failure = caught;
-    } catch (const std::bad_alloc&) {
-      if (!errorHandlerArmed) throw;
-      failure = Failure{Failure::kOutOfMemory, 0, "out of memory"};
-    }
-    try {
-      HandleFailure(failure);
-    } catch (Failure& during) {
-      errorHandlerArmed = false;
-      during.detail = "while reporting failure " + std::to_string(failure.number) + " (" +
-                      failure.detail + "): " + during.detail;
-      throw;
-    }
-  }
+  for (;;) RunReportingFailures(RunMainMenuOnce);
 }
 
 }  // namespace tellara

@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "screen/screen_io.h"
+#include "select/date_check.h"
 
 namespace tellara {
 
@@ -41,15 +42,19 @@ int RunProgram(const std::vector<std::string>& args) {
     errorHandlerArmed = true;
 
     if (checkAtStartup == "YES") {
-      // The important-date check runs here once it exists. The error handler is
-      // armed by then, so a failure in the check must be reported by it and
-      // lead to the main menu, as failures in the main menu do, not end the
-      // program. The date-check-only run then ends with the screen cleared to
-      // light grey on black.
+      // The error handler is armed: a failure in the check is reported by it,
+      // and the program then goes on as after the check. The date-check-only
+      // run ends here with the screen cleared to light grey on black, with
+      // status 1 when the check failed.
+      bool checked = false;
+      RunReportingFailures([&checked] {
+        RunDateCheck();
+        checked = true;
+      });
       if (dateCheckOnly) {
         SetColor(7, 0);
         ClearScreen();
-        return 0;
+        return checked ? 0 : 1;
       }
     }
     MainMenu();

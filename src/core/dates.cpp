@@ -47,4 +47,28 @@ long DayNumber(int year, int month, int day) {
   return n + day;
 }
 
+long DaysBetween(const CalendarDate& from, const CalendarDate& to) {
+  return DayNumber(static_cast<int>(to.year), static_cast<int>(to.month),
+                   static_cast<int>(to.day)) -
+         DayNumber(static_cast<int>(from.year), static_cast<int>(from.month),
+                   static_cast<int>(from.day));
+}
+
+CalendarDate YearlyDateIn(long year, long month, long day) {
+  if (month == 2 && day == 29 && !IsLeapYear(year)) day = 28;
+  return {year, month, day};
+}
+
+std::optional<Reminder> RemindOf(const CalendarDate& today, long month, long day, long daysAhead,
+                                 long daysPast) {
+  const CalendarDate thisYear = YearlyDateIn(today.year, month, day);
+  const CalendarDate next = thisYear >= today ? thisYear : YearlyDateIn(today.year + 1, month, day);
+  const long ahead = DaysBetween(today, next);
+  if (ahead <= daysAhead) return Reminder{next, ahead};
+  const CalendarDate last = thisYear < today ? thisYear : YearlyDateIn(today.year - 1, month, day);
+  const long past = DaysBetween(today, last);
+  if (-past <= daysPast) return Reminder{last, past};
+  return std::nullopt;
+}
+
 }  // namespace tellara

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <compare>
+#include <optional>
 #include <string>
 
 namespace tellara {
@@ -39,5 +40,23 @@ bool IsCalendarDate(long year, long month, long day);
 // Day number for a date, of which only differences are used; a day past the
 // end of a month runs on into the next month.
 long DayNumber(int year, int month, int day);
+// Days from `from` to `to`: positive when `to` comes later.
+long DaysBetween(const CalendarDate& from, const CalendarDate& to);
+
+// A date that comes round every year (a birthday, an anniversary) as it
+// falls in `year`: 29 February is 28 February in common years.
+CalendarDate YearlyDateIn(long year, long month, long day);
+
+// The occurrence of a yearly date that a reminder shows, and how far it is.
+struct Reminder {
+  CalendarDate date;  // the occurrence shown
+  long days = 0;      // from today to it: 0 today, 1 tomorrow, -1 yesterday
+};
+// Whether a reminder on `today` shows the yearly date `month`/`day`: its
+// next occurrence on or after today when that is at most `daysAhead` away,
+// otherwise its last occurrence before today when that is at most `daysPast`
+// back. Across the turn of the year as on any other day.
+std::optional<Reminder> RemindOf(const CalendarDate& today, long month, long day, long daysAhead,
+                                 long daysPast);
 
 }  // namespace tellara

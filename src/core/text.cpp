@@ -45,4 +45,19 @@ long NumericValue(std::string_view text) {
   return negative ? -value : value;
 }
 
+std::string OrdinalSuffix(long n) {
+  const long last2 = (n < 0 ? -n : n) % 100;
+  if (last2 >= 11 && last2 <= 13) return "th";
+  switch (last2 % 10) {
+    case 1:
+      return "st";
+    case 2:
+      return "nd";
+    case 3:
+      return "rd";
+    default:
+      return "th";
+  }
+}
+
 }  // namespace tellara

@@ -23,4 +23,8 @@ std::string UpperCase(std::string_view text);
 // character; no digits read as 0.
 long NumericValue(std::string_view text);
 
+// The ending of an ordinal number: "st", "nd", "rd" after 1, 2 and 3 (21st,
+// 102nd), "th" after the rest and after 11, 12 and 13 (11th, 112th).
+std::string OrdinalSuffix(long n);
+
 }  // namespace tellara

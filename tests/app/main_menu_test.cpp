@@ -101,13 +101,30 @@ TEST_F(MainMenuTest, ExitPromptReplacesTheSelectionBox) {
 }
 
 TEST_F(MainMenuTest, UnbuiltEntriesReturnStraightToTheMenu) {
-  for (const char* key : {"2", "s", "G", "4", "u", "5"}) {
+  for (const char* key : {"G", "u", "5"}) {
     Ext(keys::kDown);
     Type(key);
     EXPECT_FALSE(RunMenu());
     EXPECT_EQ(menuPointer, 1) << key << ": the menu is drawn again";
     EXPECT_EQ(Text(6, CentreColumn(19), 19), " M A I N   M E N U ");
   }
+}
+
+TEST_F(MainMenuTest, EntriesTwoAndFourOpenTheFiltersMenuAndTheDateCheck) {
+  for (const char* key : {"2", "S", "s"}) {
+    Type(key);
+    EXPECT_FALSE(RunMenu());
+    EXPECT_NE(Find(7, " F I L T E R S   M E N U "), 0) << key;
+  }
+  // The check refuses an empty file; its message's key leads back.
+  for (const char* key : {"4", "C", "c"}) {
+    Type(key);
+    EXPECT_FALSE(RunMenu());
+    EXPECT_NE(Find(9, "FILE IS EMPTY"), 0) << key << "\n" << ScreenDump();
+  }
+  Type("26cx");  // in and out of the FILTERS MENU, the check and its message
+  EXPECT_FALSE(RunMenu());
+  EXPECT_NE(Find(6, " M A I N   M E N U "), 0);
 }
 
 TEST_F(MainMenuTest, EntryOneOpensTheZebFileMenu) {

@@ -7,6 +7,7 @@
 #include "core/options_file.h"
 #include "core/settings.h"
 #include "data/data_test_support.h"
+#include "platform/keys.h"
 #include "screen/screen_io.h"
 #include "test_support.h"
 
@@ -45,7 +46,85 @@ class CommandLineTest : public ScenarioTest {
     }
   }
   bool AtMainMenu() const { return Find(6, " M A I N   M E N U ") > 0; }
+  // Options with the date check at start-up on, and a contact whose
+  // birthday is today.
+  void CheckAtStartup() {
+    ResetProgramState();
+    SetDefaultOptions();
+    checkAtStartup = "YES";
+    SaveOptions();
+    ResetProgramState();
+    ContactRecord record = Contact("Lee", "Ann");
+    record.Set(Field::birthMonth, "12");
+    record.Set(Field::birthDay, "21");
+    record.Set(Field::birthYear, "1990");
+    dir.Write("zeb.dat", FileOf({record}));
+  }
+  bool CheckShown() const { return Find(3, "Ann Lee's") == 1; }
+  bool ClearedLightGreyOnBlack() const {
+    for (int row = 1; row <= 25; ++row) {
+      for (int col = 1; col <= 80; ++col) {
+        if (At(row, col) != platform::Cell{' ', 7, 0, false}) return false;
+      }
+    }
+    return true;
+  }
 };
+
+TEST_F(CommandLineTest, TheStartUpCheckComesBeforeTheMainMenu) {
+  CheckAtStartup();
+  Key(' ');  // the title screen
+  EXPECT_EQ(Run({}), -1);
+  EXPECT_TRUE(CheckShown()) << ScreenDump();
+
+  ResetProgramState();
+  Key(' ');
+  Key(keys::kEsc);  // leaves the check
+  EXPECT_EQ(Run({}), -1);
+  EXPECT_TRUE(AtMainMenu()) << ScreenDump();
+}
+
+TEST_F(CommandLineTest, TheCheckRunEndsAfterTheCheck) {
+  CheckAtStartup();
+  EXPECT_EQ(Run({"CHECK"}), -1);
+  EXPECT_TRUE(CheckShown()) << "no title screen first\n" << ScreenDump();
+
+  ResetProgramState();
+  Key(keys::kEsc);
+  EXPECT_EQ(Run({" check"}), 0);
+  EXPECT_TRUE(ClearedLightGreyOnBlack()) << ScreenDump();
+  EXPECT_EQ(hp.keyboard.Pending(), 0u);
+
+  // With the setting off the check run goes on into the main menu.
+  SetDefaultOptions();
+  SaveOptions();
+  ResetProgramState();
+  EXPECT_EQ(Run({"c"}), -1);
+  EXPECT_TRUE(AtMainMenu()) << ScreenDump();
+}
+
+TEST_F(CommandLineTest, AFailureInTheStartUpCheckIsReportedAndTheProgramGoesOn) {
+  CheckAtStartup();
+  dir.Write("zeb.idx", "");  // help then fails: no page for CHECKING DATES
+  Ext(keys::kF1);
+  EXPECT_EQ(Run({"CHECK"}), -1);
+  EXPECT_NE(Find(8, "E R R O R"), 0) << ScreenDump();
+  EXPECT_NE(Find(12, "Report Error  62 "), 0) << ScreenDump();
+
+  ResetProgramState();
+  Ext(keys::kF1);
+  Key(keys::kEsc);  // leaves the error box
+  EXPECT_EQ(Run({"CHECK"}), 1) << "the check run ends, telling that it failed";
+  EXPECT_TRUE(ClearedLightGreyOnBlack()) << ScreenDump();
+
+  ResetProgramState();
+  Key(' ');
+  Ext(keys::kF1);
+  Key(keys::kEsc);
+  EXPECT_EQ(Run({}), -1);
+  EXPECT_TRUE(AtMainMenu()) << "an ordinary start goes on to the main menu\n" << ScreenDump();
+  EXPECT_TRUE(errorHandlerArmed);
+}
 
 TEST_F(CommandLineTest, TheArgumentsAreReadAsOneLine) {
   // "CHECK X" is two arguments that together are not the date-check word:

@@ -165,7 +165,7 @@ TEST(ColoursE2e, SecondColorAlternateStaysAfterARestart) {
 TEST(ColoursE2e, WithoutColoursBoxesAreReversed) {
   TellaraDir dir;
   dir.Write("zeb.cfg", OptionsFile("Test User"));
-  TmuxSession session(dir, "", 80, 25, "vt100");
+  TmuxSession session(dir, "", 80, 25, "", "vt100");
   ASSERT_TRUE(session.PassTitleScreen());
   ASSERT_TRUE(session.WaitFor("Filters=NONE"));
   const std::string capture = session.ScreenWithEscapes();
@@ -202,7 +202,7 @@ TEST(ColoursE2e, WithoutColoursBoxesAreReversed) {
 TEST(ColoursE2e, ChartOnEightColoursShowsEveryNumber) {
   TellaraDir dir;
   dir.Write("zeb.cfg", OptionsFile("Test User"));
-  TmuxSession session(dir, "", 80, 25, "screen");
+  TmuxSession session(dir, "", 80, 25, "", "screen");
   ASSERT_TRUE(session.PassTitleScreen());
   session.Type("6");
   ASSERT_TRUE(session.WaitFor("O P T I O N S   M E N U"));

@@ -44,18 +44,20 @@ class TellaraDir : public testing::TempDir {
 class TmuxSession {
  public:
   // Starts the real binary with `args` (shell words, redirections allowed) in
-  // `dir`, in a terminal of cols x rows of type `term`. When the program has
-  // ended, the shell notes its exit status and the terminal's modes (stty -a).
+  // `dir`, in a terminal of cols x rows, through `launcher` when one is given
+  // (shell words that run a command: FakeDate's), with the terminal type
+  // `term`. When the program has ended, the shell notes its exit status and
+  // the terminal's modes (stty -a).
   TmuxSession(const TellaraDir& dir, const std::string& args = "", int cols = 80, int rows = 25,
-              const std::string& term = "xterm-256color")
+              const std::string& launcher = "", const std::string& term = "xterm-256color")
       : exitFile_(dir.path() + "/.exit-status"),
         pidFile_(dir.path() + "/.pid"),
         modesFile_(dir.path() + "/.stty") {
     static std::atomic<int> counter{0};
     socket_ = "tellara-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
     // The inner shell writes its process id and becomes the program.
-    const std::string run =
-        "echo $$ > " + Quote(pidFile_) + "; exec " + Quote(TELLARA_BINARY) + " " + args;
+    const std::string run = "echo $$ > " + Quote(pidFile_) + "; exec " + launcher + " " +
+                            Quote(TELLARA_BINARY) + " " + args;
     const std::string program = "cd " + Quote(dir.path()) + " && sh -c " + Quote(run) +
                                 "; status=$?; stty -a > " + Quote(modesFile_) +
                                 "; echo $status > " + Quote(exitFile_) + "; sleep 600";
@@ -156,6 +158,12 @@ class TmuxSession {
   std::string pidFile_;
   std::string modesFile_;
 };
+
+// Shell words that run a command with the clock set to `dateTime`
+// ("2026-12-30 10:00:00"), running on from there.
+inline std::string FakeDate(const std::string& dateTime) {
+  return "faketime --exclude-monotonic " + Quote(dateTime);
+}
 
 // The options file of a user who has been through the first run.
 inline std::string OptionsFile(const std::string& name) {
