@@ -101,6 +101,22 @@ ScreenCell At(const std::vector<std::vector<ScreenCell>>& cells, int row, int co
   return line[col - 1];
 }
 
+// From the main menu to the COLORS MENU.
+bool OpenColorsMenu(const TmuxSession& session) {
+  session.Type("6");
+  if (!session.WaitFor("O P T I O N S   M E N U")) return false;
+  session.Type("5");
+  return session.WaitFor("C O L O R S   M E N U");
+}
+
+// From the COLORS MENU back to the main menu.
+bool BackToMainMenu(const TmuxSession& session) {
+  session.Send("Escape");
+  if (!session.WaitFor("O P T I O N S   M E N U")) return false;
+  session.Send("Escape");
+  return session.WaitFor("M A I N   M E N U");
+}
+
 // The 256-colour entries the program uses for the PC colours of the 2nd
 // Color Alternate's frame, header, title and work space.
 constexpr int kLightMagenta = 207, kMagenta = 127, kLightCyan = 87, kCyan = 37, kLightGrey = 248,
@@ -112,19 +128,13 @@ TEST(ColoursE2e, SecondColorAlternateStaysAfterARestart) {
   {
     TmuxSession session(dir);
     ASSERT_TRUE(session.PassTitleScreen());
-    session.Type("6");
-    ASSERT_TRUE(session.WaitFor("O P T I O N S   M E N U"));
-    session.Type("5");
-    ASSERT_TRUE(session.WaitFor("C O L O R S   M E N U"));
+    ASSERT_TRUE(OpenColorsMenu(session));
     session.Type("2");
     // The menu is drawn again at once in the new colours.
     ASSERT_TRUE(session.WaitUntil(
         [&] { return At(Cells(session.ScreenWithEscapes()), 1, 2).look.fg == kLightMagenta; }, 10,
         "the COLORS MENU in the 2nd Color Alternate"));
-    session.Send("Escape");
-    ASSERT_TRUE(session.WaitFor("O P T I O N S   M E N U"));
-    session.Send("Escape");
-    ASSERT_TRUE(session.WaitFor("M A I N   M E N U"));
+    ASSERT_TRUE(BackToMainMenu(session));
     EXPECT_EQ(session.ExitFromMainMenu(), 0);
   }
   EXPECT_NE(dir.Read("zeb.cfg").find("\r\n13\r\n5\r\n11\r\n5\r\n7\r\n1\r\n"), std::string::npos)
@@ -204,10 +214,7 @@ TEST(ColoursE2e, ChartOnEightColoursShowsEveryNumber) {
   dir.Write("zeb.cfg", OptionsFile("Test User"));
   TmuxSession session(dir, "", 80, 25, "", "screen");
   ASSERT_TRUE(session.PassTitleScreen());
-  session.Type("6");
-  ASSERT_TRUE(session.WaitFor("O P T I O N S   M E N U"));
-  session.Type("5");
-  ASSERT_TRUE(session.WaitFor("C O L O R S   M E N U"));
+  ASSERT_TRUE(OpenColorsMenu(session));
   session.Type("7");
   ASSERT_TRUE(session.WaitFor("Prompt Box Highlight"));
   const auto cells = Cells(session.ScreenWithEscapes());
@@ -226,12 +233,9 @@ TEST(ColoursE2e, ChartOnEightColoursShowsEveryNumber) {
       EXPECT_EQ(look.bold, f >= 8) << value;
     }
   }
-  session.Send("Escape");
+  session.Send("Escape");  // the screen unchanged
   ASSERT_TRUE(session.WaitFor("C O L O R S   M E N U"));
-  session.Send("Escape");
-  ASSERT_TRUE(session.WaitFor("O P T I O N S   M E N U"));
-  session.Send("Escape");
-  ASSERT_TRUE(session.WaitFor("M A I N   M E N U"));
+  ASSERT_TRUE(BackToMainMenu(session));
   EXPECT_EQ(session.ExitFromMainMenu(), 0);
 }
 
