@@ -93,6 +93,19 @@ TEST_F(CustomColorsTest, Layout) {
   EXPECT_EQ(Text(25, 1, 3), "\x11\xC4/") << "the one-line editing-keys hint";
 }
 
+// The options file is read without range checks; a role is shown with the
+// colour value the screen draws it in (foreground modulo 16, background
+// modulo 8), which saves back to that same colour.
+TEST_F(CustomColorsTest, ColoursBeyondTheirRangesShowAsDrawn) {
+  colBorder_fg = 20;  // blinking red
+  colBorder_bg = 9;   // blue
+  Ext(keys::kF10);
+  ASSERT_TRUE(RunScreen());
+  EXPECT_EQ(Text(12, 31, 5), "[20 ]");
+  EXPECT_EQ(colBorder_fg, 4);
+  EXPECT_EQ(colBorder_bg, 1);
+}
+
 // Every sample shows its number 16b + f, right-aligned between blanks, in
 // foreground f on background b: 79 in white on red.
 TEST_F(CustomColorsTest, ChartShowsEachNumberInItsOwnColours) {
