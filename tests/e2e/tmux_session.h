@@ -45,10 +45,11 @@ class TmuxSession {
  public:
   // Starts the real binary with `args` (shell words, redirections allowed) in
   // `dir`, in a terminal of cols x rows, through `launcher` when one is given
-  // (shell words that run a command: FakeDate's). When the program has
-  // ended, the shell notes its exit status and the terminal's modes (stty -a).
+  // (shell words that run a command: FakeDate's), with the terminal type
+  // `term`. When the program has ended, the shell notes its exit status and
+  // the terminal's modes (stty -a).
   TmuxSession(const TellaraDir& dir, const std::string& args = "", int cols = 80, int rows = 25,
-              const std::string& launcher = "")
+              const std::string& launcher = "", const std::string& term = "xterm-256color")
       : exitFile_(dir.path() + "/.exit-status"),
         pidFile_(dir.path() + "/.pid"),
         modesFile_(dir.path() + "/.stty") {
@@ -61,7 +62,7 @@ class TmuxSession {
                                 "; status=$?; stty -a > " + Quote(modesFile_) +
                                 "; echo $status > " + Quote(exitFile_) + "; sleep 600";
     Tmux("new-session -d -s t -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " " +
-         Quote("env TERM=xterm-256color sh -c " + Quote(program)));
+         Quote("env TERM=" + term + " sh -c " + Quote(program)));
   }
   ~TmuxSession() { Tmux("kill-server"); }
 
@@ -107,6 +108,8 @@ class TmuxSession {
   void Send(const std::string& keys) const { Tmux("send-keys -t t " + keys); }
   void Type(const std::string& text) const { Tmux("send-keys -t t -l " + Quote(text)); }
   std::string Screen() const { return Tmux("capture-pane -p -t t"); }
+  // The screen with the escape sequences of its colours and attributes.
+  std::string ScreenWithEscapes() const { return Tmux("capture-pane -p -e -t t"); }
 
   // Esc at the main menu, Yes to "Confirm:  Exit TELLARA": the program's exit
   // status, or -1 when the question did not appear.
