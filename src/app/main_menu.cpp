@@ -7,6 +7,7 @@
 #include "data/file_menu.h"
 #include "options/options_menu.h"
 #include "platform/platform.h"
+#include "reports/report_menus.h"
 #include "screen/frame.h"
 #include "screen/menu_engine.h"
 #include "screen/messages.h"
@@ -66,6 +67,9 @@ void RunMainMenuOnce() {
         return;
       case 1:
         FileMenu();
+        return;
+      case 3:
+        ShowReportFormatMenu();
         return;
       case 6:
         OptionsMenu();

@@ -101,7 +101,7 @@ TEST_F(MainMenuTest, ExitPromptReplacesTheSelectionBox) {
 }
 
 TEST_F(MainMenuTest, UnbuiltEntriesReturnStraightToTheMenu) {
-  for (const char* key : {"2", "s", "G", "4", "u", "5"}) {
+  for (const char* key : {"2", "s", "4", "u", "5"}) {
     Ext(keys::kDown);
     Type(key);
     EXPECT_FALSE(RunMenu());
