@@ -237,8 +237,8 @@ void RecordFile::Close() {
   fd_ = -1;
 }
 
-std::string RecordFile::Read(long n) const {
-  std::string out(static_cast<size_t>(recordLength_), '\0');
+std::string RecordFile::ReadRange(long n, long count) const {
+  std::string out(static_cast<size_t>(recordLength_) * static_cast<size_t>(count), '\0');
   off_t at = static_cast<off_t>(n - 1) * recordLength_;
   size_t done = 0;
   while (done < out.size()) {

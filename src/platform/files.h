@@ -78,7 +78,9 @@ class RecordFile {
   bool IsOpen() const { return fd_ >= 0; }
   void Close();
   // Record n (from 1); fewer bytes (or none) past the end of the file.
-  std::string Read(long n) const;
+  std::string Read(long n) const { return ReadRange(n, 1); }
+  // Records n to n + count - 1 in one read; fewer bytes past the end.
+  std::string ReadRange(long n, long count) const;
   // Writes record n in one write; past the end extends the file.
   void Write(long n, const std::string& bytes);
   std::uint64_t Length() const;

@@ -1,7 +1,9 @@
 #include "reports/report_run.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "core/dates.h"
 #include "core/sounds.h"
@@ -21,6 +23,8 @@ namespace tellara {
 namespace {
 
 constexpr int kRuleWidth = 76;  // the width of a report: its rules and centred lines
+// A run reads the data file this many records at a time.
+constexpr int kRecordsPerRead = 64;
 
 // Today's date written out, as the heading and the page headers show it.
 std::string TodayWrittenOut() {
@@ -69,10 +73,16 @@ void ShowNoMatch() {
 // and not yet ended. False when the user stopped the run with Esc.
 bool VisitRecords(const ReportGenerator& report, ReportSink& sink, const std::string& title,
                   bool& pageOpen) {
+  std::vector<ContactRecord> block;  // records first to first + size - 1, read ahead
+  int first = 1;
   for (int r = 1; r <= recordCount; ++r) {
     if (EscPressed()) return false;
     UpdateReportProgress(r, recordCount);
-    const ContactRecord record = ReadRecord(r);
+    if (r >= first + static_cast<int>(block.size())) {
+      first = r;
+      block = ReadRecords(r, std::min(kRecordsPerRead, recordCount - r + 1));
+    }
+    const ContactRecord& record = block[static_cast<size_t>(r - first)];
     if (FiltersActive() && !RecordMatchesFilters(record)) continue;
     report.writeEntries(record, sink);
     if (sink.Printed() && report.pageFull()) {

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/error_handler.h"
@@ -325,8 +326,9 @@ TEST_F(ReportRunTest, TextFileFailures) {
 // job: the pages sent before the failure print, once; the next report is a
 // job of its own.
 TEST_F(ReportRunTest, FailureDuringARunEndsThePrintJob) {
-  StartWith(std::vector<ContactRecord>(5, Ada()));
-  recordCount = 6;  // a slot past the end of the file: failure 63
+  // A slot past the end of the file (failure 63) after 16 full pages.
+  StartWith(std::vector<ContactRecord>(70, Ada()));
+  recordCount = 71;
   errorHandlerArmed = true;
   Type("311y");     // the complete report to the printer
   Key(keys::kEsc);  // leaves the error box
@@ -337,13 +339,13 @@ TEST_F(ReportRunTest, FailureDuringARunEndsThePrintJob) {
   ASSERT_EQ(hp.printer.jobs.size(), 1u);
   EXPECT_TRUE(hp.printer.jobs[0].ended);
   EXPECT_EQ(hp.printer.jobsEnded, 1) << "by the error handler";
-  const auto lines = LinesOf(Printed());
-  EXPECT_EQ(lines.size(), 7u + 4 * 14u) << "page 1, which was complete";
-  EXPECT_EQ(lines.back(), kPaperRule + "\f");
+  const std::string& job = hp.printer.jobs[0].bytes;
+  EXPECT_EQ(std::count(job.begin(), job.end(), '\f'), 16) << "the pages sent before the failure";
+  EXPECT_EQ(job.back(), '\f') << "whole pages only";
   EXPECT_FALSE(dataFile.IsOpen());
   EXPECT_NE(Find(6, " M A I N   M E N U "), 0) << "the program goes on\n" << ScreenDump();
 
-  recordCount = 5;
+  recordCount = 70;
   QuickPrintRecord(Ada());
   ASSERT_EQ(hp.printer.jobs.size(), 2u);
   EXPECT_EQ(LinesOf(hp.printer.jobs[1].bytes).size(), 16u) << "nothing of the first job again";
