@@ -102,6 +102,7 @@ void BM_ReportToTextFile(benchmark::State& state) {
   const Report& report = kReports[state.range(0)];
   ReportBench bench;
   const std::string file = std::string(report.kind) + ".TXT";
+  bench.hp.console.flushes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::filesystem::remove(bench.dir.File(file));
@@ -115,6 +116,8 @@ void BM_ReportToTextFile(benchmark::State& state) {
   }
   state.SetLabel(report.kind);
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(bench.dir.File(file)));
+  state.counters["flushes"] = benchmark::Counter(static_cast<double>(bench.hp.console.flushes),
+                                                 benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ReportToTextFile)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
@@ -124,6 +127,7 @@ void BM_ReportToPrinter(benchmark::State& state) {
   const Report& report = kReports[state.range(0)];
   ReportBench bench;
   size_t bytes = 0;
+  bench.hp.console.flushes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     bench.hp.printer = platform::HeadlessPrinter{};
@@ -138,6 +142,8 @@ void BM_ReportToPrinter(benchmark::State& state) {
   }
   state.SetLabel(report.kind);
   state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["flushes"] = benchmark::Counter(static_cast<double>(bench.hp.console.flushes),
+                                                 benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ReportToPrinter)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
