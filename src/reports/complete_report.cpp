@@ -4,6 +4,7 @@
 
 #include "core/settings.h"
 #include "core/sounds.h"
+#include "reports/page_layout.h"
 #include "reports/report_lines.h"
 #include "reports/report_run.h"
 #include "reports/report_sink.h"
@@ -115,7 +116,7 @@ void WritePersonalDataBlock(ReportSink& sink) {
 // an empty line, as one job; then the printed sound.
 template <typename Block>
 void QuickPrint(Block block) {
-  PrinterSink sink;
+  PrinterSink sink(kReportPageFormat);
   sink.Rule();
   block(sink);
   sink.Rule();

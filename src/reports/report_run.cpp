@@ -154,7 +154,7 @@ void PrintReport(const ReportGenerator& report) {
     pageNumber = 1;
     boxTop = 18;
     ShowAbortHint();
-    PrinterSink sink;
+    PrinterSink sink(kReportPageFormat);
     textLines[0] = title;
     PrintPageHeader(sink, title);
     textLines[0] = " Printing . . . ";

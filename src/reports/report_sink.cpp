@@ -67,8 +67,8 @@ void TextFileSink::Finish() {
   file_.Commit();
 }
 
-PrinterSink::PrinterSink() : ReportSink(true) {
-  platform::current.printer->BeginJob(kReportPageFormat);
+PrinterSink::PrinterSink(const platform::PageFormat& format) : ReportSink(true) {
+  platform::current.printer->BeginJob(format);
 }
 
 void PrinterSink::Send() {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/files.h"
+#include "platform/platform.h"
 
 namespace tellara {
 
@@ -70,7 +71,8 @@ class TextFileSink : public ReportSink {
 // the job with the pages sent before).
 class PrinterSink : public ReportSink {
  public:
-  PrinterSink();
+  // Begins a job laid out as `format` (reports: kReportPageFormat).
+  explicit PrinterSink(const platform::PageFormat& format);
   void Send() override;
   // Sends the rest and ends the job, so that it prints.
   void Finish();

@@ -55,14 +55,14 @@ TEST_F(CompleteReportTest, BlockOnBothSinks) {
   EXPECT_EQ(LinesOf(dir.Read("BLOCK.TXT")), kAdaBlock);
   for (const auto& line : kAdaBlock) EXPECT_EQ(line.size(), 76u) << line;
 
-  PrinterSink paper;
+  PrinterSink paper(kReportPageFormat);
   WriteRecordBlock(Ada(), paper);
   paper.Finish();
   EXPECT_EQ(LinesOf(Printed()), PaperBlock());
 
   // A record of blanks keeps every field at its width; empty dates are
   // "  /  /    ".
-  PrinterSink empty;
+  PrinterSink empty(kReportPageFormat);
   WriteRecordBlock(ContactRecord{}, empty);
   empty.Finish();
   const auto lines = LinesOf(hp.printer.jobs.back().bytes);

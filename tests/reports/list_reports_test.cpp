@@ -3,6 +3,7 @@
 #include "reports/list_reports.h"
 
 #include "core/settings.h"
+#include "reports/page_layout.h"
 #include "reports/report_run.h"
 #include "reports/report_test_support.h"
 #include "screen/frame.h"
@@ -40,7 +41,7 @@ class ListReportsTest : public ReportTest {
     }
     const int entries = entryCount;
     const size_t printedBefore = Printed().size();
-    PrinterSink paper;
+    PrinterSink paper(kReportPageFormat);
     generate(record, paper);
     paper.Finish();
     EXPECT_EQ(entryCount, 2 * entries) << "the same entries on both";

@@ -20,7 +20,7 @@ class ReportLinesTest : public ReportTest {
       write(file);
       file.Finish();
     }
-    PrinterSink paper;
+    PrinterSink paper(kReportPageFormat);
     write(paper);
     paper.Finish();
     return {dir.Read("LINES.TXT"), hp.printer.jobs.back().bytes};
