@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -44,10 +44,17 @@ int RefusalNumber(const std::string& said) {
   return noPrinter ? Failure::kDeviceUnavailable : Failure::kDeviceFault;
 }
 
-// A pitch as the spooler takes it: 12, 7.5.
+// A pitch as the spooler takes it (12, 7.5, 6.25), with a full stop
+// whatever the locale.
 std::string Number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", value);
+  const long hundredths = std::lround(value * 100);
+  std::string text = std::to_string(hundredths / 100);
+  const long cents = hundredths % 100;
+  if (cents != 0) {
+    text += '.';
+    text += static_cast<char>('0' + cents / 10);
+    if (cents % 10 != 0) text += static_cast<char>('0' + cents % 10);
+  }
   return text;
 }
 

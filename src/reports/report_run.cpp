@@ -166,8 +166,13 @@ void PrintReport(const ReportGenerator& report) {
       finished = VisitRecords(report, sink, title, pageOpen);
     }
     if (finished && entryCount > 0 && pageOpen) ClosePrintedPage(sink);
-    // Also after Esc: what was sent so far prints.
-    sink.Finish();
+    // Also after Esc what was written prints, unless it is the first page
+    // header alone (nothing matched, or Esc before the first entry).
+    if (entryCount > 0) {
+      sink.Finish();
+    } else {
+      sink.Drop();
+    }
   }
   if (!finished) {
     abortFlag = "YES";

@@ -81,4 +81,9 @@ void PrinterSink::Finish() {
   platform::current.printer->EndJob();
 }
 
+void PrinterSink::Drop() {
+  pending_.clear();
+  platform::current.printer->EndJob();
+}
+
 }  // namespace tellara

@@ -76,6 +76,9 @@ class PrinterSink : public ReportSink {
   void Send() override;
   // Sends the rest and ends the job, so that it prints.
   void Finish();
+  // Ends the job without sending the rest: a page header with nothing under
+  // it is not worth a sheet.
+  void Drop();
 };
 
 }  // namespace tellara

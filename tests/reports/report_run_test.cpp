@@ -152,14 +152,31 @@ TEST_F(ReportRunTest, NoMatchLeavesTheCreatedFile) {
   }
 }
 
-// A file whose recordCount is 0 while it is not empty visits no record.
-TEST_F(ReportRunTest, NoRecordToVisit) {
-  dataFileEmpty = false;
-  recordCount = 0;
-  Type("y");
-  Type("x");
-  PrintCompleteRecords();
-  EXPECT_NE(Find(11, " No Records Match the Selected Filters "), 0) << ScreenDump();
+// A printed report that writes no entry prints nothing, not even its first
+// page header: a file whose recordCount is 0 while it is not empty, a filter
+// that nothing matches, Esc before the first record.
+TEST_F(ReportRunTest, NoEntryPrintsNoSheet) {
+  const struct {
+    const char* what;
+    const char* message;
+  } cases[] = {
+      {"no record to visit", " No Records Match the Selected Filters "},
+      {"no match", " No Records Match the Selected Filters "},
+      {"Esc at once", " ***  Printing Aborted by User  *** "},
+  };
+  for (const auto& c : cases) {
+    FreshCase();
+    StartWith({Ada()});
+    const std::string what = c.what;
+    if (what == "no record to visit") recordCount = 0;
+    if (what == "no match") NothingMatches();
+    if (what == "Esc at once") hp.keyboard.PressAtLook(1, keys::Ordinary(keys::kEsc));
+    Type("y");
+    Type("x");
+    PrintCompleteRecords();
+    EXPECT_NE(Find(11, c.message), 0) << c.what << "\n" << ScreenDump();
+    EXPECT_TRUE(hp.printer.jobs.empty()) << c.what;
+  }
 }
 
 TEST_F(ReportRunTest, OverwriteAsksAndNoKeepsTheName) {
