@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <optional>
 #include <regex>
 
 #include "data/record.h"
@@ -182,16 +183,27 @@ void PrintTo(const Paper& paper, std::ostream* out) {
   *out << paper.media;
 }
 
-class PrintingE2e : public ::testing::TestWithParam<Paper> {};
+// A scheduler on `media` paper and a TELLARA directory of the five contacts;
+// skipped where no scheduler can be run.
+class PrintingTest : public ::testing::Test {
+ protected:
+  void Start(const char* media) {
+    std::string why;
+    if (!CanRunScheduler(&why)) GTEST_SKIP() << why;
+    scheduler.emplace(media);
+    ASSERT_EQ(scheduler->Problem(), "");
+    dir.Write("zeb.cfg", OptionsFile("Test User"));
+    dir.Write("zeb.dat", FiveContacts());
+  }
+  std::optional<PrivateScheduler> scheduler;
+  TellaraDir dir;
+};
+
+class PrintingE2e : public PrintingTest, public ::testing::WithParamInterface<Paper> {};
 
 TEST_P(PrintingE2e, ReportsComeOutOneSheetAPage) {
-  std::string why;
-  if (!CanRunScheduler(&why)) GTEST_SKIP() << why;
-  PrivateScheduler scheduler(GetParam().media);
-  ASSERT_EQ(scheduler.Problem(), "");
-  TellaraDir dir;
-  dir.Write("zeb.cfg", OptionsFile("Test User"));
-  dir.Write("zeb.dat", FiveContacts());
+  Start(GetParam().media);
+  if (IsSkipped() || HasFatalFailure()) return;
   {
     TmuxSession session(dir);
     ASSERT_TRUE(session.PassTitleScreen());
@@ -213,7 +225,7 @@ TEST_P(PrintingE2e, ReportsComeOutOneSheetAPage) {
     ASSERT_TRUE(session.WaitFor("M A I N   M E N U"));
     EXPECT_EQ(session.ExitFromMainMenu(), 0);
   }
-  const auto pdfs = scheduler.Pdfs();
+  const auto pdfs = scheduler->Pdfs();
   ASSERT_EQ(pdfs.size(), 2u) << "one job for each report";
 
   // The complete report: four records on page 1, one on page 2, and no
@@ -269,15 +281,12 @@ INSTANTIATE_TEST_SUITE_P(Paper, PrintingE2e,
                                            Paper{"Letter", "612 x 792 pts (letter)"}),
                          [](const auto& info) { return std::string(info.param.media); });
 
-TEST(PrintingStoppedE2e, StoppedSchedulerIsExplainedAndTheProgramGoesOn) {
-  std::string why;
-  if (!CanRunScheduler(&why)) GTEST_SKIP() << why;
-  PrivateScheduler scheduler("A4");
-  ASSERT_EQ(scheduler.Problem(), "");
-  scheduler.Stop();
-  TellaraDir dir;
-  dir.Write("zeb.cfg", OptionsFile("Test User"));
-  dir.Write("zeb.dat", FiveContacts());
+class PrintingStoppedE2e : public PrintingTest {};
+
+TEST_F(PrintingStoppedE2e, StoppedSchedulerIsExplainedAndTheProgramGoesOn) {
+  Start("A4");
+  if (IsSkipped() || HasFatalFailure()) return;
+  scheduler->Stop();
   TmuxSession session(dir);
   ASSERT_TRUE(session.PassTitleScreen());
   PrintFromMenu(session, "p", "S P E C I A L   R E P O R T   M E N U");

@@ -113,22 +113,6 @@ class ReportTest : public ContactsTest {
     // for Esc; Esc during a run comes with PressAtLook.
     hp.keyboard.typeAhead = false;
   }
-  // Runs `screen` until it returns or the key script ends; true when it returned.
-  template <typename Screen>
-  bool Run(Screen screen) {
-    try {
-      screen();
-      return true;
-    } catch (const platform::KeyScriptExhausted&) {
-      return false;
-    }
-  }
-  bool Played(std::pair<int, int> tone) {
-    for (const auto& t : Tones()) {
-      if (t == tone) return true;
-    }
-    return false;
-  }
   std::string Printed() const { return hp.printer.output; }
 };
 
