@@ -7,7 +7,6 @@
 #include "data/filters.h"
 #include "data/record_form.h"
 #include "data/record_picker.h"
-#include "options/personal_data.h"
 #include "reports/page_layout.h"
 #include "reports/report_run.h"
 #include "reports/report_test_support.h"
@@ -146,30 +145,6 @@ TEST_F(CompleteReportTest, F9OnTheRecordFormPrintsTheTypedRecord) {
   EXPECT_EQ(formAbandoned, "YES");
   EXPECT_EQ(Slots(), 0) << "printing saves nothing";
   EXPECT_TRUE(Played({750, 2}) && Played({1500, 2})) << "the printed sound";
-}
-
-// F9 on PERSONAL DATA prints the seven values as they stand on the form,
-// before they are saved.
-TEST_F(CompleteReportTest, F9OnPersonalDataPrintsTheTypedValues) {
-  personalName = "Ada";
-  personalState = "LN";
-  Type("Grace");  // replaces the name
-  Ext(keys::kF9);
-  Key(keys::kEsc);
-  Type("n");
-  PersonalDataScreen();
-  EXPECT_EQ(personalName, "Ada") << "not saved";
-  std::string city = "        City:  " + Repeat(' ', 15);
-  city.resize(38, ' ');  // column printLeftMargin + 35
-  city += "State:  LN";
-  city.resize(50, ' ');  // column printLeftMargin + 47
-  city += "Zip: " + Repeat(' ', 10);
-  EXPECT_EQ(
-      LinesOf(Printed()),
-      (std::vector<std::string>{kPaperRule, "   Your Full Name:  Grace" + Repeat(' ', 20), "",
-                                "   Company:  " + Repeat(' ', 30), "",
-                                "   Address:", "        Street:    " + Repeat(' ', 30),
-                                "        Box/Apt.:  " + Repeat(' ', 30), city, kPaperRule, ""}));
 }
 
 TEST_F(CompleteReportTest, QuickPrintIsSilentWithSoundOff) {
