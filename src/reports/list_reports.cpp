@@ -22,7 +22,7 @@ std::string ListName(const ContactRecord& record) {
   return record.Get(Field::lastName) + ", " + record.Get(Field::firstMiddle);
 }
 
-// A line of the list at the line column (1 in the text file, 4 on paper).
+// `text` at its column (in the text file, on paper), then the line end.
 void ListLine(ReportSink& sink, int textCol, int printedCol, const std::string& text) {
   sink.Place(textCol, printedCol);
   sink.Write(text);
@@ -80,47 +80,43 @@ bool PageFull() {
   return pageLinesUsed >= kLastCountedLine - linesPerEntry;
 }
 
-// Counts the ticked settings among `settings`.
-template <size_t N>
-int TickedCount(const std::array<const std::string*, N>& settings) {
+// The most lines one record can take in each printed list with the items
+// ticked now; 0 when the list has nothing to show.
+int AddressLinesPerEntry() {
+  return 3 * (Ticked(addrListHome) + Ticked(addrListWork));
+}
+int PhoneLinesPerEntry() {
   int n = 0;
-  for (const std::string* s : settings) n += Ticked(*s) ? 1 : 0;
+  for (const PhoneItem& item : kPhoneItems) n += Ticked(*item.setting);
   return n;
 }
+int DateLinesPerEntry() {
+  return Ticked(dateListBirthday) + Ticked(dateListAnniversary) + Ticked(dateListSpouseBirthday) +
+         3 * Ticked(dateListOthersBirthdays);
+}
 
-// One list: its kind, its report, the settings of its items, the message
-// when none is ticked, and the most lines a record can take on paper.
+// One list: its kind, its report, the message when none of its items is
+// ticked, and the most lines a record can take on paper.
 struct ListReport {
   const char* kind;
   ReportGenerator report;
   const char* refusal;
-  bool (*anyItem)();
   int (*linesPerEntry)();
 };
-
-const std::array<const std::string*, 2> kAddressItems = {&addrListHome, &addrListWork};
-const std::array<const std::string*, 6> kPhoneSettings = {&phoneListHomePhone, &phoneListHomeFax,
-                                                          &phoneListHomeEmail, &phoneListWorkPhone,
-                                                          &phoneListWorkFax,   &phoneListWorkEmail};
-const std::array<const std::string*, 3> kOneLineDates = {&dateListBirthday, &dateListAnniversary,
-                                                         &dateListSpouseBirthday};
 
 const std::array<ListReport, 3> kListReports = {{
     {"ADDRESS",
      {&titleAddressList, true, WriteAddressEntries, PageFull},
      " ***  No Addresses Have Been Selected  *** ",
-     [] { return TickedCount(kAddressItems) > 0; },
-     [] { return 3 * TickedCount(kAddressItems); }},
+     AddressLinesPerEntry},
     {"PHONE",
      {&titlePhoneList, true, WritePhoneEntry, PageFull},
      " ***  No Phone Numbers Have Been Selected  *** ",
-     [] { return TickedCount(kPhoneSettings) > 0; },
-     [] { return TickedCount(kPhoneSettings); }},
+     PhoneLinesPerEntry},
     {"DATES",
      {&titleDateList, true, WriteDateEntries, PageFull},
      " ***  No Important Dates Have Been Selected  *** ",
-     [] { return TickedCount(kOneLineDates) > 0 || Ticked(dateListOthersBirthdays); },
-     [] { return TickedCount(kOneLineDates) + (Ticked(dateListOthersBirthdays) ? 3 : 0); }},
+     DateLinesPerEntry},
 }};
 
 // The list of reportKind once its items pass the check; nullptr (after the
@@ -128,7 +124,7 @@ const std::array<ListReport, 3> kListReports = {{
 const ListReport* CheckedList() {
   for (const ListReport& list : kListReports) {
     if (reportKind != list.kind) continue;
-    if (list.anyItem()) return &list;
+    if (list.linesPerEntry() > 0) return &list;
     textLines[0] = list.refusal;
     ShowNoMatchMessage();
     return nullptr;
