@@ -161,16 +161,29 @@ std::string FiveContacts() {
   return file;
 }
 
-// From the main menu: a report kind, then Direct to Printer and Y; back in
-// its destination menu once the job is handed over.
-void PrintFromMenu(const TmuxSession& session, const std::string& kind, const char* menu) {
-  session.Type("3");
-  ASSERT_TRUE(session.WaitFor("R E P O R T   F O R M A T   M E N U"));
+// From the REPORT FORMAT MENU: a report kind, its destination menu `menu`,
+// Direct to Printer and Y.
+void StartPrinting(const TmuxSession& session, const std::string& kind, const char* menu) {
   session.Type(kind);
   ASSERT_TRUE(session.WaitFor(menu));
   session.Type("1");
   ASSERT_TRUE(session.WaitFor("Begin printing (Yes/No)?"));
   session.Type("y");
+}
+
+// Once the job is handed over, from the destination menu back to the REPORT
+// FORMAT MENU.
+void BackToReportFormatMenu(const TmuxSession& session) {
+  ASSERT_TRUE(session.WaitForGone("Begin printing"));
+  ASSERT_TRUE(session.WaitFor("1  Direct to Printer"));
+  session.Send("Escape");
+  ASSERT_TRUE(session.WaitFor("7  Envelopes"));
+}
+
+void OpenReportFormatMenu(const TmuxSession& session) {
+  ASSERT_TRUE(session.PassTitleScreen());
+  session.Type("3");
+  ASSERT_TRUE(session.WaitFor("R E P O R T   F O R M A T   M E N U"));
 }
 
 // The paper of the queue and the page size pdfinfo gives for it.
@@ -206,21 +219,11 @@ TEST_P(PrintingE2e, ReportsComeOutOneSheetAPage) {
   if (IsSkipped() || HasFatalFailure()) return;
   {
     TmuxSession session(dir);
-    ASSERT_TRUE(session.PassTitleScreen());
-    PrintFromMenu(session, "c", "C O M P L E T E   R E P O R T   M E N U");
-    ASSERT_TRUE(session.WaitForGone("Begin printing"));
-    ASSERT_TRUE(session.WaitFor("1  Direct to Printer"));
-    session.Send("Escape");
-    ASSERT_TRUE(session.WaitFor("7  Envelopes"));
-    session.Type("p");
-    ASSERT_TRUE(session.WaitFor("S P E C I A L   R E P O R T   M E N U"));
-    session.Type("1");
-    ASSERT_TRUE(session.WaitFor("Begin printing (Yes/No)?"));
-    session.Type("y");
-    ASSERT_TRUE(session.WaitForGone("Begin printing"));
-    ASSERT_TRUE(session.WaitFor("1  Direct to Printer"));
-    session.Send("Escape");
-    ASSERT_TRUE(session.WaitFor("7  Envelopes"));
+    ASSERT_NO_FATAL_FAILURE(OpenReportFormatMenu(session));
+    ASSERT_NO_FATAL_FAILURE(StartPrinting(session, "c", "C O M P L E T E   R E P O R T   M E N U"));
+    ASSERT_NO_FATAL_FAILURE(BackToReportFormatMenu(session));
+    ASSERT_NO_FATAL_FAILURE(StartPrinting(session, "p", "S P E C I A L   R E P O R T   M E N U"));
+    ASSERT_NO_FATAL_FAILURE(BackToReportFormatMenu(session));
     session.Send("Escape");
     ASSERT_TRUE(session.WaitFor("M A I N   M E N U"));
     EXPECT_EQ(session.ExitFromMainMenu(), 0);
@@ -288,8 +291,8 @@ TEST_F(PrintingStoppedE2e, StoppedSchedulerIsExplainedAndTheProgramGoesOn) {
   if (IsSkipped() || HasFatalFailure()) return;
   scheduler->Stop();
   TmuxSession session(dir);
-  ASSERT_TRUE(session.PassTitleScreen());
-  PrintFromMenu(session, "p", "S P E C I A L   R E P O R T   M E N U");
+  ASSERT_NO_FATAL_FAILURE(OpenReportFormatMenu(session));
+  ASSERT_NO_FATAL_FAILURE(StartPrinting(session, "p", "S P E C I A L   R E P O R T   M E N U"));
   ASSERT_TRUE(session.WaitFor("E R R O R"));
   EXPECT_TRUE(session.WaitFor("No printer could be reached: is lp (CUPS) installed and running?"));
   EXPECT_TRUE(session.WaitFor("Set a default printer or name one in LPDEST/PRINTER (see README)."));
