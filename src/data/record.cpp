@@ -69,6 +69,42 @@ void ContactRecord::Set(Field f, std::string_view text) {
   bytes.replace(static_cast<size_t>(at.offset), value.size(), value);
 }
 
+bool IsDatePart(int i) {
+  for (const DateFields& date : kRecordDates) {
+    if (i == FieldNumber(date.month) || i == FieldNumber(date.day) || i == FieldNumber(date.year)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void StoreTypedText(ContactRecord& record, Field f, std::string_view text) {
+  const int i = FieldNumber(f);
+  const bool upperCased = (i >= 17 && i <= 20) || (i >= 25 && i <= 28);
+  const std::string trimmed = TrimLeft(text);
+  record.Set(f, upperCased ? UpperCase(trimmed) : trimmed);
+}
+
+void FillPlaceholders(ContactRecord& record) {
+  struct Placeholder {
+    Field name;
+    Field month1;
+    Field month2;
+    const char* text;
+  };
+  static constexpr Placeholder kPlaceholders[] = {
+      {Field::spouseName, Field::spouseBirthMonth, Field::annivMonth, "{Spouse}"},
+      {Field::other1Name, Field::other1BirthMonth, Field::other1BirthMonth, "{Other 1}"},
+      {Field::other2Name, Field::other2BirthMonth, Field::other2BirthMonth, "{Other 2}"},
+      {Field::other3Name, Field::other3BirthMonth, Field::other3BirthMonth, "{Other 3}"},
+  };
+  for (const Placeholder& p : kPlaceholders) {
+    const bool dated =
+        NumericValue(record.Raw(p.month1)) > 0 || NumericValue(record.Raw(p.month2)) > 0;
+    if (dated && record.Get(p.name).empty()) record.Set(p.name, p.text);
+  }
+}
+
 void ResetRecordState() {
   recordBuffer = ContactRecord{};
 }

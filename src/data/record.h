@@ -119,6 +119,17 @@ inline bool DatePresent(std::string_view month) {
   return NumericValue(month) != 0;
 }
 
+// Whether field number i (1 to 47) is a part of one of the six dates.
+bool IsDatePart(int i);
+// Stores a text typed for field `f` (no date part) as the record form
+// stores it: leading blanks removed, and upper-cased in the state, zip,
+// phone and fax fields of both addresses.
+void StoreTypedText(ContactRecord& record, Field f, std::string_view text);
+// Names the people a date is given for but no name: "{Spouse}" when there
+// is a spouse's birthday or an anniversary, "{Other 1}" to "{Other 3}" for
+// the others' birthdays.
+void FillPlaceholders(ContactRecord& record);
+
 inline ContactRecord recordBuffer;  // the record the form, the picker and the viewer work on
 
 void ResetRecordState();

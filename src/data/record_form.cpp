@@ -96,21 +96,6 @@ constexpr std::array<const char*, 6> kDateMessages = {
     " ***  Invalid Other 2's Birth Date  *** ", " ***  Invalid Other 3's Birth Date  *** ",
 };
 
-// Fields whose letters are stored upper-cased: state, zip, phone and fax of
-// both addresses.
-bool StoredUpperCase(int i) {
-  return (i >= 17 && i <= 20) || (i >= 25 && i <= 28);
-}
-
-bool IsDatePart(int i) {
-  for (const DateFields& date : kRecordDates) {
-    if (i == FieldNumber(date.month) || i == FieldNumber(date.day) || i == FieldNumber(date.year)) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // The top row of the form on its own screen (the record viewer draws the
 // same frame one row lower).
 constexpr int kFormTop = 1;
@@ -279,27 +264,10 @@ void FormToRecord() {
     if (IsDatePart(i)) {
       recordBuffer.Set(FieldAt(i), formValue[i]);
     } else {
-      const std::string text = TrimLeft(formValue[i]);
-      recordBuffer.Set(FieldAt(i), StoredUpperCase(i) ? UpperCase(text) : text);
+      StoreTypedText(recordBuffer, FieldAt(i), formValue[i]);
     }
   }
-  struct Placeholder {
-    Field name;
-    Field month1;
-    Field month2;
-    const char* text;
-  };
-  static constexpr Placeholder kPlaceholders[] = {
-      {Field::spouseName, Field::spouseBirthMonth, Field::annivMonth, "{Spouse}"},
-      {Field::other1Name, Field::other1BirthMonth, Field::other1BirthMonth, "{Other 1}"},
-      {Field::other2Name, Field::other2BirthMonth, Field::other2BirthMonth, "{Other 2}"},
-      {Field::other3Name, Field::other3BirthMonth, Field::other3BirthMonth, "{Other 3}"},
-  };
-  for (const Placeholder& p : kPlaceholders) {
-    const bool dated = NumericValue(recordBuffer.Raw(p.month1)) > 0 ||
-                       NumericValue(recordBuffer.Raw(p.month2)) > 0;
-    if (dated && recordBuffer.Get(p.name).empty()) recordBuffer.Set(p.name, p.text);
-  }
+  FillPlaceholders(recordBuffer);
 }
 
 bool ValidateDate(const std::string& month, const std::string& day, const std::string& year,
