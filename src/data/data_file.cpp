@@ -120,6 +120,17 @@ std::string ReadRecords(const char* name, int count) {
   return bytes;
 }
 
+std::vector<ContactRecord> LiveRecords(const std::string& bytes) {
+  std::vector<ContactRecord> records;
+  records.reserve(bytes.size() / kRecordLength);
+  for (size_t at = 0; at + kRecordLength <= bytes.size(); at += kRecordLength) {
+    ContactRecord record;
+    record.bytes.assign(bytes, at, kRecordLength);
+    if (!record.IsDeleted()) records.push_back(std::move(record));
+  }
+  return records;
+}
+
 std::string FormatCount(long n) {
   std::string digits = std::to_string(n < 0 ? -n : n);
   std::string out;

@@ -52,6 +52,11 @@ void ClearDataFile();
 // failure 62.
 std::string ReadRecords(const char* name, int count);
 
+// The live records of a data file's bytes in file order: every whole slot
+// that is not marked deleted (a part of a record at the end is no record,
+// as at start-up).
+std::vector<ContactRecord> LiveRecords(const std::string& bytes);
+
 // The start-up scan: creates zeb.dat when missing; otherwise counts the live
 // records, compacts a file that holds deleted slots (so that the live records
 // fill slots 1 to recordCount), writes zeb.bak from the compacted file

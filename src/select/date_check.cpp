@@ -250,11 +250,7 @@ std::string DateListText() {
   const std::string bytes = platform::ReadWholeFile(kDataFileName);
   const CalendarDate today = Today();
   std::string text;
-  // A part of a record at the end is no record, as at start-up.
-  for (size_t at = 0; at + kRecordLength <= bytes.size(); at += kRecordLength) {
-    ContactRecord record;
-    record.bytes.assign(bytes, at, kRecordLength);
-    if (record.IsDeleted()) continue;
+  for (const ContactRecord& record : LiveRecords(bytes)) {
     for (const ListedDate& date : ListedDatesOf(record, today)) {
       text += platform::Cp437ToUtf8(DateLineText(date)) + "\n";
     }
