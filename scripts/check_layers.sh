@@ -7,7 +7,7 @@
 # The layers, from the bottom up. A folder of src/ that is not listed here is
 # refused too, so that a new folder gets its place in the order.
 set -euo pipefail
-layers=(platform core screen data select reports options app)
+layers=(platform core screen data exchange select reports options app)
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"

@@ -1,0 +1,86 @@
+#include "exchange/csv_contacts.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/text.h"
+#include "exchange/charset.h"
+
+namespace tellara {
+namespace {
+
+// The three parts of a date as numbers: a year of four digits or none,
+// month and day of one or two. False when they are not all numbers.
+bool ReadDateParts(const std::string& month, const std::string& day, const std::string& year,
+                   ExchangeDate* date) {
+  const auto number = [](const std::string& text, size_t most, int* out) {
+    const std::string digits = Trim(text);
+    if (digits.empty() || digits.size() > most ||
+        !std::all_of(digits.begin(), digits.end(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; })) {
+      return false;
+    }
+    *out = std::stoi(digits);
+    return true;
+  };
+  const std::string yearDigits = Trim(year);
+  return number(month, 2, &date->month) && number(day, 2, &date->day) &&
+         (yearDigits.empty() || (yearDigits.size() == 4 && number(year, 4, &date->year)));
+}
+
+}  // namespace
+
+std::string ContactsToCsv(const std::vector<ContactRecord>& records) {
+  std::string out;
+  out.reserve((records.size() + 1) * 400);
+  std::vector<std::string> values;
+  for (int i = 1; i <= kFieldCount; ++i) values.push_back(FieldName(FieldAt(i)));
+  AppendCsvRow(out, values);
+  for (const ContactRecord& r : records) {
+    for (int i = 1; i <= kFieldCount; ++i) values[i - 1] = Cp437TextToUtf8(r.Get(FieldAt(i)));
+    AppendCsvRow(out, values);
+  }
+  return out;
+}
+
+bool IsContactsHeader(const std::vector<CsvRow>& rows) {
+  if (rows.empty() || rows.front().values.size() != static_cast<size_t>(kFieldCount)) return false;
+  for (int i = 1; i <= kFieldCount; ++i) {
+    if (UpperCase(Trim(rows.front().values[i - 1])) != UpperCase(FieldName(FieldAt(i)))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+CsvContact ContactFromCsv(const CsvRow& row) {
+  if (row.values.size() != static_cast<size_t>(kFieldCount)) {
+    return {{},
+            FileDamage{row.line, std::to_string(row.values.size()) +
+                                     " values where the header row names " +
+                                     std::to_string(kFieldCount)}};
+  }
+  ContactBuilder b;
+  const auto value = [&](Field f) -> const std::string& { return row.values[FieldNumber(f) - 1]; };
+  for (int i = 1; i <= kFieldCount; ++i) {
+    if (!IsDatePart(i)) b.Store(FieldAt(i), value(FieldAt(i)));
+  }
+  for (size_t d = 0; d < kRecordDates.size(); ++d) {
+    const DateFields& fields = kRecordDates[d];
+    const std::string& month = value(fields.month);
+    const std::string& day = value(fields.day);
+    const std::string& year = value(fields.year);
+    if (Trim(month).empty() && Trim(day).empty() && Trim(year).empty()) continue;
+    ExchangeDate date;
+    if (ReadDateParts(month, day, year, &date) && IsDate(date)) {
+      b.StoreDate(fields, date);
+    } else {
+      b.Note(std::string("the ") + kDateNames[d] + " " +
+             Quoted(Trim(month) + "/" + Trim(day) + "/" + Trim(year)) +
+             " is not a date with a month and a day");
+    }
+  }
+  return {b.Finish(), std::nullopt};
+}
+
+}  // namespace tellara

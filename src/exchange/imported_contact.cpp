@@ -1,0 +1,67 @@
+#include "exchange/imported_contact.h"
+
+#include <cstdio>
+
+#include "core/dates.h"
+
+namespace tellara {
+namespace {
+
+constexpr size_t kShownCharacters = 40;  // the longest value a note shows whole
+
+// A number in `digits` digits with leading zeros.
+std::string Digits(int n, int digits) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%0*d", digits, n);
+  return text;
+}
+
+}  // namespace
+
+bool IsDate(const ExchangeDate& date) {
+  // Without a year, 29 February is a date: the year is taken to be a leap year.
+  return date.year >= 0 && date.year <= 9999 &&
+         IsCalendarDate(date.year == 0 ? 2000 : date.year, date.month, date.day);
+}
+
+void ContactBuilder::Store(Field f, std::string_view text) {
+  std::string value = TrimLeft(Utf8ToCp437(text, &substitutions_));
+  const size_t width = static_cast<size_t>(kRecordLayout[FieldNumber(f)].width);
+  value = TrimRight(value);
+  if (value.size() > width) {
+    Note(std::string(FieldName(f)) + " cut to " + std::to_string(width) +
+         " characters, leaving out " + Quoted(Cp437TextToUtf8(value.substr(width))));
+  }
+  StoreTypedText(contact_.record, f, value);
+}
+
+void ContactBuilder::StoreDate(const DateFields& fields, const ExchangeDate& date) {
+  contact_.record.Set(fields.month, Digits(date.month, 2));
+  contact_.record.Set(fields.day, Digits(date.day, 2));
+  contact_.record.Set(fields.year, date.year == 0 ? "" : Digits(date.year, 4));
+}
+
+ImportedContact ContactBuilder::Finish() {
+  FillPlaceholders(contact_.record);
+  if (!substitutions_.empty()) {
+    std::string note = "not in code page 437:";
+    for (size_t i = 0; i < substitutions_.size(); ++i) {
+      note += i == 0 ? " " : ", ";
+      note += Quoted(substitutions_[i].original) + " stored as " +
+              Quoted(Cp437TextToUtf8(substitutions_[i].stored));
+    }
+    Note(std::move(note));
+  }
+  return std::move(contact_);
+}
+
+std::string Quoted(std::string_view utf8) {
+  size_t characters = 0;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    if ((static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) continue;
+    if (++characters > kShownCharacters) return "\"" + std::string(utf8.substr(0, i)) + "...\"";
+  }
+  return "\"" + std::string(utf8) + "\"";
+}
+
+}  // namespace tellara

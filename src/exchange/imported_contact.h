@@ -1,0 +1,68 @@
+// A contact read from another program's file, stored as the record form
+// stores what is typed, with a note on everything that did not fit.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/record.h"
+#include "exchange/charset.h"
+
+namespace tellara {
+
+struct ImportedContact {
+  ContactRecord record;
+  std::vector<std::string> notes;  // in UTF-8, one line of the import report each
+};
+
+// A date as another program gives it; a year of 0 is a date without one.
+struct ExchangeDate {
+  int month = 0;
+  int day = 0;
+  int year = 0;
+};
+// The six dates of kRecordDates as the notes name them.
+inline constexpr std::array<const char*, 6> kDateNames = {
+    "birthday",           "anniversary",        "spouse's birthday",
+    "Other 1's birthday", "Other 2's birthday", "Other 3's birthday"};
+
+// Whether the month and day make a date (29 February with any year or none).
+bool IsDate(const ExchangeDate& date);
+
+// Builds one ImportedContact.
+class ContactBuilder {
+ public:
+  // Stores the UTF-8 `text` in field `f` as the record form stores a typed
+  // value: in code page 437, leading blanks removed, upper-cased in the
+  // fields the form upper-cases (state, zip, phone, fax); a value longer
+  // than the field is cut, with a note.
+  void Store(Field f, std::string_view text);
+  // Whether field `f` holds something already.
+  bool Holds(Field f) const { return !contact_.record.Get(f).empty(); }
+  // Stores a date that IsDate accepts: month and day in two digits, the year
+  // in four, or blank when there is none.
+  void StoreDate(const DateFields& fields, const ExchangeDate& date);
+  // A note for the report.
+  void Note(std::string text) { contact_.notes.push_back(std::move(text)); }
+
+  // The contact: the placeholders "{Spouse}" and "{Other 1}" to "{Other 3}"
+  // where a date names a person without a name (as the record form stores
+  // them), and one note on the characters code page 437 lacks.
+  ImportedContact Finish();
+
+ private:
+  ImportedContact contact_;
+  std::vector<Substitution> substitutions_;
+};
+
+// The name of a field as the report, the CSV header and the README call it.
+inline const char* FieldName(Field f) {
+  return kRecordLayout[FieldNumber(f)].name;
+}
+
+// A value shown in a note: in quotes, cut after 40 characters.
+std::string Quoted(std::string_view utf8);
+
+}  // namespace tellara

@@ -1,0 +1,842 @@
+#include "exchange/vcard_contacts.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <optional>
+
+#include "core/text.h"
+#include "exchange/charset.h"
+#include "platform/cp437.h"
+
+namespace tellara {
+namespace {
+
+// The fields of one address, home or work.
+struct Address {
+  const char* type;  // the TYPE the card gives it
+  Field street1, street2, city, state, zip, phone, fax, emailOther;
+  const char* otherProperty;  // Email/Other text that is neither an e-mail address nor a number
+};
+constexpr Address kAddresses[] = {
+    {"home", Field::homeStreet1, Field::homeStreet2, Field::homeCity, Field::homeState,
+     Field::homeZip, Field::homePhone, Field::homeFax, Field::homeEmailOther,
+     "X-TELLARA-HOME-OTHER"},
+    {"work", Field::workStreet1, Field::workStreet2, Field::workCity, Field::workState,
+     Field::workZip, Field::workPhone, Field::workFax, Field::workEmailOther,
+     "X-TELLARA-WORK-OTHER"},
+};
+
+// The spouse and the three others: their names and birthdays. The index of
+// a relative's birthday in kRecordDates is its index here plus 2.
+struct Relative {
+  Field name;
+  const char* placeholder;       // what the record form stores for a birthday without a name
+  const char* nameProperty;      // where the placeholder travels
+  const char* birthdayProperty;  // where the birthday travels
+};
+constexpr std::array<Relative, 4> kRelatives = {{
+    {Field::spouseName, "{Spouse}", "X-TELLARA-SPOUSE", "X-TELLARA-SPOUSE-BDAY"},
+    {Field::other1Name, "{Other 1}", "X-TELLARA-OTHER1", "X-TELLARA-OTHER1-BDAY"},
+    {Field::other2Name, "{Other 2}", "X-TELLARA-OTHER2", "X-TELLARA-OTHER2-BDAY"},
+    {Field::other3Name, "{Other 3}", "X-TELLARA-OTHER3", "X-TELLARA-OTHER3-BDAY"},
+}};
+constexpr const Relative& kSpouse = kRelatives[0];
+constexpr const char* kOtherPlace =
+    "X-TELLARA-OTHER";  // the parameter that keeps an Other's number
+
+// The properties vendors write for the anniversary, the spouse and the
+// children where vCard 3.0 has none.
+constexpr const char* kAnniversaryProperties[] = {
+    "ANNIVERSARY", "X-ANNIVERSARY", "X-EVOLUTION-ANNIVERSARY", "X-KADDRESSBOOK-X-ANNIVERSARY",
+    "X-MS-ANNIVERSARY"};
+constexpr const char* kSpouseProperties[] = {"X-SPOUSE", "X-EVOLUTION-SPOUSE",
+                                             "X-KADDRESSBOOK-X-SPOUSESNAME", "X-MS-SPOUSE"};
+constexpr const char* kChildProperties[] = {"X-CHILD", "X-CHILDREN", "X-MS-CHILD"};
+// RELATED types and Apple's labels (_$!<Child>!$_) that name family.
+constexpr const char* kSpouseWords[] = {"SPOUSE", "PARTNER", "HUSBAND", "WIFE"};
+constexpr const char* kRelativeWords[] = {"CHILD",  "KIN",    "SON",     "DAUGHTER", "PARENT",
+                                          "MOTHER", "FATHER", "SIBLING", "BROTHER",  "SISTER"};
+
+// Properties that hold nothing a record keeps and lose nothing when left
+// out: the card's own bookkeeping, and what other properties hold already.
+constexpr const char* kSilentProperties[] = {"VERSION",
+                                             "PRODID",
+                                             "REV",
+                                             "UID",
+                                             "KIND",
+                                             "CLIENTPIDMAP",
+                                             "LABEL",
+                                             "NAME",
+                                             "SOURCE",
+                                             "X-ABLABEL",
+                                             "X-ABADR",
+                                             "X-ABUID",
+                                             "X-ABSHOWAS",
+                                             "SORT-STRING",
+                                             "MAILER",
+                                             "X-PHONETIC-FIRST-NAME",
+                                             "X-PHONETIC-LAST-NAME"};
+
+template <size_t N>
+bool OneOf(std::string_view word, const char* const (&words)[N]) {
+  return std::any_of(std::begin(words), std::end(words), [&](const char* w) { return word == w; });
+}
+
+std::string Digits(long n, int digits) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%0*ld", digits, n);
+  return text;
+}
+
+// ---------------------------------------------------------------- writing
+
+// A field as an escaped vCard value.
+std::string Value(const ContactRecord& r, Field f) {
+  return VcardEscape(Cp437TextToUtf8(r.Get(f)));
+}
+
+void Put(std::string& out, std::string_view head, std::string_view value) {
+  std::string line(head);
+  line += ':';
+  line += value;
+  AppendVcardLine(out, line);
+}
+
+// A stored date as a vCard date: yyyymmdd, or --mmdd without a year; ""
+// when there is no date.
+std::string DateValue(const ContactRecord& r, const DateFields& d) {
+  const ExchangeDate date{static_cast<int>(NumericValue(r.Raw(d.month))),
+                          static_cast<int>(NumericValue(r.Raw(d.day))),
+                          static_cast<int>(NumericValue(r.Raw(d.year)))};
+  if (!IsDate(date)) return "";
+  const std::string monthDay = Digits(date.month, 2) + Digits(date.day, 2);
+  return date.year > 0 ? Digits(date.year, 4) + monthDay : "--" + monthDay;
+}
+
+// A telephone number: digits and the signs numbers are written with.
+bool LooksLikePhone(std::string_view text) {
+  int digits = 0;
+  for (char c : text) {
+    if (std::isdigit(static_cast<unsigned char>(c))) {
+      ++digits;
+    } else if (std::string_view(" +-()./").find(c) == std::string_view::npos) {
+      return false;
+    }
+  }
+  return digits >= 3;
+}
+
+void PutAddress(std::string& out, const ContactRecord& r, const Address& a) {
+  bool any = false;
+  for (Field f : {a.street1, a.street2, a.city, a.state, a.zip}) any = any || !r.Get(f).empty();
+  const std::string type = std::string(";TYPE=") + a.type;
+  if (any) {
+    // PO box; extended address; street; locality; region; postal code; country
+    Put(out, "ADR" + type,
+        ";" + Value(r, a.street2) + ";" + Value(r, a.street1) + ";" + Value(r, a.city) + ";" +
+            Value(r, a.state) + ";" + Value(r, a.zip) + ";");
+  }
+  if (!r.Get(a.phone).empty()) Put(out, "TEL" + type + ",voice", Value(r, a.phone));
+  if (!r.Get(a.fax).empty()) Put(out, "TEL" + type + ",fax", Value(r, a.fax));
+  const std::string other = r.Get(a.emailOther);
+  if (other.empty()) return;
+  if (LooksLikeEmail(other)) {
+    Put(out, "EMAIL" + type, Value(r, a.emailOther));
+  } else if (LooksLikePhone(other)) {
+    Put(out, "TEL" + type + ",cell", Value(r, a.emailOther));
+  } else {
+    Put(out, a.otherProperty, Value(r, a.emailOther));
+  }
+}
+
+// A relative's name as RELATED (or, for a placeholder, as TELLARA's own
+// property) and the birthday.
+void PutRelative(std::string& out, const ContactRecord& r, size_t i) {
+  const Relative& who = kRelatives[i];
+  const std::string name = r.Get(who.name);
+  if (name == who.placeholder) {
+    Put(out, who.nameProperty, Value(r, who.name));
+  } else if (!name.empty()) {
+    Put(out,
+        i == 0
+            ? std::string("RELATED;TYPE=spouse;VALUE=text")
+            : "RELATED;TYPE=kin;VALUE=text;" + std::string(kOtherPlace) + "=" + std::to_string(i),
+        Value(r, who.name));
+  }
+  const std::string birthday = DateValue(r, kRecordDates[i + 2]);
+  if (!birthday.empty()) Put(out, who.birthdayProperty, birthday);
+}
+
+void PutCard(std::string& out, const ContactRecord& r) {
+  AppendVcardLine(out, "BEGIN:VCARD");
+  AppendVcardLine(out, "VERSION:4.0");
+  std::string formatted;
+  for (Field f : {Field::title, Field::firstMiddle, Field::lastName}) {
+    const std::string part = Trim(r.Get(f));
+    if (part.empty()) continue;
+    if (!formatted.empty()) formatted += ' ';
+    formatted += part;
+  }
+  Put(out, "FN", VcardEscape(Cp437TextToUtf8(formatted)));
+  // family; given; additional; prefix; suffix
+  Put(out, "N",
+      Value(r, Field::lastName) + ";" + Value(r, Field::firstMiddle) + ";;" +
+          Value(r, Field::title) + ";");
+  if (!r.Get(Field::nickname).empty()) Put(out, "NICKNAME", Value(r, Field::nickname));
+  if (!r.Get(Field::who).empty()) Put(out, "X-TELLARA-WHO", Value(r, Field::who));
+  const std::string birthday = DateValue(r, kRecordDates[0]);
+  if (!birthday.empty()) Put(out, "BDAY", birthday);
+  const std::string anniversary = DateValue(r, kRecordDates[1]);
+  if (!anniversary.empty()) Put(out, "ANNIVERSARY", anniversary);
+  if (!r.Get(Field::company).empty()) Put(out, "ORG", Value(r, Field::company));
+  if (!r.Get(Field::job).empty()) Put(out, "TITLE", Value(r, Field::job));
+  for (const Address& a : kAddresses) PutAddress(out, r, a);
+  for (size_t i = 0; i < kRelatives.size(); ++i) PutRelative(out, r, i);
+  if (!r.Get(Field::remarks).empty()) Put(out, "NOTE", Value(r, Field::remarks));
+  const std::string codes = r.Get(Field::codes);
+  if (!codes.empty()) {
+    std::string categories;
+    for (char code : codes) {
+      if (code == ' ') continue;
+      if (!categories.empty()) categories += ',';
+      categories += VcardEscape(Cp437TextToUtf8(std::string(1, code)));
+    }
+    Put(out, "CATEGORIES", categories);
+    Put(out, "X-TELLARA-CODES", Value(r, Field::codes));
+  }
+  AppendVcardLine(out, "END:VCARD");
+}
+
+// ---------------------------------------------------------------- reading
+
+// Where a property says it belongs: the home or the work fields, or either.
+enum class Place { home, work, either };
+
+Place PlaceOf(const VcardProperty& p) {
+  if (p.HasType("HOME")) return Place::home;
+  if (p.HasType("WORK")) return Place::work;
+  return Place::either;
+}
+
+// The words of Apple's label: "_$!<Spouse>!$_" gives SPOUSE.
+std::string LabelWord(std::string_view label) {
+  std::string text = Trim(label);
+  if (text.size() > 8 && text.substr(0, 4) == "_$!<" && text.substr(text.size() - 4) == ">!$_") {
+    text = text.substr(4, text.size() - 8);
+  }
+  return UpperCase(text);
+}
+
+// A value without its line ends, for the fields that keep one line.
+std::string OneLine(std::string text) {
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  return text;
+}
+
+// The non-empty items of a list joined by `separator`.
+std::string Joined(const std::vector<std::string>& items, const char* separator) {
+  std::string out;
+  for (const std::string& item : items) {
+    const std::string text = Trim(OneLine(item));
+    if (text.empty()) continue;
+    if (!out.empty()) out += separator;
+    out += text;
+  }
+  return out;
+}
+
+// A component of a structured value as one text, its list items joined.
+std::string Component(const std::vector<std::string>& components, size_t i,
+                      const char* separator = " ") {
+  return i < components.size() ? Joined(VcardList(components[i]), separator) : "";
+}
+
+// A date of the forms vCards use: 19960415, 1996-04-15 (a time after it is
+// ignored), --0415, --04-15, and Apple's year 1604 for "no year".
+std::optional<ExchangeDate> ParseDate(const VcardProperty& p) {
+  if (UpperCase(p.Param("VALUE")) == "TEXT") return std::nullopt;
+  std::string text = Trim(p.value);
+  text = text.substr(0, text.find_first_of("Tt"));
+  bool noYear = false;
+  if (text.substr(0, 2) == "--") {
+    noYear = true;
+    text = text.substr(2);
+  }
+  text.erase(std::remove(text.begin(), text.end(), '-'), text.end());
+  if (!std::all_of(text.begin(), text.end(),
+                   [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; })) {
+    return std::nullopt;
+  }
+  ExchangeDate date;
+  if (noYear && text.size() == 4) {
+    date = {std::stoi(text.substr(0, 2)), std::stoi(text.substr(2, 2)), 0};
+  } else if (!noYear && text.size() == 8) {
+    date = {std::stoi(text.substr(4, 2)), std::stoi(text.substr(6, 2)),
+            std::stoi(text.substr(0, 4))};
+    if (!p.Param("X-APPLE-OMIT-YEAR").empty() &&
+        std::to_string(date.year) == Trim(p.Param("X-APPLE-OMIT-YEAR"))) {
+      date.year = 0;
+    }
+  } else {
+    return std::nullopt;
+  }
+  if (!IsDate(date) || (!noYear && date.year == 0)) return std::nullopt;
+  return date;
+}
+
+// A telephone number as text: a tel: URI loses its scheme, and an extension
+// is written " x102".
+std::string PhoneText(const VcardProperty& p) {
+  std::string text = Trim(OneLine(VcardText(p.value)));
+  if (UpperCase(p.Param("VALUE")) != "URI") return text;
+  if (UpperCase(text.substr(0, 4)) == "TEL:") text = text.substr(4);
+  const size_t params = text.find(';');
+  if (params == std::string::npos) return text;
+  std::string number = text.substr(0, params);
+  const std::string rest = text.substr(params);
+  const size_t ext = UpperCase(rest).find(";EXT=");
+  if (ext != std::string::npos) {
+    number += " x" + rest.substr(ext + 5, rest.find(';', ext + 1) - ext - 5);
+  }
+  return number;
+}
+
+// A RELATED value that is a link (urn:uuid:..., mailto:...) names nobody.
+bool IsLink(const VcardProperty& p) {
+  if (UpperCase(p.Param("VALUE")) == "TEXT") return false;
+  if (UpperCase(p.Param("VALUE")) == "URI") return true;
+  const std::string text = Trim(p.value);
+  const size_t colon = text.find(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  return std::all_of(text.begin(), text.begin() + static_cast<long>(colon), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+  });
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The relative whose placeholder name the property carries, or nullptr.
+const Relative* RelativeNamedBy(std::string_view property) {
+  for (const Relative& who : kRelatives) {
+    if (property == who.nameProperty) return &who;
+  }
+  return nullptr;
+}
+
+// The index in kRecordDates of the relative's birthday the property
+// carries, or 0.
+size_t BirthdayNamedBy(std::string_view property) {
+  for (size_t i = 0; i < kRelatives.size(); ++i) {
+    if (property == kRelatives[i].birthdayProperty) return i + 2;
+  }
+  return 0;
+}
+
+class CardReader {
+ public:
+  explicit CardReader(const Vcard& card) : card_(card) {}
+  ImportedContact Read();
+
+ private:
+  // A property's name, types and value, as a note shows it.
+  std::string Describe(const VcardProperty& p) const;
+  void NoField(const VcardProperty& p, const std::string& why = "") {
+    b_.Note("no field for " + Describe(p) + why);
+  }
+  // Stores `text` in the home or the work field, as `place` says (for
+  // `either` the first of the two that is empty); false when it is taken.
+  bool StoreAt(Place place, Field home, Field work, const std::string& text);
+  bool AddressTaken(const Address& a) const;
+  void ReadName(const VcardProperty* n, const VcardProperty* fn);
+  void ReadAddress(const VcardProperty& p);
+  void ReadPhones(const std::vector<const VcardProperty*>& phones, bool fax);
+  void ReadEmailOthers(const std::vector<const VcardProperty*>& others,
+                       const std::vector<const VcardProperty*>& emails,
+                       const std::vector<const VcardProperty*>& cells);
+  void ReadDate(const VcardProperty& p, size_t which);
+  void ReadCodes(const std::vector<const VcardProperty*>& categories);
+  // The family word of a RELATED type, an Apple label or a vendor's
+  // property: SPOUSE, KIN, or "" for no family.
+  std::string FamilyWord(const VcardProperty& p) const;
+  // The word of Apple's label for the property's group, or "".
+  std::string Label(const VcardProperty& p) const;
+  void ReadRelative(const VcardProperty& p, const std::string& word);
+  // The Other the card numbers (X-TELLARA-OTHER=2), else the first free one.
+  void StoreOther(const VcardProperty& p, const std::string& name);
+
+  const Vcard& card_;
+  ContactBuilder b_;
+  std::map<std::string, std::string> labels_;  // Apple's X-ABLabel of each group, as a word
+  std::array<std::optional<ExchangeDate>, 6> dates_;
+};
+
+std::string CardReader::Label(const VcardProperty& p) const {
+  const auto label = labels_.find(p.group);
+  return p.group.empty() || label == labels_.end() ? "" : label->second;
+}
+
+std::string CardReader::Describe(const VcardProperty& p) const {
+  std::vector<std::string> words;
+  for (const auto& [key, value] : p.params) {
+    if (key != "TYPE") continue;
+    for (const std::string& word : VcardList(value)) {
+      const std::string lower = Lower(Trim(word));
+      if (!lower.empty() && lower != "pref") words.push_back(lower);
+    }
+  }
+  if (!Label(p).empty()) words.push_back(Lower(Label(p)));
+  std::string text = p.name;
+  if (!words.empty()) text += " (" + Joined(words, ",") + ")";
+  const bool data = p.binary || UpperCase(p.value.substr(0, 5)) == "DATA:";
+  if (!data) text += " " + Quoted(Trim(OneLine(VcardText(p.value))));
+  return text;
+}
+
+bool CardReader::StoreAt(Place place, Field home, Field work, const std::string& text) {
+  Field target = place == Place::work ? work : home;
+  if (place == Place::either && b_.Holds(home)) target = work;
+  if (b_.Holds(target)) return false;
+  b_.Store(target, text);
+  return true;
+}
+
+bool CardReader::AddressTaken(const Address& a) const {
+  return b_.Holds(a.street1) || b_.Holds(a.street2) || b_.Holds(a.city) || b_.Holds(a.state) ||
+         b_.Holds(a.zip);
+}
+
+void CardReader::ReadName(const VcardProperty* n, const VcardProperty* fn) {
+  const std::vector<std::string> parts =
+      n != nullptr ? VcardComponents(n->value) : std::vector<std::string>{};
+  const bool named = std::any_of(parts.begin(), parts.end(),
+                                 [](const std::string& c) { return !Trim(VcardText(c)).empty(); });
+  if (named) {
+    b_.Store(Field::lastName, Component(parts, 0));
+    const std::string first = Component(parts, 1);
+    const std::string middle = Component(parts, 2);
+    b_.Store(Field::firstMiddle, Joined({first, middle}, " "));
+    b_.Store(Field::title, Component(parts, 3));
+    const std::string suffix = Component(parts, 4, ", ");
+    if (!suffix.empty()) b_.Note("no field for the name's suffix " + Quoted(suffix));
+    return;
+  }
+  if (fn == nullptr) return;
+  // Only the formatted name: its last word is the last name.
+  const std::string name = Trim(OneLine(VcardText(fn->value)));
+  const size_t blank = name.rfind(' ');
+  if (blank == std::string::npos) {
+    b_.Store(Field::lastName, name);
+  } else {
+    b_.Store(Field::lastName, name.substr(blank + 1));
+    b_.Store(Field::firstMiddle, Trim(name.substr(0, blank)));
+  }
+}
+
+void CardReader::ReadAddress(const VcardProperty& p) {
+  const Place place = PlaceOf(p);
+  const Address* a = &kAddresses[place == Place::work ? 1 : 0];
+  if (place == Place::either && AddressTaken(*a)) a = &kAddresses[1];
+  if (AddressTaken(*a)) {
+    NoField(p, ": the " + std::string(a->type) + " address is taken");
+    return;
+  }
+  const std::vector<std::string> parts = VcardComponents(p.value);
+  // Street lines after the first (written as one street with line ends, or
+  // as a list) go into street 2 with the extended address and the PO box.
+  std::vector<std::string> lines;
+  for (const std::string& item : VcardList(parts.size() > 2 ? parts[2] : "")) {
+    size_t start = 0;
+    for (size_t end; (end = item.find('\n', start)) != std::string::npos; start = end + 1) {
+      lines.push_back(item.substr(start, end - start));
+    }
+    lines.push_back(item.substr(start));
+  }
+  lines.erase(std::remove_if(lines.begin(), lines.end(),
+                             [](const std::string& l) { return Trim(l).empty(); }),
+              lines.end());
+  std::vector<std::string> second(lines.size() > 1 ? lines.begin() + 1 : lines.end(), lines.end());
+  second.push_back(Component(parts, 1, ", "));
+  second.push_back(Component(parts, 0, ", "));
+  b_.Store(a->street1, lines.empty() ? "" : Trim(lines[0]));
+  b_.Store(a->street2, Joined(second, ", "));
+  b_.Store(a->city, Component(parts, 3, ", "));
+  const std::string region = Component(parts, 4, ", ");
+  const std::string code = RegionCode(region);
+  b_.Store(a->state, code.empty() ? region : code);
+  b_.Store(a->zip, Component(parts, 5, ", "));
+  const std::string country = Component(parts, 6, ", ");
+  if (!country.empty()) {
+    b_.Note("no field for the country of the " + std::string(a->type) + " address " +
+            Quoted(country));
+  }
+}
+
+void CardReader::ReadPhones(const std::vector<const VcardProperty*>& phones, bool fax) {
+  // Those that say home or work first, so that one saying neither takes
+  // what is left.
+  for (bool typed : {true, false}) {
+    for (const VcardProperty* p : phones) {
+      const Place place = PlaceOf(*p);
+      if ((place != Place::either) != typed) continue;
+      const Field home = fax ? kAddresses[0].fax : kAddresses[0].phone;
+      const Field work = fax ? kAddresses[1].fax : kAddresses[1].phone;
+      if (!StoreAt(place, home, work, PhoneText(*p))) {
+        NoField(*p, fax ? ": the fax fields are taken" : ": the phone fields are taken");
+      }
+    }
+  }
+}
+
+void CardReader::ReadEmailOthers(const std::vector<const VcardProperty*>& others,
+                                 const std::vector<const VcardProperty*>& emails,
+                                 const std::vector<const VcardProperty*>& cells) {
+  const Field home = kAddresses[0].emailOther;
+  const Field work = kAddresses[1].emailOther;
+  for (const VcardProperty* p : others) {
+    const Place place = p->name == kAddresses[1].otherProperty ? Place::work : Place::home;
+    if (!StoreAt(place, home, work, VcardText(p->value))) NoField(*p, ": the field is taken");
+  }
+  for (bool typed : {true, false}) {
+    for (const VcardProperty* p : emails) {
+      const Place place = PlaceOf(*p);
+      if ((place != Place::either) != typed) continue;
+      std::string address = Trim(OneLine(VcardText(p->value)));
+      if (UpperCase(address.substr(0, 7)) == "MAILTO:") address = address.substr(7);
+      if (!StoreAt(place, home, work, address)) NoField(*p, ": the Email/Other fields are taken");
+    }
+  }
+  // A cell phone goes where no e-mail address is: the work field for one
+  // that says work, else the home field.
+  for (const VcardProperty* p : cells) {
+    const Place place = PlaceOf(*p) == Place::work ? Place::work : Place::home;
+    if (!StoreAt(place, home, work, PhoneText(*p))) {
+      NoField(*p, ": Email/Other holds an e-mail address");
+    }
+  }
+}
+
+void CardReader::ReadDate(const VcardProperty& p, size_t which) {
+  const std::string what = kDateNames[which];
+  const std::optional<ExchangeDate> date = ParseDate(p);
+  if (!date) {
+    b_.Note("the " + what + " " + Quoted(Trim(OneLine(VcardText(p.value)))) +
+            " is not a date with a month and a day");
+    return;
+  }
+  if (dates_[which]) {
+    const ExchangeDate& had = *dates_[which];
+    if (had.month != date->month || had.day != date->day || had.year != date->year) {
+      NoField(p, ": there is a " + what + " already");
+    }
+    return;
+  }
+  dates_[which] = date;
+  b_.StoreDate(kRecordDates[which], *date);
+}
+
+void CardReader::ReadCodes(const std::vector<const VcardProperty*>& categories) {
+  std::string codes;
+  for (const VcardProperty* p : categories) {
+    for (const std::string& item : VcardList(p->value)) {
+      const std::string category = Trim(OneLine(item));
+      if (category.empty()) continue;
+      // A code is one character; the others are words no field holds.
+      const std::string code = Utf8ToCp437(category, nullptr);
+      if (code.size() == 1) {
+        codes += category;
+      } else {
+        b_.Note("no field for the category " + Quoted(category));
+      }
+    }
+  }
+  if (!codes.empty()) b_.Store(Field::codes, codes);
+}
+
+std::string CardReader::FamilyWord(const VcardProperty& p) const {
+  if (OneOf(p.name.c_str(), kSpouseProperties)) return "SPOUSE";
+  if (OneOf(p.name.c_str(), kChildProperties)) return "KIN";
+  std::vector<std::string> words;
+  if (p.name == "RELATED") {
+    for (const auto& [key, value] : p.params) {
+      if (key != "TYPE") continue;
+      for (const std::string& w : VcardList(value)) words.push_back(UpperCase(Trim(w)));
+    }
+  } else if (p.name == "X-ABRELATEDNAMES") {
+    words.push_back(Label(p));
+  }
+  for (const std::string& w : words) {
+    if (OneOf(w.c_str(), kSpouseWords)) return "SPOUSE";
+  }
+  for (const std::string& w : words) {
+    if (OneOf(w.c_str(), kRelativeWords)) return "KIN";
+  }
+  return "";
+}
+
+void CardReader::ReadRelative(const VcardProperty& p, const std::string& word) {
+  if (p.name == "RELATED" && IsLink(p)) {
+    NoField(p, ": a link, not a name");
+    return;
+  }
+  const std::vector<std::string> names =
+      p.name == "X-CHILDREN" ? VcardList(p.value) : std::vector<std::string>{VcardText(p.value)};
+  for (const std::string& item : names) {
+    const std::string name = Trim(OneLine(item));
+    if (name.empty()) continue;
+    if (word == "KIN") {
+      StoreOther(p, name);
+    } else if (!b_.Holds(kSpouse.name)) {
+      b_.Store(kSpouse.name, name);
+    } else {
+      NoField(p, ": there is a spouse already");
+    }
+  }
+}
+
+void CardReader::StoreOther(const VcardProperty& p, const std::string& name) {
+  const long numbered = NumericValue(p.Param(kOtherPlace));
+  if (numbered >= 1 && numbered <= 3 && !b_.Holds(kRelatives[numbered].name)) {
+    b_.Store(kRelatives[numbered].name, name);
+    return;
+  }
+  for (size_t i = 1; i < kRelatives.size(); ++i) {
+    if (b_.Holds(kRelatives[i].name)) continue;
+    b_.Store(kRelatives[i].name, name);
+    return;
+  }
+  NoField(p, ": Others 1 to 3 are taken");
+}
+
+ImportedContact CardReader::Read() {
+  for (const VcardProperty& p : card_.properties) {
+    if (p.name == "X-ABLABEL" && !p.group.empty()) labels_[p.group] = LabelWord(VcardText(p.value));
+  }
+  const VcardProperty* n = nullptr;
+  const VcardProperty* fn = nullptr;
+  const VcardProperty* job = nullptr;
+  std::vector<const VcardProperty*> roles, addresses, phones, faxes, cells, emails, others,
+      categories, relatives, ownCodes;
+  std::vector<std::pair<const Relative*, const VcardProperty*>> ownNames;
+  std::vector<std::string> nicknames, remarks;
+  for (const VcardProperty& p : card_.properties) {
+    const std::string& name = p.name;
+    if (OneOf(name.c_str(), kSilentProperties)) continue;
+    if (name == "N" && n == nullptr) {
+      n = &p;
+    } else if (name == "FN") {
+      if (fn == nullptr) fn = &p;
+    } else if (name == "NICKNAME") {
+      for (const std::string& item : VcardList(p.value)) nicknames.push_back(item);
+    } else if (name == "ORG" && !b_.Holds(Field::company)) {
+      const std::vector<std::string> parts = VcardComponents(p.value);
+      b_.Store(Field::company, Component(parts, 0));
+      for (size_t unit = 1; unit < parts.size(); ++unit) {
+        const std::string text = Component(parts, unit);
+        if (!text.empty()) b_.Note("no field for the unit " + Quoted(text) + " of ORG");
+      }
+    } else if (name == "TITLE" && job == nullptr) {
+      job = &p;
+    } else if (name == "ROLE") {
+      roles.push_back(&p);
+    } else if (name == "ADR") {
+      addresses.push_back(&p);
+    } else if (name == "TEL") {
+      if (p.HasType("FAX")) {
+        faxes.push_back(&p);
+      } else if (p.HasType("CELL") || p.HasType("MOBILE") || p.HasType("IPHONE")) {
+        cells.push_back(&p);
+      } else if (p.HasType("PAGER")) {
+        NoField(p);
+      } else {
+        phones.push_back(&p);
+      }
+    } else if (name == "EMAIL") {
+      emails.push_back(&p);
+    } else if (name == kAddresses[0].otherProperty || name == kAddresses[1].otherProperty) {
+      others.push_back(&p);
+    } else if (name == "BDAY") {
+      ReadDate(p, 0);
+    } else if (OneOf(name.c_str(), kAnniversaryProperties) ||
+               (name == "X-ABDATE" && Label(p) == "ANNIVERSARY")) {
+      ReadDate(p, 1);
+    } else if (name == "NOTE") {
+      remarks.push_back(VcardText(p.value));
+    } else if (name == "CATEGORIES") {
+      categories.push_back(&p);
+    } else if (name == "X-TELLARA-CODES") {
+      ownCodes.push_back(&p);
+    } else if (name == "X-TELLARA-WHO") {
+      b_.Store(Field::who, VcardText(p.value));
+    } else if (const Relative* who = RelativeNamedBy(name)) {
+      ownNames.emplace_back(who, &p);
+    } else if (const size_t which = BirthdayNamedBy(name); which != 0) {
+      ReadDate(p, which);
+    } else if (!FamilyWord(p).empty()) {
+      relatives.push_back(&p);
+    } else {
+      NoField(p);
+    }
+  }
+  ReadName(n, fn);
+  if (!nicknames.empty()) b_.Store(Field::nickname, Joined(nicknames, ", "));
+  if (job != nullptr) b_.Store(Field::job, Trim(OneLine(VcardText(job->value))));
+  for (const VcardProperty* role : roles) {
+    if (b_.Holds(Field::job)) {
+      NoField(*role, ": the job is the TITLE");
+    } else {
+      b_.Store(Field::job, Trim(OneLine(VcardText(role->value))));
+    }
+  }
+  for (bool typed : {true, false}) {
+    for (const VcardProperty* p : addresses) {
+      if ((PlaceOf(*p) != Place::either) == typed) ReadAddress(*p);
+    }
+  }
+  ReadPhones(phones, false);
+  ReadPhones(faxes, true);
+  ReadEmailOthers(others, emails, cells);
+  if (!remarks.empty()) b_.Store(Field::remarks, Joined(remarks, " "));
+  if (!ownCodes.empty()) {
+    b_.Store(Field::codes, VcardText(ownCodes.front()->value));
+  } else {
+    ReadCodes(categories);
+  }
+  // The family: names the card gives, then the placeholders TELLARA wrote
+  // for the people it has only a birthday of.
+  for (const VcardProperty* p : relatives) ReadRelative(*p, FamilyWord(*p));
+  for (const auto& [who, p] : ownNames) {
+    if (!b_.Holds(who->name)) b_.Store(who->name, VcardText(p->value));
+  }
+  return b_.Finish();
+}
+
+// The US states, the District of Columbia and the territories, and the
+// Canadian provinces and territories, as they are spelt in full.
+struct Region {
+  const char* name;  // upper case, without accents
+  const char* code;
+};
+constexpr Region kRegions[] = {
+    {"ALABAMA", "AL"},
+    {"ALASKA", "AK"},
+    {"ARIZONA", "AZ"},
+    {"ARKANSAS", "AR"},
+    {"CALIFORNIA", "CA"},
+    {"COLORADO", "CO"},
+    {"CONNECTICUT", "CT"},
+    {"DELAWARE", "DE"},
+    {"DISTRICT OF COLUMBIA", "DC"},
+    {"FLORIDA", "FL"},
+    {"GEORGIA", "GA"},
+    {"HAWAII", "HI"},
+    {"IDAHO", "ID"},
+    {"ILLINOIS", "IL"},
+    {"INDIANA", "IN"},
+    {"IOWA", "IA"},
+    {"KANSAS", "KS"},
+    {"KENTUCKY", "KY"},
+    {"LOUISIANA", "LA"},
+    {"MAINE", "ME"},
+    {"MARYLAND", "MD"},
+    {"MASSACHUSETTS", "MA"},
+    {"MICHIGAN", "MI"},
+    {"MINNESOTA", "MN"},
+    {"MISSISSIPPI", "MS"},
+    {"MISSOURI", "MO"},
+    {"MONTANA", "MT"},
+    {"NEBRASKA", "NE"},
+    {"NEVADA", "NV"},
+    {"NEW HAMPSHIRE", "NH"},
+    {"NEW JERSEY", "NJ"},
+    {"NEW MEXICO", "NM"},
+    {"NEW YORK", "NY"},
+    {"NORTH CAROLINA", "NC"},
+    {"NORTH DAKOTA", "ND"},
+    {"OHIO", "OH"},
+    {"OKLAHOMA", "OK"},
+    {"OREGON", "OR"},
+    {"PENNSYLVANIA", "PA"},
+    {"RHODE ISLAND", "RI"},
+    {"SOUTH CAROLINA", "SC"},
+    {"SOUTH DAKOTA", "SD"},
+    {"TENNESSEE", "TN"},
+    {"TEXAS", "TX"},
+    {"UTAH", "UT"},
+    {"VERMONT", "VT"},
+    {"VIRGINIA", "VA"},
+    {"WASHINGTON", "WA"},
+    {"WEST VIRGINIA", "WV"},
+    {"WISCONSIN", "WI"},
+    {"WYOMING", "WY"},
+    {"AMERICAN SAMOA", "AS"},
+    {"GUAM", "GU"},
+    {"NORTHERN MARIANA ISLANDS", "MP"},
+    {"PUERTO RICO", "PR"},
+    {"U.S. VIRGIN ISLANDS", "VI"},
+    {"US VIRGIN ISLANDS", "VI"},
+    {"ALBERTA", "AB"},
+    {"BRITISH COLUMBIA", "BC"},
+    {"MANITOBA", "MB"},
+    {"NEW BRUNSWICK", "NB"},
+    {"NEWFOUNDLAND AND LABRADOR", "NL"},
+    {"NEWFOUNDLAND", "NL"},
+    {"NOVA SCOTIA", "NS"},
+    {"ONTARIO", "ON"},
+    {"PRINCE EDWARD ISLAND", "PE"},
+    {"QUEBEC", "QC"},
+    {"SASKATCHEWAN", "SK"},
+    {"NORTHWEST TERRITORIES", "NT"},
+    {"NUNAVUT", "NU"},
+    {"YUKON", "YT"},
+};
+
+}  // namespace
+
+std::string ContactsToVcard(const std::vector<ContactRecord>& records) {
+  std::string out;
+  out.reserve(records.size() * 700);
+  for (const ContactRecord& r : records) PutCard(out, r);
+  return out;
+}
+
+ImportedContact ContactFromVcard(const Vcard& card) {
+  return CardReader(card).Read();
+}
+
+bool LooksLikeEmail(std::string_view text) {
+  const size_t at = text.find('@');
+  return at != std::string_view::npos && at > 0 && at + 1 < text.size() &&
+         text.find(' ') == std::string_view::npos;
+}
+
+std::string RegionCode(std::string_view name) {
+  // Without accents and in capitals ("Québec" is QUEBEC), blanks single.
+  std::string plain;
+  for (unsigned char c : Utf8ToCp437(Trim(name), nullptr)) {
+    const char ascii = platform::Cp437ToAscii(c);
+    if (ascii == ' ' && (plain.empty() || plain.back() == ' ')) continue;
+    plain += ascii;
+  }
+  plain = UpperCase(TrimRight(plain));
+  // A code already, perhaps with points: "ny", "N.Y.".
+  std::string letters = plain;
+  letters.erase(
+      std::remove_if(letters.begin(), letters.end(), [](char c) { return c == '.' || c == ' '; }),
+      letters.end());
+  if (letters.size() == 2 && std::isalpha(static_cast<unsigned char>(letters[0])) &&
+      std::isalpha(static_cast<unsigned char>(letters[1]))) {
+    return letters;
+  }
+  for (const Region& region : kRegions) {
+    if (plain == region.name) return region.code;
+  }
+  return "";
+}
+
+}  // namespace tellara
