@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/exchange_modes.h"
 #include "app/program_reset.h"
 #include "app/startup.h"
 #include "platform/platform.h"
@@ -18,6 +19,9 @@ namespace {
 void PrintUsage() {
   std::printf(
       "Usage: tellara [CHECK | --dates]\n"
+      "       tellara --export vcard|csv [FILE]\n"
+      "       tellara --import FILE [--dry-run]\n"
+      "       tellara --query TEXT\n"
       "TELLARA, a personal address book for the text terminal.\n"
       "Run it in its TELLARA directory, the folder that holds zeb.dat and the\n"
       "support files. CHECK (or C) shows the important-date check only: with\n"
@@ -25,6 +29,17 @@ void PrintUsage() {
       "on to the main menu.\n"
       "  --dates    print the important dates as plain text, one a line, and end\n"
       "             (no screen; for a login script; reads zeb.cfg and zeb.dat)\n"
+      "  --export vcard|csv [FILE]\n"
+      "             write every contact as vCard 4.0 or as CSV with a header row\n"
+      "             of the 47 field names, to FILE or to standard output\n"
+      "  --import FILE [--dry-run]\n"
+      "             add the contacts of a vCard file (2.1, 3.0 or 4.0) or of a CSV\n"
+      "             file written by --export csv to zeb.dat, and say for each what\n"
+      "             did not fit; --dry-run says it and writes nothing\n"
+      "  --query TEXT\n"
+      "             print the e-mail addresses of the contacts whose name,\n"
+      "             nickname, company or e-mail holds TEXT, for a mail client\n"
+      "             (address, name and company, tab-separated, after one line)\n"
       "  --help     show this text\n"
       "  --version  show the version\n");
 }
@@ -59,6 +74,7 @@ int Main(int argc, char** argv) {
     return 0;
   }
   if (args.size() == 1 && args[0] == "--dates") return PrintDateList();
+  if (IsExchangeMode(args)) return RunExchangeMode(args);
   if (args.size() == 1 && args[0] == "--version") {
     std::printf("tellara %s\n", TELLARA_VERSION);
     return 0;
