@@ -230,10 +230,16 @@ std::string LabelWord(std::string_view label) {
   return UpperCase(text);
 }
 
-// A value without its line ends, for the fields that keep one line.
-std::string OneLine(std::string text) {
-  std::replace(text.begin(), text.end(), '\n', ' ');
-  return text;
+// A value on one line, for the fields that keep one: each line end (CR LF,
+// LF or CR) a blank.
+std::string OneLine(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    out += text[i] == '\r' || text[i] == '\n' ? ' ' : text[i];
+  }
+  return out;
 }
 
 // The non-empty items of a list joined by `separator`.
@@ -273,17 +279,14 @@ std::optional<ExchangeDate> ParseDate(const VcardProperty& p) {
   ExchangeDate date;
   if (noYear && text.size() == 4) {
     date = {std::stoi(text.substr(0, 2)), std::stoi(text.substr(2, 2)), 0};
-  } else if (!noYear && text.size() == 8) {
+  } else if (!noYear && text.size() == 8 && text.substr(0, 4) != "0000") {
     date = {std::stoi(text.substr(4, 2)), std::stoi(text.substr(6, 2)),
             std::stoi(text.substr(0, 4))};
-    if (!p.Param("X-APPLE-OMIT-YEAR").empty() &&
-        std::to_string(date.year) == Trim(p.Param("X-APPLE-OMIT-YEAR"))) {
-      date.year = 0;
-    }
+    if (text.substr(0, 4) == Trim(p.Param("X-APPLE-OMIT-YEAR"))) date.year = 0;
   } else {
     return std::nullopt;
   }
-  if (!IsDate(date) || (!noYear && date.year == 0)) return std::nullopt;
+  if (!IsDate(date)) return std::nullopt;
   return date;
 }
 
