@@ -119,7 +119,7 @@ ExchangeOutcome ImportContacts(const std::string& file, bool dryRun) {
                    " read; a dry run writes nothing (zeb.dat would hold " + total + ")\n";
     return outcome;
   }
-  ReplaceDataFile(old.substr(0, whole) + added);
+  if (!added.empty() || whole < old.size()) ReplaceDataFile(old.substr(0, whole) + added);
   outcome.out += Contacts(read.contacts.size()) + " imported: zeb.dat holds " + total + "\n";
   if (whole < old.size()) {
     outcome.out += "zeb.dat ended in part of a record (" + std::to_string(old.size() - whole) +

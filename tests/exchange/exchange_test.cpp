@@ -1,0 +1,292 @@
+// Export, import and query on the files of a TELLARA directory: the round
+// trip that gives back the same zeb.dat, the import report, the refusals
+// that write nothing, and the query's lines and status.
+#include "exchange/exchange.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "data/data_file.h"
+#include "data/data_test_support.h"
+#include "data/name_index.h"
+#include "exchange/charset.h"
+#include "exchange/csv_contacts.h"
+
+namespace tellara::testing {
+namespace {
+
+// `width` characters of code page 437 text: accented letters, box and
+// Greek letters, the signs vCard and CSV escape, no blank at either end.
+std::string Filled(Field f, int seed) {
+  static const std::string pool =
+      "Zo\x89,;\\:\"'\x82\x80\xA4\xE1\xAB"
+      "A b\x9A\x94\x84\xFF\xB0\xC4\xE9!{}=+-@#\x9B\xED";
+  const size_t width = static_cast<size_t>(kRecordLayout[FieldNumber(f)].width);
+  std::string text;
+  for (size_t i = 0; i < width; ++i)
+    text += pool[(i * 7 + static_cast<size_t>(seed)) % pool.size()];
+  if (text.front() == ' ') text.front() = 'x';
+  if (text.back() == ' ') text.back() = 'y';
+  return text;
+}
+
+void SetDate(ContactRecord& r, const DateFields& d, const char* m, const char* day, const char* y) {
+  r.Set(d.month, m);
+  r.Set(d.day, day);
+  r.Set(d.year, y);
+}
+
+// Every text field full to its width; the six dates, two without a year.
+ContactRecord FullRecord() {
+  ContactRecord r;
+  for (int i = 1; i <= kFieldCount; ++i) {
+    if (IsDatePart(i)) continue;
+    StoreTypedText(r, FieldAt(i), Filled(FieldAt(i), i));
+  }
+  r.Set(Field::workEmailOther, "first.middle.lastx@example.org");
+  SetDate(r, kRecordDates[0], "12", "31", "1999");
+  SetDate(r, kRecordDates[1], "02", "29", "");
+  SetDate(r, kRecordDates[2], "01", "01", "1901");
+  SetDate(r, kRecordDates[3], "07", "04", "2075");
+  SetDate(r, kRecordDates[4], "02", "29", "2000");
+  SetDate(r, kRecordDates[5], "10", "10", "");
+  return r;
+}
+
+// The records of the round trip: full ones, nearly empty ones, the
+// placeholders with and without their dates, Others with gaps between them,
+// Email/Other holding a number or text, codes with a blank inside.
+std::vector<ContactRecord> RoundTripRecords() {
+  std::vector<ContactRecord> records = {FullRecord(), Contact("Lee", "Ann")};
+  ContactRecord placeholders = Contact("Moss", "Cy", "neighbour");
+  SetDate(placeholders, kRecordDates[2], "03", "04", "1970");
+  SetDate(placeholders, kRecordDates[4], "05", "06", "");
+  FillPlaceholders(placeholders);
+  placeholders.Set(Field::homeEmailOther, "404-555-0100");
+  placeholders.Set(Field::workStreet2, "Suite 5");
+  placeholders.Set(Field::codes, "A B");
+  ContactRecord gaps = Contact("Park", "Dee");
+  gaps.Set(Field::spouseName, "{Spouse}");
+  gaps.Set(Field::other3Name, "Tim");
+  gaps.Set(Field::homeEmailOther, "pager 1234");
+  gaps.Set(Field::workEmailOther, "555 0199");
+  gaps.Set(Field::title, "Dr.");
+  ContactRecord untitled;
+  untitled.Set(Field::company, "Acme; Widgets, Inc.");
+  records.push_back(placeholders);
+  records.push_back(gaps);
+  records.push_back(untitled);
+  return records;
+}
+
+class ExchangeTest : public ContactsTest {
+ protected:
+  // What a command line run leaves: the outcome and the directory's files.
+  ExchangeOutcome Import(const std::string& file, bool dryRun = false) {
+    return ImportContacts(file, dryRun);
+  }
+  std::string Card(const std::string& last, const std::string& first) {
+    return "BEGIN:VCARD\r\nVERSION:4.0\r\nN:" + last + ";" + first + ";;;\r\nEND:VCARD\r\n";
+  }
+};
+
+TEST_F(ExchangeTest, ExportThenImportIntoAnEmptyDirectoryGivesTheSameDataFile) {
+  const std::string original = FileOf(RoundTripRecords());
+  for (ExportFormat format : {ExportFormat::vcard, ExportFormat::csv}) {
+    SCOPED_TRACE(format == ExportFormat::vcard ? "vCard" : "CSV");
+    dir.Write("zeb.dat", original);
+    const ExchangeOutcome exported = ExportContacts(format, "contacts.out");
+    ASSERT_EQ(exported.status, 0) << exported.error;
+    EXPECT_EQ(exported.out, "") << "written to the file, not to standard output";
+    EXPECT_EQ(ExportContacts(format, "").out, dir.Read("contacts.out"));
+
+    platform::DeleteFile("zeb.dat");
+    const ExchangeOutcome imported = Import("contacts.out");
+    ASSERT_EQ(imported.status, 0) << imported.error;
+    EXPECT_TRUE(dir.Read("zeb.dat") == original) << "zeb.dat is not byte for byte the same";
+    // Nothing to report: a line per contact, no notes, and the count.
+    EXPECT_EQ(imported.out.find("\n  "), std::string::npos) << imported.out;
+    EXPECT_EQ(std::count(imported.out.begin(), imported.out.end(), '\n'),
+              static_cast<long>(RoundTripRecords().size()) + 1)
+        << imported.out;
+    EXPECT_NE(imported.out.find("Moss, Cy\n"), std::string::npos) << imported.out;
+    EXPECT_TRUE(imported.out.ends_with("\n5 contacts imported: zeb.dat holds 5 of 1000\n"))
+        << imported.out;
+  }
+}
+
+TEST_F(ExchangeTest, ImportAppendsReportsEachContactAndLeavesTheBackupAlone) {
+  const std::vector<ContactRecord> before = {Contact("Stone", "Bob"), Contact("Lee", "Ann")};
+  StartWith(before);
+  const std::string backup = dir.Read("zeb.bak");
+  dir.Write("new.vcf", Card("Adams", "Zoe") +
+                           "BEGIN:VCARD\r\nVERSION:3.0\r\nN:M\xC3\xB8ller;\xC3\x85sa;;;\r\n"
+                           "URL:http://example.com\r\nEND:VCARD\r\n");
+  const std::string report =
+      "Adams, Zoe\n"
+      "Moller, \xC3\x85sa\n"  // the name as stored
+      "  no field for URL \"http://example.com\"\n"
+      "  not in code page 437: \"\xC3\xB8\" stored as \"o\"\n";
+
+  const ExchangeOutcome dry = Import("new.vcf", true);
+  EXPECT_EQ(dry.status, 0);
+  EXPECT_EQ(dry.out, report +
+                         "2 contacts read; a dry run writes nothing (zeb.dat would hold 4 of "
+                         "1000)\n");
+  EXPECT_EQ(dir.Read("zeb.dat"), FileOf(before)) << "a dry run writes nothing";
+
+  const ExchangeOutcome done = Import("new.vcf");
+  EXPECT_EQ(done.status, 0) << done.error;
+  EXPECT_EQ(done.out, report + "2 contacts imported: zeb.dat holds 4 of 1000\n");
+  EXPECT_EQ(Slots(), 4);
+  EXPECT_EQ(Slot(1), before[0]);
+  EXPECT_EQ(Slot(2), before[1]);
+  EXPECT_EQ(Slot(3), Contact("Adams", "Zoe"));
+  EXPECT_EQ(Slot(4), Contact("Moller",
+                             "\x8F"
+                             "sa"));
+  EXPECT_EQ(dir.Read("zeb.bak"), backup) << "zeb.bak is the start-up copy and stays it";
+  EXPECT_FALSE(dir.Exists("zeb.dat.new"));
+
+  // The next start puts the new contacts in name order.
+  FreshCase();
+  ScanDataFile();
+  EXPECT_EQ(std::vector<std::string>(nameIndex.begin() + 1, nameIndex.begin() + 5),
+            (std::vector<std::string>{"0003Adams,Zoe", "0002Lee,Ann",
+                                      "0004Moller,\x8F"
+                                      "sa",
+                                      "0001Stone,Bob"}));
+}
+
+TEST_F(ExchangeTest, ImportIntoADataFileWithDeletedSlotsAndAPartOfARecord) {
+  // Marked slots stay for the next start to compact; they hold no room.
+  dir.Write("zeb.dat", FileOf({Contact("Stone", "Bob"), Deleted(Contact("Gone", "Al"))}) + "part");
+  maxRecords = 2;
+  dir.Write("new.vcf", Card("Adams", "Zoe"));
+  const ExchangeOutcome done = Import("new.vcf");
+  ASSERT_EQ(done.status, 0) << done.error;
+  EXPECT_EQ(dir.Read("zeb.dat"), FileOf({Contact("Stone", "Bob"), Deleted(Contact("Gone", "Al")),
+                                         Contact("Adams", "Zoe")}))
+      << "the new record in a whole slot of its own";
+  EXPECT_NE(done.out.find("zeb.dat ended in part of a record (4 bytes)"), std::string::npos)
+      << done.out;
+}
+
+TEST_F(ExchangeTest, RefusalsWriteNothing) {
+  const std::string neither =
+      "neither a vCard file nor a CSV file with TELLARA's header row (the 47 field names)";
+  const struct {
+    const char* what;
+    std::string file;
+    int recordsBefore;
+    std::string error;
+  } cases[] = {
+      {"more contacts than fit", Card("A", "B") + Card("C", "D"), 999,
+       "in.txt holds 2 contacts and 1 fit: zeb.dat holds 999 of 1000; nothing imported"},
+      {"a full file", Card("A", "B"), 1000,
+       "in.txt holds 1 contact and 0 fit: zeb.dat holds 1000 of 1000; nothing imported"},
+      {"a damaged card after a good one",
+       Card("A", "B") + "BEGIN:VCARD\r\nN:C;D;;;\r\nno colon here\r\nEND:VCARD\r\n", 3,
+       "in.txt: line 7: this line is no vCard property (it has no \":\"); nothing imported"},
+      {"a card never ended", "BEGIN:VCARD\nN:C;D;;;\n", 3,
+       "in.txt: line 2: the card that begins on line 1 has no END:VCARD; nothing imported"},
+      {"a CSV row of too few values", ContactsToCsv({Contact("A", "B")}) + "Lee,Ann\r\n", 3,
+       "in.txt: line 3: 2 values where the header row names 47; nothing imported"},
+      {"a file that is neither", "Name,Phone\nAnn,555\n", 3,
+       "in.txt: " + neither + "; nothing imported"},
+      {"an empty file", "", 3, "in.txt: " + neither + "; nothing imported"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FreshCase();
+    const std::string data = FileOf(Numbered(c.recordsBefore));
+    dir.Write("zeb.dat", data);
+    dir.Write("zeb.bak", "backup");
+    dir.Write("in.txt", c.file);
+    for (bool dryRun : {false, true}) {
+      const ExchangeOutcome outcome = Import("in.txt", dryRun);
+      EXPECT_EQ(outcome.status, 1);
+      EXPECT_EQ(outcome.error, c.error);
+      if (!dryRun) {
+        EXPECT_EQ(outcome.out, "") << "no contact is said to be imported";
+      }
+      EXPECT_TRUE(dir.Read("zeb.dat") == data) << "zeb.dat changed";
+      EXPECT_EQ(dir.Read("zeb.bak"), "backup");
+      EXPECT_FALSE(dir.Exists("zeb.dat.new"));
+    }
+  }
+}
+
+TEST_F(ExchangeTest, QueryListsAddressesForMailClients) {
+  ContactRecord ann = Contact("Lee", "Ann");
+  ann.Set(Field::homeEmailOther, "ann@home.example");
+  ann.Set(Field::workEmailOther, "ann.lee@acme.example");
+  ann.Set(Field::company, "Acme");
+  ContactRecord bob = Contact("Stone", "Bob");
+  bob.Set(Field::nickname, "Bobby");
+  bob.Set(Field::homeEmailOther, "bob@stone.example");
+  ContactRecord cy = Contact("M\x81ller", "Cy");  // Müller
+  cy.Set(Field::workEmailOther, "cy@m\x81ller.example");
+  cy.Set(Field::homeEmailOther, "555-0100");   // a number, no address
+  ContactRecord dee = Contact("Lees", "Dee");  // no address at all
+  StartWith({bob, ann, Deleted(Contact("Lee", "Gone")), cy, dee});
+  const struct {
+    const char* text;
+    int status;
+    std::string out;
+  } cases[] = {
+      {"LEE", 0,
+       "TELLARA: 2 addresses match \"LEE\"\n"
+       "ann@home.example\tAnn Lee\tAcme\n"
+       "ann.lee@acme.example\tAnn Lee\tAcme\n"},
+      {"ann lee", 0,
+       "TELLARA: 2 addresses match \"ann lee\"\n"
+       "ann@home.example\tAnn Lee\tAcme\n"
+       "ann.lee@acme.example\tAnn Lee\tAcme\n"},
+      {"bobby", 0, "TELLARA: 1 address matches \"bobby\"\nbob@stone.example\tBob Stone\t\n"},
+      {"acme", 0,
+       "TELLARA: 2 addresses match \"acme\"\n"
+       "ann@home.example\tAnn Lee\tAcme\n"
+       "ann.lee@acme.example\tAnn Lee\tAcme\n"},
+      {"STONE.EX", 0, "TELLARA: 1 address matches \"STONE.EX\"\nbob@stone.example\tBob Stone\t\n"},
+      {"M\xC3\x9CLLER", 0,
+       "TELLARA: 1 address matches \"M\xC3\x9CLLER\"\ncy@m\xC3\xBCller.example\tCy "
+       "M\xC3\xBCller\t\n"},
+      {"", 0,
+       "TELLARA: 4 addresses match \"\"\n"
+       "ann@home.example\tAnn Lee\tAcme\n"
+       "ann.lee@acme.example\tAnn Lee\tAcme\n"
+       "cy@m\xC3\xBCller.example\tCy M\xC3\xBCller\t\n"
+       "bob@stone.example\tBob Stone\t\n"},
+      {"dee", 1, "TELLARA: no address matches \"dee\"\n"},
+      {"gone", 1, "TELLARA: no address matches \"gone\"\n"},
+  };
+  for (const auto& c : cases) {
+    const ExchangeOutcome outcome = QueryContacts(c.text);
+    EXPECT_EQ(outcome.status, c.status) << c.text;
+    EXPECT_EQ(outcome.out, c.out) << c.text;
+  }
+}
+
+TEST_F(ExchangeTest, ExportNeverWritesTheProgramsOwnFiles) {
+  StartWith({Contact("Lee", "Ann")});
+  const std::string data = dir.Read("zeb.dat");
+  for (const char* name : {"zeb.dat", "ZEB.BAK", "zeb.cfg", "sub/zeb.hlp"}) {
+    const ExchangeOutcome outcome = ExportContacts(ExportFormat::vcard, name);
+    EXPECT_EQ(outcome.status, 1) << name;
+    EXPECT_EQ(
+        outcome.error,
+        std::string(name) + " is one of TELLARA's own files: export to a file of another name");
+  }
+  EXPECT_EQ(dir.Read("zeb.dat"), data);
+  platform::DeleteFile("zeb.dat");
+  for (ExportFormat format : {ExportFormat::vcard, ExportFormat::csv}) {
+    EXPECT_THROW(ExportContacts(format, ""), Failure) << "no zeb.dat to export";
+  }
+}
+
+}  // namespace
+}  // namespace tellara::testing
