@@ -16,7 +16,9 @@ std::string TrimLeft(std::string_view text) {
 }
 
 std::string Trim(std::string_view text) {
-  return TrimLeft(TrimRight(text));
+  const size_t start = text.find_first_not_of(' ');
+  if (start == std::string_view::npos) return std::string();
+  return std::string(text.substr(start, text.find_last_not_of(' ') + 1 - start));
 }
 
 std::string CleanValue(std::string_view text) {

@@ -1,5 +1,7 @@
 #include "data/record.h"
 
+#include <algorithm>
+
 namespace tellara {
 
 const std::array<FieldLayout, kFieldCount + 1> kRecordLayout = {{
@@ -59,14 +61,23 @@ std::string ContactRecord::Raw(Field f) const {
 }
 
 std::string ContactRecord::Get(Field f) const {
-  return TrimRight(Raw(f));
+  return std::string(View(f));
+}
+
+std::string_view ContactRecord::View(Field f) const {
+  const FieldLayout& at = kRecordLayout[FieldNumber(f)];
+  std::string_view text(bytes.data() + at.offset, static_cast<size_t>(at.width));
+  const size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
 }
 
 void ContactRecord::Set(Field f, std::string_view text) {
   const FieldLayout& at = kRecordLayout[FieldNumber(f)];
-  std::string value(text.substr(0, static_cast<size_t>(at.width)));
-  value.resize(static_cast<size_t>(at.width), ' ');
-  bytes.replace(static_cast<size_t>(at.offset), value.size(), value);
+  const size_t width = static_cast<size_t>(at.width);
+  const size_t kept = std::min(text.size(), width);
+  char* field = bytes.data() + at.offset;
+  std::copy_n(text.data(), kept, field);
+  std::fill(field + kept, field + width, ' ');
 }
 
 bool IsDatePart(int i) {
@@ -81,8 +92,12 @@ bool IsDatePart(int i) {
 void StoreTypedText(ContactRecord& record, Field f, std::string_view text) {
   const int i = FieldNumber(f);
   const bool upperCased = (i >= 17 && i <= 20) || (i >= 25 && i <= 28);
-  const std::string trimmed = TrimLeft(text);
-  record.Set(f, upperCased ? UpperCase(trimmed) : trimmed);
+  text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+  if (upperCased) {
+    record.Set(f, UpperCase(text));
+  } else {
+    record.Set(f, text);
+  }
 }
 
 void FillPlaceholders(ContactRecord& record) {

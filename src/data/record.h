@@ -90,6 +90,8 @@ struct ContactRecord {
   std::string Raw(Field f) const;
   // The field's text without trailing blanks, as readers show and compare it.
   std::string Get(Field f) const;
+  // The same text as a view into the record, for passes that copy nothing.
+  std::string_view View(Field f) const;
   // Stores `text` left-justified, blank-filled and cut to the field's width.
   void Set(Field f, std::string_view text);
   // The record is marked deleted (its last name begins with the deleted mark).

@@ -116,7 +116,11 @@ std::optional<char32_t> NextUtf8(std::string_view text, size_t* at) {
 
 bool IsUtf8(std::string_view bytes) {
   for (size_t at = 0; at < bytes.size();) {
-    if (!NextUtf8(bytes, &at)) return false;
+    if (static_cast<unsigned char>(bytes[at]) < 0x80) {
+      ++at;
+    } else if (!NextUtf8(bytes, &at)) {
+      return false;
+    }
   }
   return true;
 }
@@ -170,20 +174,39 @@ std::string ToUtf8(std::string_view bytes, Charset charset) {
 std::string Cp437TextToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (unsigned char c : text) {
-    if (c >= 32 && c < 127) {
-      out += static_cast<char>(c);
-    } else {
-      platform::AppendUtf8(out, platform::Cp437ToUnicode(c));
-    }
-  }
+  AppendCp437AsUtf8(out, text);
   return out;
+}
+
+void AppendCp437AsUtf8(std::string& out, std::string_view text) {
+  size_t run = 0;  // the start of the printable ASCII not yet appended, which is itself
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 32 && c < 127) continue;
+    out.append(text.substr(run, i - run));
+    platform::AppendUtf8(out, platform::Cp437ToUnicode(c));
+    run = i + 1;
+  }
+  out.append(text.substr(run));
 }
 
 std::string Utf8ToCp437(std::string_view utf8, std::vector<Substitution>* substitutions) {
   std::string out;
   out.reserve(utf8.size());
   for (size_t at = 0; at < utf8.size();) {
+    // Printable ASCII that no combining accent follows (U+0300 to U+036F
+    // begin with 0xCC or 0xCD) is itself.
+    size_t run = at;
+    while (run < utf8.size() && static_cast<unsigned char>(utf8[run]) >= 32 &&
+           static_cast<unsigned char>(utf8[run]) < 127) {
+      ++run;
+    }
+    if (run < utf8.size() && run > at && (utf8[run] == '\xCC' || utf8[run] == '\xCD')) --run;
+    if (run > at) {
+      out.append(utf8.substr(at, run - at));
+      at = run;
+      continue;
+    }
     const size_t start = at;
     const std::optional<char32_t> read = NextUtf8(utf8, &at);
     if (!read) {

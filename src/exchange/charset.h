@@ -22,6 +22,8 @@ std::string ToUtf8(std::string_view bytes, Charset charset);
 // Code page 437 text as UTF-8: every code becomes the glyph it shows on a PC
 // screen, so that no control character reaches the file.
 std::string Cp437TextToUtf8(std::string_view text);
+// The same, appended to `out`.
+void AppendCp437AsUtf8(std::string& out, std::string_view text);
 
 // A character that code page 437 lacks and what was stored for it.
 struct Substitution {

@@ -1,12 +1,15 @@
 #include "exchange/csv.h"
 
+#include <algorithm>
+
 namespace tellara {
 namespace {
 
 // A value is quoted when it holds a separator, a quote or a line end, or
 // begins with a blank that a spreadsheet could drop.
 bool NeedsQuotes(std::string_view value) {
-  return value.find_first_of(",\"\r\n") != std::string_view::npos ||
+  return std::any_of(value.begin(), value.end(),
+                     [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; }) ||
          (!value.empty() && value.front() == ' ');
 }
 

@@ -37,7 +37,10 @@ std::string ContactsToCsv(const std::vector<ContactRecord>& records) {
   for (int i = 1; i <= kFieldCount; ++i) values.push_back(FieldName(FieldAt(i)));
   AppendCsvRow(out, values);
   for (const ContactRecord& r : records) {
-    for (int i = 1; i <= kFieldCount; ++i) values[i - 1] = Cp437TextToUtf8(r.Get(FieldAt(i)));
+    for (int i = 1; i <= kFieldCount; ++i) {
+      values[i - 1].clear();
+      AppendCp437AsUtf8(values[i - 1], r.View(FieldAt(i)));
+    }
     AppendCsvRow(out, values);
   }
   return out;

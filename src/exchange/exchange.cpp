@@ -68,6 +68,7 @@ ContactsRead ReadContacts(std::string_view bytes) {
   if (LooksLikeVcard(bytes)) {
     const VcardFile file = ReadVcards(bytes);
     if (file.damage) return damaged(*file.damage);
+    read.contacts.reserve(file.cards.size());
     for (const Vcard& card : file.cards) read.contacts.push_back(ContactFromVcard(card));
     return read;
   }

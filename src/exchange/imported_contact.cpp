@@ -1,6 +1,6 @@
 #include "exchange/imported_contact.h"
 
-#include <cstdio>
+#include <algorithm>
 
 #include "core/dates.h"
 
@@ -10,13 +10,13 @@ namespace {
 constexpr size_t kShownCharacters = 40;  // the longest value a note shows whole
 
 // A number in `digits` digits with leading zeros.
+}  // namespace
+
 std::string Digits(int n, int digits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%0*d", digits, n);
+  std::string text(static_cast<size_t>(digits), '0');
+  for (size_t i = text.size(); i-- > 0 && n > 0; n /= 10) text[i] = static_cast<char>('0' + n % 10);
   return text;
 }
-
-}  // namespace
 
 bool IsDate(const ExchangeDate& date) {
   // Without a year, 29 February is a date: the year is taken to be a leap year.
@@ -25,9 +25,11 @@ bool IsDate(const ExchangeDate& date) {
 }
 
 void ContactBuilder::Store(Field f, std::string_view text) {
-  std::string value = TrimLeft(Utf8ToCp437(text, &substitutions_));
+  const std::string cp437 = Utf8ToCp437(text, &substitutions_);
+  std::string_view value = cp437;
+  value.remove_prefix(std::min(value.find_first_not_of(' '), value.size()));
+  value = value.substr(0, value.find_last_not_of(' ') + 1);
   const size_t width = static_cast<size_t>(kRecordLayout[FieldNumber(f)].width);
-  value = TrimRight(value);
   if (value.size() > width) {
     Note(std::string(FieldName(f)) + " cut to " + std::to_string(width) +
          " characters, leaving out " + Quoted(Cp437TextToUtf8(value.substr(width))));

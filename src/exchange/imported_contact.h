@@ -28,6 +28,9 @@ inline constexpr std::array<const char*, 6> kDateNames = {
     "birthday",           "anniversary",        "spouse's birthday",
     "Other 1's birthday", "Other 2's birthday", "Other 3's birthday"};
 
+// `n` in `digits` digits with leading zeros (0 to 9999 as dates have them).
+std::string Digits(int n, int digits);
+
 // Whether the month and day make a date (29 February with any year or none).
 bool IsDate(const ExchangeDate& date);
 
@@ -40,7 +43,7 @@ class ContactBuilder {
   // than the field is cut, with a note.
   void Store(Field f, std::string_view text);
   // Whether field `f` holds something already.
-  bool Holds(Field f) const { return !contact_.record.Get(f).empty(); }
+  bool Holds(Field f) const { return !contact_.record.View(f).empty(); }
   // Stores a date that IsDate accepts: month and day in two digits, the year
   // in four, or blank when there is none.
   void StoreDate(const DateFields& fields, const ExchangeDate& date);

@@ -1,5 +1,6 @@
 #include "exchange/vcard.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "core/text.h"
@@ -20,22 +21,43 @@ std::vector<PhysicalLine> SplitLines(std::string_view bytes) {
   std::vector<PhysicalLine> lines;
   int number = 1;
   size_t start = 0;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != '\r' && bytes[i] != '\n') continue;
-    lines.push_back({bytes.substr(start, i - start), number++});
-    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    start = i + 1;
+  lines.reserve(bytes.size() / 32);
+  while (start < bytes.size()) {
+    const std::string_view rest = bytes.substr(start);
+    size_t end = rest.find('\n');
+    const size_t cr = rest.substr(0, end).find('\r');
+    size_t next = end == std::string_view::npos ? rest.size() : end + 1;
+    if (cr != std::string_view::npos) {  // CR LF, or a CR alone
+      next = cr + 1 == end ? end + 1 : cr + 1;
+      end = cr;
+    } else if (end == std::string_view::npos) {
+      end = rest.size();
+    }
+    lines.push_back({rest.substr(0, end), number++});
+    start += next;
   }
-  if (start < bytes.size()) lines.push_back({bytes.substr(start), number});
   return lines;
+}
+
+// The text without the blanks at its ends.
+std::string_view Trimmed(std::string_view text) {
+  const size_t start = text.find_first_not_of(' ');
+  if (start == std::string_view::npos) return {};
+  return text.substr(start, text.find_last_not_of(' ') + 1 - start);
 }
 
 bool IsBlank(std::string_view text) {
   return text.find_first_not_of(" \t") == std::string_view::npos;
 }
 
+char AsciiUpper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return UpperCase(a) == UpperCase(b);
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return AsciiUpper(x) == AsciiUpper(y);
+         });
 }
 
 // The position of the colon that ends the name and parameters, outside
@@ -95,17 +117,17 @@ bool IsBase64Line(std::string_view text) {
 }
 
 // A parameter value with its enclosing quotes removed.
-std::string Unquoted(std::string_view value) {
+std::string_view Unquoted(std::string_view value) {
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
     value = value.substr(1, value.size() - 2);
   }
-  return std::string(value);
+  return value;
 }
 
 // The words of a bare 2.1 parameter that name an encoding rather than a type.
 bool IsEncodingWord(std::string_view word) {
-  const std::string upper = UpperCase(word);
-  return upper == "QUOTED-PRINTABLE" || upper == "BASE64" || upper == "8BIT" || upper == "7BIT";
+  return EqualsIgnoringCase(word, "QUOTED-PRINTABLE") || EqualsIgnoringCase(word, "BASE64") ||
+         EqualsIgnoringCase(word, "8BIT") || EqualsIgnoringCase(word, "7BIT");
 }
 
 // "group.NAME;params:value" taken apart and decoded; false when the line has
@@ -123,10 +145,11 @@ bool ParseProperty(std::string_view line, int number, VcardProperty* out) {
     out->group = UpperCase(name.substr(0, dot));
     name = name.substr(dot + 1);
   }
-  out->name = UpperCase(Trim(name));
+  out->name = UpperCase(Trimmed(name));
   out->line = number;
 
   // Parameters, separated by semicolons outside quotes.
+  out->params.reserve(static_cast<size_t>(std::count(head.begin(), head.end(), ';')));
   for (size_t at = nameEnd; at != std::string_view::npos && at < head.size();) {
     size_t end = at + 1;
     bool quoted = false;
@@ -138,26 +161,26 @@ bool ParseProperty(std::string_view line, int number, VcardProperty* out) {
     const size_t equals = param.find('=');
     if (equals == std::string_view::npos) {
       if (!IsBlank(param)) {
-        out->params.emplace_back(IsEncodingWord(param) ? "ENCODING" : "TYPE",
-                                 std::string(Trim(param)));
+        out->params.emplace_back(IsEncodingWord(param) ? "ENCODING" : "TYPE", Trimmed(param));
       }
     } else {
-      out->params.emplace_back(UpperCase(Trim(param.substr(0, equals))),
-                               Unquoted(Trim(param.substr(equals + 1))));
+      out->params.emplace_back(UpperCase(Trimmed(param.substr(0, equals))),
+                               Unquoted(Trimmed(param.substr(equals + 1))));
     }
     at = end < head.size() ? end : std::string_view::npos;
   }
 
-  const std::string encoding = UpperCase(out->Param("ENCODING"));
-  if (encoding == "B" || encoding == "BASE64") {
+  if (out->ParamIs("ENCODING", "B") || out->ParamIs("ENCODING", "BASE64")) {
     out->binary = true;
-    out->value = std::string(raw);
+    out->value = raw;
     return true;
   }
-  const std::string bytes = encoding == "QUOTED-PRINTABLE" || encoding == "QP"
-                                ? DecodeQuotedPrintable(raw)
-                                : std::string(raw);
-  out->value = ToUtf8(bytes, CharsetNamed(out->Param("CHARSET")));
+  const Charset charset = CharsetNamed(out->Param("CHARSET"));
+  if (out->ParamIs("ENCODING", "QUOTED-PRINTABLE") || out->ParamIs("ENCODING", "QP")) {
+    out->value = ToUtf8(DecodeQuotedPrintable(raw), charset);
+  } else {
+    out->value = ToUtf8(raw, charset);
+  }
   return true;
 }
 
@@ -186,34 +209,50 @@ std::string Unescape(std::string_view value) {
 
 // Splits at `separator` where it is not escaped; the pieces keep their escapes.
 std::vector<std::string> SplitUnescaped(std::string_view value, char separator) {
-  std::vector<std::string> pieces(1);
+  std::vector<std::string> pieces;
+  pieces.reserve(static_cast<size_t>(std::count(value.begin(), value.end(), separator)) + 1);
+  size_t start = 0;
   for (size_t i = 0; i < value.size(); ++i) {
-    if (value[i] == '\\' && i + 1 < value.size()) {
-      pieces.back() += value[i];
-      pieces.back() += value[++i];
+    if (value[i] == '\\') {
+      ++i;  // the escaped character is part of the piece
     } else if (value[i] == separator) {
-      pieces.emplace_back();
-    } else {
-      pieces.back() += value[i];
+      pieces.emplace_back(value.substr(start, i - start));
+      start = i + 1;
     }
   }
+  pieces.emplace_back(value.substr(std::min(start, value.size())));
   return pieces;
 }
 
 }  // namespace
 
-std::string VcardProperty::Param(std::string_view param) const {
+bool IsListOrEscaped(std::string_view value) {
+  return std::any_of(value.begin(), value.end(), [](char c) { return c == '\\' || c == ','; });
+}
+
+std::string_view VcardProperty::Param(std::string_view param) const {
   for (const auto& [key, value] : params) {
     if (key == param) return value;
   }
-  return "";
+  return {};
+}
+
+bool VcardProperty::ParamIs(std::string_view param, std::string_view value) const {
+  return EqualsIgnoringCase(Param(param), value);
 }
 
 bool VcardProperty::HasType(std::string_view type) const {
   for (const auto& [key, value] : params) {
     if (key != "TYPE") continue;
-    for (const std::string& word : SplitUnescaped(value, ',')) {
-      if (EqualsIgnoringCase(Trim(Unquoted(Trim(word))), type)) return true;
+    // The words of the list, each without blanks and quotes around it.
+    std::string_view rest = value;
+    while (!rest.empty()) {
+      const size_t comma = rest.find(',');
+      std::string_view word = rest.substr(0, comma);
+      rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+      while (!word.empty() && (word.front() == ' ' || word.front() == '"')) word.remove_prefix(1);
+      while (!word.empty() && (word.back() == ' ' || word.back() == '"')) word.remove_suffix(1);
+      if (EqualsIgnoringCase(word, type)) return true;
     }
   }
   return false;
@@ -221,11 +260,11 @@ bool VcardProperty::HasType(std::string_view type) const {
 
 bool LooksLikeVcard(std::string_view bytes) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  for (const PhysicalLine& line : SplitLines(bytes)) {
-    if (IsBlank(line.text)) continue;
-    return EqualsIgnoringCase(Trim(line.text), "BEGIN:VCARD");
-  }
-  return false;
+  const size_t start = bytes.find_first_not_of(" \t\r\n");
+  if (start == std::string_view::npos) return false;
+  bytes.remove_prefix(start);
+  const std::string_view line = bytes.substr(0, std::min(bytes.find('\r'), bytes.find('\n')));
+  return EqualsIgnoringCase(Trimmed(line), "BEGIN:VCARD");
 }
 
 VcardFile ReadVcards(std::string_view bytes) {
@@ -243,20 +282,26 @@ VcardFile ReadVcards(std::string_view bytes) {
   bool afterBinary = false;  // the last property was base64 data
   for (size_t i = 0; i < lines.size(); ++i) {
     const int number = lines[i].number;
-    std::string text(lines[i].text);
     // Folded lines go on after a blank or a tab; a quoted-printable value
-    // ending in "=" goes on in the next line.
-    const bool quotedPrintable = SaysQuotedPrintable(text);
+    // ending in "=" goes on in the next line. Only such a line is copied.
+    std::string_view text = lines[i].text;
+    std::string joined;
+    std::optional<bool> quotedPrintable;  // looked at only for a line ending in "="
     while (i + 1 < lines.size()) {
       const std::string_view next = lines[i + 1].text;
-      if (!next.empty() && (next[0] == ' ' || next[0] == '\t')) {
-        text += next.substr(1);
-      } else if (quotedPrintable && !text.empty() && text.back() == '=') {
-        text.pop_back();
-        text += next;
-      } else {
-        break;
+      const bool folded = !next.empty() && (next[0] == ' ' || next[0] == '\t');
+      if (!folded && !text.empty() && text.back() == '=' && !quotedPrintable) {
+        quotedPrintable = SaysQuotedPrintable(text);
       }
+      if (!folded && !(text.ends_with('=') && quotedPrintable.value_or(false))) break;
+      if (joined.empty()) joined = text;
+      if (folded) {
+        joined += next.substr(1);
+      } else {
+        joined.pop_back();
+        joined += next;
+      }
+      text = joined;
       ++i;
     }
     if (IsBlank(text)) continue;
@@ -271,6 +316,7 @@ VcardFile ReadVcards(std::string_view bytes) {
       if (begins) {
         inCard = true;
         file.cards.push_back(Vcard{number, {}});
+        file.cards.back().properties.reserve(24);
         afterBinary = false;
         continue;
       }
@@ -307,6 +353,7 @@ VcardFile ReadVcards(std::string_view bytes) {
 }
 
 std::string VcardText(std::string_view value) {
+  if (value.find('\\') == std::string_view::npos) return std::string(value);
   return Unescape(value);
 }
 
@@ -315,6 +362,7 @@ std::vector<std::string> VcardComponents(std::string_view value) {
 }
 
 std::vector<std::string> VcardList(std::string_view value) {
+  if (!IsListOrEscaped(value)) return {std::string(value)};
   std::vector<std::string> items = SplitUnescaped(value, ',');
   for (std::string& item : items) item = Unescape(item);
   return items;
@@ -323,17 +371,21 @@ std::vector<std::string> VcardList(std::string_view value) {
 std::string VcardEscape(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) {
-    if (c == '\\' || c == ',' || c == ';') {
-      out += '\\';
-      out += c;
-    } else if (c == '\n') {
-      out += "\\n";
-    } else {
-      out += c;
-    }
-  }
+  AppendVcardEscaped(out, text);
   return out;
+}
+
+void AppendVcardEscaped(std::string& out, std::string_view text) {
+  size_t run = 0;  // the start of what is not yet appended
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\\' && c != ',' && c != ';' && c != '\n') continue;
+    out.append(text.substr(run, i - run));
+    out += '\\';
+    out += c == '\n' ? 'n' : c;
+    run = i + 1;
+  }
+  out.append(text.substr(run));
 }
 
 void AppendVcardLine(std::string& out, std::string_view line) {

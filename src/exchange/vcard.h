@@ -29,7 +29,9 @@ struct VcardProperty {
   int line = 0;         // the line of the file where the property begins
 
   // The first value of the parameter, or "" when it is not there.
-  std::string Param(std::string_view param) const;
+  std::string_view Param(std::string_view param) const;
+  // Whether that value is `value`, without regard to case.
+  bool ParamIs(std::string_view param, std::string_view value) const;
   // Whether TYPE (as a parameter, a list or a bare 2.1 word) holds `type`,
   // without regard to case.
   bool HasType(std::string_view type) const;
@@ -61,8 +63,14 @@ std::vector<std::string> VcardComponents(std::string_view value);
 // commas that are not escaped, each as text.
 std::vector<std::string> VcardList(std::string_view value);
 
+// Whether a value holds a comma or an escape, and so needs VcardList to
+// be read as a list.
+bool IsListOrEscaped(std::string_view value);
+
 // A text as a vCard value: backslash, comma, semicolon and line ends escaped.
 std::string VcardEscape(std::string_view text);
+// The same, appended to `out`.
+void AppendVcardEscaped(std::string& out, std::string_view text);
 // Appends the content line `line` (name, parameters, colon and value, in
 // UTF-8) folded at 75 octets, never inside a character, each line ended by
 // CR LF.

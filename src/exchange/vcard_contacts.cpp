@@ -19,98 +19,89 @@ struct Address {
   const char* type;  // the TYPE the card gives it
   Field street1, street2, city, state, zip, phone, fax, emailOther;
   const char* otherProperty;  // Email/Other text that is neither an e-mail address nor a number
+  // The properties written for it: the address, phone, fax, and Email/Other
+  // as an e-mail address or a cell phone number.
+  const char *adr, *voice, *faxLine, *email, *cell;
 };
 constexpr Address kAddresses[] = {
     {"home", Field::homeStreet1, Field::homeStreet2, Field::homeCity, Field::homeState,
      Field::homeZip, Field::homePhone, Field::homeFax, Field::homeEmailOther,
-     "X-TELLARA-HOME-OTHER"},
+     "X-TELLARA-HOME-OTHER", "ADR;TYPE=home", "TEL;TYPE=home,voice", "TEL;TYPE=home,fax",
+     "EMAIL;TYPE=home", "TEL;TYPE=home,cell"},
     {"work", Field::workStreet1, Field::workStreet2, Field::workCity, Field::workState,
      Field::workZip, Field::workPhone, Field::workFax, Field::workEmailOther,
-     "X-TELLARA-WORK-OTHER"},
+     "X-TELLARA-WORK-OTHER", "ADR;TYPE=work", "TEL;TYPE=work,voice", "TEL;TYPE=work,fax",
+     "EMAIL;TYPE=work", "TEL;TYPE=work,cell"},
 };
 
 // The spouse and the three others: their names and birthdays. The index of
 // a relative's birthday in kRecordDates is its index here plus 2.
 struct Relative {
   Field name;
+  const char* related;           // the RELATED a name travels as (with the Other's number)
   const char* placeholder;       // what the record form stores for a birthday without a name
   const char* nameProperty;      // where the placeholder travels
   const char* birthdayProperty;  // where the birthday travels
 };
 constexpr std::array<Relative, 4> kRelatives = {{
-    {Field::spouseName, "{Spouse}", "X-TELLARA-SPOUSE", "X-TELLARA-SPOUSE-BDAY"},
-    {Field::other1Name, "{Other 1}", "X-TELLARA-OTHER1", "X-TELLARA-OTHER1-BDAY"},
-    {Field::other2Name, "{Other 2}", "X-TELLARA-OTHER2", "X-TELLARA-OTHER2-BDAY"},
-    {Field::other3Name, "{Other 3}", "X-TELLARA-OTHER3", "X-TELLARA-OTHER3-BDAY"},
+    {Field::spouseName, "RELATED;TYPE=spouse;VALUE=text", "{Spouse}", "X-TELLARA-SPOUSE",
+     "X-TELLARA-SPOUSE-BDAY"},
+    {Field::other1Name, "RELATED;TYPE=kin;VALUE=text;X-TELLARA-OTHER=1", "{Other 1}",
+     "X-TELLARA-OTHER1", "X-TELLARA-OTHER1-BDAY"},
+    {Field::other2Name, "RELATED;TYPE=kin;VALUE=text;X-TELLARA-OTHER=2", "{Other 2}",
+     "X-TELLARA-OTHER2", "X-TELLARA-OTHER2-BDAY"},
+    {Field::other3Name, "RELATED;TYPE=kin;VALUE=text;X-TELLARA-OTHER=3", "{Other 3}",
+     "X-TELLARA-OTHER3", "X-TELLARA-OTHER3-BDAY"},
 }};
 constexpr const Relative& kSpouse = kRelatives[0];
-constexpr const char* kOtherPlace =
-    "X-TELLARA-OTHER";  // the parameter that keeps an Other's number
+constexpr const char* kOtherPlace = "X-TELLARA-OTHER";  // the parameter of an Other's number
 
 // The properties vendors write for the anniversary, the spouse and the
 // children where vCard 3.0 has none.
-constexpr const char* kAnniversaryProperties[] = {
+constexpr std::string_view kAnniversaryProperties[] = {
     "ANNIVERSARY", "X-ANNIVERSARY", "X-EVOLUTION-ANNIVERSARY", "X-KADDRESSBOOK-X-ANNIVERSARY",
     "X-MS-ANNIVERSARY"};
-constexpr const char* kSpouseProperties[] = {"X-SPOUSE", "X-EVOLUTION-SPOUSE",
-                                             "X-KADDRESSBOOK-X-SPOUSESNAME", "X-MS-SPOUSE"};
-constexpr const char* kChildProperties[] = {"X-CHILD", "X-CHILDREN", "X-MS-CHILD"};
+constexpr std::string_view kSpouseProperties[] = {"X-SPOUSE", "X-EVOLUTION-SPOUSE",
+                                                  "X-KADDRESSBOOK-X-SPOUSESNAME", "X-MS-SPOUSE"};
+constexpr std::string_view kChildProperties[] = {"X-CHILD", "X-CHILDREN", "X-MS-CHILD"};
 // RELATED types and Apple's labels (_$!<Child>!$_) that name family.
-constexpr const char* kSpouseWords[] = {"SPOUSE", "PARTNER", "HUSBAND", "WIFE"};
-constexpr const char* kRelativeWords[] = {"CHILD",  "KIN",    "SON",     "DAUGHTER", "PARENT",
-                                          "MOTHER", "FATHER", "SIBLING", "BROTHER",  "SISTER"};
+constexpr std::string_view kSpouseWords[] = {"SPOUSE", "PARTNER", "HUSBAND", "WIFE"};
+constexpr std::string_view kRelativeWords[] = {"CHILD",  "KIN",    "SON",     "DAUGHTER", "PARENT",
+                                               "MOTHER", "FATHER", "SIBLING", "BROTHER",  "SISTER"};
 
 // Properties that hold nothing a record keeps and lose nothing when left
 // out: the card's own bookkeeping, and what other properties hold already.
-constexpr const char* kSilentProperties[] = {"VERSION",
-                                             "PRODID",
-                                             "REV",
-                                             "UID",
-                                             "KIND",
-                                             "CLIENTPIDMAP",
-                                             "LABEL",
-                                             "NAME",
-                                             "SOURCE",
-                                             "X-ABLABEL",
-                                             "X-ABADR",
-                                             "X-ABUID",
-                                             "X-ABSHOWAS",
-                                             "SORT-STRING",
-                                             "MAILER",
-                                             "X-PHONETIC-FIRST-NAME",
-                                             "X-PHONETIC-LAST-NAME"};
+constexpr std::string_view kSilentProperties[] = {"VERSION",
+                                                  "PRODID",
+                                                  "REV",
+                                                  "UID",
+                                                  "KIND",
+                                                  "CLIENTPIDMAP",
+                                                  "LABEL",
+                                                  "NAME",
+                                                  "SOURCE",
+                                                  "X-ABLABEL",
+                                                  "X-ABADR",
+                                                  "X-ABUID",
+                                                  "X-ABSHOWAS",
+                                                  "SORT-STRING",
+                                                  "MAILER",
+                                                  "X-PHONETIC-FIRST-NAME",
+                                                  "X-PHONETIC-LAST-NAME"};
 
 template <size_t N>
-bool OneOf(std::string_view word, const char* const (&words)[N]) {
-  return std::any_of(std::begin(words), std::end(words), [&](const char* w) { return word == w; });
-}
-
-std::string Digits(long n, int digits) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%0*ld", digits, n);
-  return text;
+bool OneOf(std::string_view word, const std::string_view (&words)[N]) {
+  return std::find(std::begin(words), std::end(words), word) != std::end(words);
 }
 
 // ---------------------------------------------------------------- writing
 
-// A field as an escaped vCard value.
-std::string Value(const ContactRecord& r, Field f) {
-  return VcardEscape(Cp437TextToUtf8(r.Get(f)));
-}
-
-void Put(std::string& out, std::string_view head, std::string_view value) {
-  std::string line(head);
-  line += ':';
-  line += value;
-  AppendVcardLine(out, line);
-}
-
 // A stored date as a vCard date: yyyymmdd, or --mmdd without a year; ""
 // when there is no date.
 std::string DateValue(const ContactRecord& r, const DateFields& d) {
-  const ExchangeDate date{static_cast<int>(NumericValue(r.Raw(d.month))),
-                          static_cast<int>(NumericValue(r.Raw(d.day))),
-                          static_cast<int>(NumericValue(r.Raw(d.year)))};
+  const ExchangeDate date{static_cast<int>(NumericValue(r.View(d.month))),
+                          static_cast<int>(NumericValue(r.View(d.day))),
+                          static_cast<int>(NumericValue(r.View(d.year)))};
   if (!IsDate(date)) return "";
   const std::string monthDay = Digits(date.month, 2) + Digits(date.day, 2);
   return date.year > 0 ? Digits(date.year, 4) + monthDay : "--" + monthDay;
@@ -129,83 +120,112 @@ bool LooksLikePhone(std::string_view text) {
   return digits >= 3;
 }
 
-void PutAddress(std::string& out, const ContactRecord& r, const Address& a) {
-  bool any = false;
-  for (Field f : {a.street1, a.street2, a.city, a.state, a.zip}) any = any || !r.Get(f).empty();
-  const std::string type = std::string(";TYPE=") + a.type;
-  if (any) {
-    // PO box; extended address; street; locality; region; postal code; country
-    Put(out, "ADR" + type,
-        ";" + Value(r, a.street2) + ";" + Value(r, a.street1) + ";" + Value(r, a.city) + ";" +
-            Value(r, a.state) + ";" + Value(r, a.zip) + ";");
+// Writes the content lines of one record's card, each built in one buffer:
+// Line(head), then its values, then End().
+class CardWriter {
+ public:
+  CardWriter(std::string& out, const ContactRecord& r) : out_(out), r_(r) {}
+
+  bool Holds(Field f) const { return !r_.View(f).empty(); }
+  CardWriter& Line(std::string_view head) {
+    line_.assign(head);
+    line_ += ':';
+    return *this;
   }
-  if (!r.Get(a.phone).empty()) Put(out, "TEL" + type + ",voice", Value(r, a.phone));
-  if (!r.Get(a.fax).empty()) Put(out, "TEL" + type + ",fax", Value(r, a.fax));
-  const std::string other = r.Get(a.emailOther);
+  // A code page 437 text as an escaped value.
+  CardWriter& Value(std::string_view cp437) {
+    utf8_.clear();
+    AppendCp437AsUtf8(utf8_, cp437);
+    AppendVcardEscaped(line_, utf8_);
+    return *this;
+  }
+  CardWriter& Value(Field f) { return Value(r_.View(f)); }
+  // Text written as it is: separators, dates.
+  CardWriter& Raw(std::string_view text) {
+    line_ += text;
+    return *this;
+  }
+  void End() { AppendVcardLine(out_, line_); }
+  // The line of one field, when it holds something.
+  void FieldLine(std::string_view head, Field f) {
+    if (Holds(f)) Line(head).Value(f).End();
+  }
+  void DateLine(std::string_view head, const DateFields& d) {
+    const std::string date = DateValue(r_, d);
+    if (!date.empty()) Line(head).Raw(date).End();
+  }
+
+ private:
+  std::string& out_;
+  const ContactRecord& r_;
+  std::string line_;
+  std::string utf8_;
+};
+
+void PutAddress(CardWriter& w, const ContactRecord& r, const Address& a) {
+  if (w.Holds(a.street1) || w.Holds(a.street2) || w.Holds(a.city) || w.Holds(a.state) ||
+      w.Holds(a.zip)) {
+    // PO box; extended address; street; locality; region; postal code; country
+    w.Line(a.adr).Raw(";").Value(a.street2).Raw(";").Value(a.street1).Raw(";");
+    w.Value(a.city).Raw(";").Value(a.state).Raw(";").Value(a.zip).Raw(";").End();
+  }
+  w.FieldLine(a.voice, a.phone);
+  w.FieldLine(a.faxLine, a.fax);
+  const std::string_view other = r.View(a.emailOther);
   if (other.empty()) return;
   if (LooksLikeEmail(other)) {
-    Put(out, "EMAIL" + type, Value(r, a.emailOther));
+    w.FieldLine(a.email, a.emailOther);
   } else if (LooksLikePhone(other)) {
-    Put(out, "TEL" + type + ",cell", Value(r, a.emailOther));
+    w.FieldLine(a.cell, a.emailOther);
   } else {
-    Put(out, a.otherProperty, Value(r, a.emailOther));
+    w.FieldLine(a.otherProperty, a.emailOther);
   }
 }
 
 // A relative's name as RELATED (or, for a placeholder, as TELLARA's own
 // property) and the birthday.
-void PutRelative(std::string& out, const ContactRecord& r, size_t i) {
+void PutRelative(CardWriter& w, const ContactRecord& r, size_t i) {
   const Relative& who = kRelatives[i];
-  const std::string name = r.Get(who.name);
-  if (name == who.placeholder) {
-    Put(out, who.nameProperty, Value(r, who.name));
-  } else if (!name.empty()) {
-    Put(out,
-        i == 0
-            ? std::string("RELATED;TYPE=spouse;VALUE=text")
-            : "RELATED;TYPE=kin;VALUE=text;" + std::string(kOtherPlace) + "=" + std::to_string(i),
-        Value(r, who.name));
-  }
-  const std::string birthday = DateValue(r, kRecordDates[i + 2]);
-  if (!birthday.empty()) Put(out, who.birthdayProperty, birthday);
+  const std::string_view name = r.View(who.name);
+  w.FieldLine(name == who.placeholder ? who.nameProperty : who.related, who.name);
+  w.DateLine(who.birthdayProperty, kRecordDates[i + 2]);
 }
 
 void PutCard(std::string& out, const ContactRecord& r) {
+  CardWriter w(out, r);
   AppendVcardLine(out, "BEGIN:VCARD");
   AppendVcardLine(out, "VERSION:4.0");
   std::string formatted;
   for (Field f : {Field::title, Field::firstMiddle, Field::lastName}) {
-    const std::string part = Trim(r.Get(f));
+    const std::string part = Trim(r.View(f));
     if (part.empty()) continue;
     if (!formatted.empty()) formatted += ' ';
     formatted += part;
   }
-  Put(out, "FN", VcardEscape(Cp437TextToUtf8(formatted)));
+  w.Line("FN").Value(formatted).End();
   // family; given; additional; prefix; suffix
-  Put(out, "N",
-      Value(r, Field::lastName) + ";" + Value(r, Field::firstMiddle) + ";;" +
-          Value(r, Field::title) + ";");
-  if (!r.Get(Field::nickname).empty()) Put(out, "NICKNAME", Value(r, Field::nickname));
-  if (!r.Get(Field::who).empty()) Put(out, "X-TELLARA-WHO", Value(r, Field::who));
-  const std::string birthday = DateValue(r, kRecordDates[0]);
-  if (!birthday.empty()) Put(out, "BDAY", birthday);
-  const std::string anniversary = DateValue(r, kRecordDates[1]);
-  if (!anniversary.empty()) Put(out, "ANNIVERSARY", anniversary);
-  if (!r.Get(Field::company).empty()) Put(out, "ORG", Value(r, Field::company));
-  if (!r.Get(Field::job).empty()) Put(out, "TITLE", Value(r, Field::job));
-  for (const Address& a : kAddresses) PutAddress(out, r, a);
-  for (size_t i = 0; i < kRelatives.size(); ++i) PutRelative(out, r, i);
-  if (!r.Get(Field::remarks).empty()) Put(out, "NOTE", Value(r, Field::remarks));
-  const std::string codes = r.Get(Field::codes);
-  if (!codes.empty()) {
-    std::string categories;
-    for (char code : codes) {
+  w.Line("N").Value(Field::lastName).Raw(";").Value(Field::firstMiddle).Raw(";;");
+  w.Value(Field::title).Raw(";").End();
+  w.FieldLine("NICKNAME", Field::nickname);
+  w.FieldLine("X-TELLARA-WHO", Field::who);
+  w.DateLine("BDAY", kRecordDates[0]);
+  w.DateLine("ANNIVERSARY", kRecordDates[1]);
+  w.FieldLine("ORG", Field::company);
+  w.FieldLine("TITLE", Field::job);
+  for (const Address& a : kAddresses) PutAddress(w, r, a);
+  for (size_t i = 0; i < kRelatives.size(); ++i) PutRelative(w, r, i);
+  w.FieldLine("NOTE", Field::remarks);
+  if (w.Holds(Field::codes)) {
+    w.Line("CATEGORIES");
+    bool first = true;
+    for (char code : r.View(Field::codes)) {
       if (code == ' ') continue;
-      if (!categories.empty()) categories += ',';
-      categories += VcardEscape(Cp437TextToUtf8(std::string(1, code)));
+      if (!first) w.Raw(",");
+      w.Value(std::string_view(&code, 1));
+      first = false;
     }
-    Put(out, "CATEGORIES", categories);
-    Put(out, "X-TELLARA-CODES", Value(r, Field::codes));
+    w.End();
+    w.FieldLine("X-TELLARA-CODES", Field::codes);
   }
   AppendVcardLine(out, "END:VCARD");
 }
@@ -233,6 +253,9 @@ std::string LabelWord(std::string_view label) {
 // A value on one line, for the fields that keep one: each line end (CR LF,
 // LF or CR) a blank.
 std::string OneLine(std::string_view text) {
+  if (std::none_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; })) {
+    return std::string(text);
+  }
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
@@ -257,13 +280,17 @@ std::string Joined(const std::vector<std::string>& items, const char* separator)
 // A component of a structured value as one text, its list items joined.
 std::string Component(const std::vector<std::string>& components, size_t i,
                       const char* separator = " ") {
-  return i < components.size() ? Joined(VcardList(components[i]), separator) : "";
+  if (i >= components.size()) return "";
+  const std::string& component = components[i];
+  // Most are plain text: no escape, so no list and no line end.
+  if (!IsListOrEscaped(component)) return Trim(component);
+  return Joined(VcardList(component), separator);
 }
 
 // A date of the forms vCards use: 19960415, 1996-04-15 (a time after it is
 // ignored), --0415, --04-15, and Apple's year 1604 for "no year".
 std::optional<ExchangeDate> ParseDate(const VcardProperty& p) {
-  if (UpperCase(p.Param("VALUE")) == "TEXT") return std::nullopt;
+  if (p.ParamIs("VALUE", "TEXT")) return std::nullopt;
   std::string text = Trim(p.value);
   text = text.substr(0, text.find_first_of("Tt"));
   bool noYear = false;
@@ -294,7 +321,7 @@ std::optional<ExchangeDate> ParseDate(const VcardProperty& p) {
 // is written " x102".
 std::string PhoneText(const VcardProperty& p) {
   std::string text = Trim(OneLine(VcardText(p.value)));
-  if (UpperCase(p.Param("VALUE")) != "URI") return text;
+  if (!p.ParamIs("VALUE", "URI")) return text;
   if (UpperCase(text.substr(0, 4)) == "TEL:") text = text.substr(4);
   const size_t params = text.find(';');
   if (params == std::string::npos) return text;
@@ -309,8 +336,8 @@ std::string PhoneText(const VcardProperty& p) {
 
 // A RELATED value that is a link (urn:uuid:..., mailto:...) names nobody.
 bool IsLink(const VcardProperty& p) {
-  if (UpperCase(p.Param("VALUE")) == "TEXT") return false;
-  if (UpperCase(p.Param("VALUE")) == "URI") return true;
+  if (p.ParamIs("VALUE", "TEXT")) return false;
+  if (p.ParamIs("VALUE", "URI")) return true;
   const std::string text = Trim(p.value);
   const size_t colon = text.find(':');
   if (colon == std::string::npos || colon == 0) return false;
@@ -509,9 +536,8 @@ void CardReader::ReadEmailOthers(const std::vector<const VcardProperty*>& others
     for (const VcardProperty* p : emails) {
       const Place place = PlaceOf(*p);
       if ((place != Place::either) != typed) continue;
-      std::string address = Trim(OneLine(VcardText(p->value)));
-      if (UpperCase(address.substr(0, 7)) == "MAILTO:") address = address.substr(7);
-      if (!StoreAt(place, home, work, address)) NoField(*p, ": the Email/Other fields are taken");
+      if (!StoreAt(place, home, work, VcardText(p->value)))
+        NoField(*p, ": the Email/Other fields are taken");
     }
   }
   // A cell phone goes where no e-mail address is: the work field for one
@@ -562,23 +588,18 @@ void CardReader::ReadCodes(const std::vector<const VcardProperty*>& categories) 
 }
 
 std::string CardReader::FamilyWord(const VcardProperty& p) const {
-  if (OneOf(p.name.c_str(), kSpouseProperties)) return "SPOUSE";
-  if (OneOf(p.name.c_str(), kChildProperties)) return "KIN";
-  std::vector<std::string> words;
-  if (p.name == "RELATED") {
-    for (const auto& [key, value] : p.params) {
-      if (key != "TYPE") continue;
-      for (const std::string& w : VcardList(value)) words.push_back(UpperCase(Trim(w)));
+  if (OneOf(p.name, kSpouseProperties)) return "SPOUSE";
+  if (OneOf(p.name, kChildProperties)) return "KIN";
+  // RELATED says it in its TYPE, Apple's related names in their label.
+  const auto names = [&](const auto& words) {
+    if (p.name == "RELATED") {
+      return std::any_of(std::begin(words), std::end(words),
+                         [&](std::string_view w) { return p.HasType(w); });
     }
-  } else if (p.name == "X-ABRELATEDNAMES") {
-    words.push_back(Label(p));
-  }
-  for (const std::string& w : words) {
-    if (OneOf(w.c_str(), kSpouseWords)) return "SPOUSE";
-  }
-  for (const std::string& w : words) {
-    if (OneOf(w.c_str(), kRelativeWords)) return "KIN";
-  }
+    return p.name == "X-ABRELATEDNAMES" && OneOf(Label(p), words);
+  };
+  if (names(kSpouseWords)) return "SPOUSE";
+  if (names(kRelativeWords)) return "KIN";
   return "";
 }
 
@@ -624,12 +645,12 @@ ImportedContact CardReader::Read() {
   const VcardProperty* fn = nullptr;
   const VcardProperty* job = nullptr;
   std::vector<const VcardProperty*> roles, addresses, phones, faxes, cells, emails, others,
-      categories, relatives, ownCodes;
+      categories, ownCodes;
+  std::vector<std::pair<std::string, const VcardProperty*>> relatives;  // family word, property
   std::vector<std::pair<const Relative*, const VcardProperty*>> ownNames;
   std::vector<std::string> nicknames, remarks;
   for (const VcardProperty& p : card_.properties) {
-    const std::string& name = p.name;
-    if (OneOf(name.c_str(), kSilentProperties)) continue;
+    const std::string_view name = p.name;
     if (name == "N" && n == nullptr) {
       n = &p;
     } else if (name == "FN") {
@@ -665,7 +686,7 @@ ImportedContact CardReader::Read() {
       others.push_back(&p);
     } else if (name == "BDAY") {
       ReadDate(p, 0);
-    } else if (OneOf(name.c_str(), kAnniversaryProperties) ||
+    } else if (OneOf(name, kAnniversaryProperties) ||
                (name == "X-ABDATE" && Label(p) == "ANNIVERSARY")) {
       ReadDate(p, 1);
     } else if (name == "NOTE") {
@@ -680,20 +701,20 @@ ImportedContact CardReader::Read() {
       ownNames.emplace_back(who, &p);
     } else if (const size_t which = BirthdayNamedBy(name); which != 0) {
       ReadDate(p, which);
-    } else if (!FamilyWord(p).empty()) {
-      relatives.push_back(&p);
-    } else {
+    } else if (std::string word = FamilyWord(p); !word.empty()) {
+      relatives.emplace_back(std::move(word), &p);
+    } else if (!OneOf(name, kSilentProperties)) {
       NoField(p);
     }
   }
   ReadName(n, fn);
   if (!nicknames.empty()) b_.Store(Field::nickname, Joined(nicknames, ", "));
-  if (job != nullptr) b_.Store(Field::job, Trim(OneLine(VcardText(job->value))));
+  if (job != nullptr) b_.Store(Field::job, VcardText(job->value));
   for (const VcardProperty* role : roles) {
     if (b_.Holds(Field::job)) {
       NoField(*role, ": the job is the TITLE");
     } else {
-      b_.Store(Field::job, Trim(OneLine(VcardText(role->value))));
+      b_.Store(Field::job, VcardText(role->value));
     }
   }
   for (bool typed : {true, false}) {
@@ -712,7 +733,7 @@ ImportedContact CardReader::Read() {
   }
   // The family: names the card gives, then the placeholders TELLARA wrote
   // for the people it has only a birthday of.
-  for (const VcardProperty* p : relatives) ReadRelative(*p, FamilyWord(*p));
+  for (const auto& [word, p] : relatives) ReadRelative(*p, word);
   for (const auto& [who, p] : ownNames) {
     if (!b_.Holds(who->name)) b_.Store(who->name, VcardText(p->value));
   }

@@ -1,0 +1,190 @@
+// What exchanging 1000 contacts costs: the export to vCard and to CSV and the
+// import of 1000 vCards into an empty directory, inside the process (CPU
+// time) and as whole runs of the program, process start included, beside a
+// run that only prints the version.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/program_reset.h"
+#include "data/data_file.h"
+#include "data/record.h"
+#include "exchange/exchange.h"
+#include "exchange/vcard_contacts.h"
+#include "platform/files.h"
+#include "platform/headless.h"
+#include "temp_dir.h"
+
+extern char** environ;
+
+using namespace tellara;
+
+namespace {
+
+constexpr int kContacts = 1000;
+
+// 1000 contacts with what a filled address book holds: names, one or two
+// addresses, phones, e-mail, a birthday, family, remarks, some accents.
+std::vector<ContactRecord> Contacts() {
+  const char* lasts[] = {"Smith",
+                         "M\x81ller",
+                         "van Dyke",
+                         "O'Hara",
+                         "Garc\xA1"
+                         "a",
+                         "Lee"};
+  const char* cities[] = {"Springfield", "Atlanta", "K\x94ln",
+                          "Montr\x82"
+                          "al"};
+  std::vector<ContactRecord> records;
+  for (int i = 0; i < kContacts; ++i) {
+    ContactRecord r;
+    const std::string n = std::to_string(i);
+    r.Set(Field::lastName, std::string(lasts[i % 6]) + n);
+    r.Set(Field::firstMiddle, "First " + n);
+    r.Set(Field::who, "colleague from the club");
+    r.Set(Field::birthMonth, "0" + std::to_string(1 + i % 9));
+    r.Set(Field::birthDay, "1" + std::to_string(i % 10));
+    r.Set(Field::birthYear, std::to_string(1940 + i % 60));
+    r.Set(Field::company, "Acme Widgets, Inc.");
+    r.Set(Field::job, "Engineer");
+    r.Set(Field::homeStreet1, n + " Main Street");
+    r.Set(Field::homeCity, cities[i % 4]);
+    r.Set(Field::homeState, "GA");
+    r.Set(Field::homeZip, "30303-" + n);
+    r.Set(Field::homePhone, "(404) 555-" + n);
+    r.Set(Field::homeEmailOther, "first" + n + "@example.com");
+    if (i % 2 == 0) {
+      r.Set(Field::workStreet1, "1 Commerce Plaza");
+      r.Set(Field::workStreet2, "Suite " + n);
+      r.Set(Field::workCity, "Atlanta");
+      r.Set(Field::workState, "GA");
+      r.Set(Field::workPhone, "(404) 555-9" + n);
+      r.Set(Field::workFax, "(404) 555-8" + n);
+    }
+    r.Set(Field::spouseName, "Partner " + n);
+    r.Set(Field::other1Name, "Child " + n);
+    r.Set(Field::remarks, "met at the conference; likes tea, not coffee");
+    r.Set(Field::codes, "AB");
+    records.push_back(r);
+  }
+  return records;
+}
+
+std::string FileOf(const std::vector<ContactRecord>& records) {
+  std::string bytes;
+  for (const ContactRecord& r : records) bytes += r.bytes;
+  return bytes;
+}
+
+// A directory holding zeb.dat with the 1000 contacts and their vCards.
+struct ExchangeDir : tellara::testing::TempDir {
+  ExchangeDir() : TempDir("tellara-exchange-bench") {
+    Write("zeb.dat", FileOf(Contacts()));
+    Write("contacts.vcf", ContactsToVcard(Contacts()));
+  }
+};
+
+// The program's state in `dir`, as the command-line modes have it.
+void Install(platform::HeadlessPlatform& hp, const std::string& dir) {
+  hp.Install(dir);
+  ResetProgramState();
+}
+
+void BM_Export(benchmark::State& state) {
+  const ExportFormat format = state.range(0) == 0 ? ExportFormat::vcard : ExportFormat::csv;
+  ExchangeDir dir;
+  platform::HeadlessPlatform hp;
+  Install(hp, dir.path());
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const ExchangeOutcome outcome = ExportContacts(format, "");
+    bytes = outcome.out.size();
+    benchmark::DoNotOptimize(outcome.out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+  state.SetLabel(format == ExportFormat::vcard ? "vCard, 1000 records" : "CSV, 1000 records");
+}
+BENCHMARK(BM_Export)->ArgName("csv")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The import of the 1000 vCards into a directory without zeb.dat; the new
+// zeb.dat is flushed to the disk, which the real time shows and the CPU
+// time does not.
+void BM_ImportVcards(benchmark::State& state) {
+  ExchangeDir dir;
+  platform::HeadlessPlatform hp;
+  Install(hp, dir.path());
+  for (auto _ : state) {
+    state.PauseTiming();
+    platform::DeleteFile("zeb.dat");
+    state.ResumeTiming();
+    const ExchangeOutcome outcome = ImportContacts("contacts.vcf", false);
+    if (outcome.status != 0) state.SkipWithError(outcome.error.c_str());
+  }
+  state.SetLabel("1000 vCards into an empty directory");
+}
+BENCHMARK(BM_ImportVcards)->Unit(benchmark::kMillisecond);
+
+// Reading and mapping the cards alone, without the files.
+void BM_ReadVcards(benchmark::State& state) {
+  const std::string cards = ContactsToVcard(Contacts());
+  for (auto _ : state) {
+    const ContactsRead read = ReadContacts(cards);
+    benchmark::DoNotOptimize(read.contacts.data());
+  }
+}
+BENCHMARK(BM_ReadVcards)->Unit(benchmark::kMillisecond);
+
+// One whole run of the program in `dir` with `args`, its standard output
+// thrown away; false when it could not be started or did not end with 0.
+bool RunProgram(const std::string& dir, const std::vector<std::string>& args) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  std::vector<char*> argv = {const_cast<char*>(TELLARA_BINARY)};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int started = posix_spawn(&pid, TELLARA_BINARY, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (started != 0) return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Whole runs, process start included: 0 --version (the start alone),
+// 1 --export vcard, 2 --export csv, 3 --import of the 1000 vCards into a
+// directory without zeb.dat.
+void BM_WholeRun(benchmark::State& state) {
+  const std::vector<std::vector<std::string>> runs = {
+      {"--version"}, {"--export", "vcard"}, {"--export", "csv"}, {"--import", "../contacts.vcf"}};
+  const std::vector<std::string>& args = runs[static_cast<size_t>(state.range(0))];
+  ExchangeDir dir;
+  const std::string empty = dir.File("empty");
+  ::mkdir(empty.c_str(), 0755);
+  const bool importing = args[0] == "--import";
+  const std::string where = importing ? empty : dir.path();
+  for (auto _ : state) {
+    if (importing) {
+      state.PauseTiming();
+      std::remove((empty + "/zeb.dat").c_str());
+      state.ResumeTiming();
+    }
+    if (!RunProgram(where, args)) state.SkipWithError("the run failed");
+  }
+  std::string label;
+  for (const std::string& a : args) label += (label.empty() ? "" : " ") + a;
+  state.SetLabel(label);
+}
+BENCHMARK(BM_WholeRun)->DenseRange(0, 3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
