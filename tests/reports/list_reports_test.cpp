@@ -11,43 +11,7 @@
 namespace tellara::testing {
 namespace {
 
-using Generator = void (*)(const ContactRecord&, ReportSink&);
-
-// A line of a list: `text` at `col`, the rest of the line after it.
-std::string FromColumn(int col, const std::string& text, const std::string& rest = "") {
-  return Repeat(' ', static_cast<size_t>(col - 1)) + text + rest;
-}
-// `left` filled with blanks up to just before column `col`, then `right`.
-std::string Columns(const std::string& left, int col, const std::string& right) {
-  std::string line = left;
-  line.resize(static_cast<size_t>(col - 1), ' ');
-  return line + right;
-}
-
-class ListReportsTest : public ReportTest {
- protected:
-  struct Output {
-    std::vector<std::string> text;
-    std::vector<std::string> paper;
-    int entries;
-  };
-  // The entries `generate` writes for `record` in a text file and on paper.
-  Output Entries(Generator generate, const ContactRecord& record) {
-    entryCount = 0;
-    {
-      TextFileSink file("LIST.TXT");
-      generate(record, file);
-      file.Finish();
-    }
-    const int entries = entryCount;
-    const size_t printedBefore = Printed().size();
-    PrinterSink paper(kReportPageFormat);
-    generate(record, paper);
-    paper.Finish();
-    EXPECT_EQ(entryCount, 2 * entries) << "the same entries on both";
-    return {LinesOf(dir.Read("LIST.TXT")), LinesOf(Printed().substr(printedBefore)), entries};
-  }
-};
+class ListReportsTest : public ReportTest {};
 
 TEST_F(ListReportsTest, AddressEntries) {
   ContactRecord onlyWork;
