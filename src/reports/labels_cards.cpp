@@ -1,7 +1,7 @@
 #include "reports/labels_cards.h"
 
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "core/settings.h"
 #include "core/text.h"
@@ -18,34 +18,50 @@
 namespace tellara {
 namespace {
 
-// An item of a piece: its text at its base column.
-struct PieceItem {
-  int column;
-  std::string text;
-};
-// The lines of a piece, each holding at least one item. No lines: the
-// record has no such piece.
-using Piece = std::vector<std::vector<PieceItem>>;
-
-// Adds a line of one item at column 1 when the text is not empty.
-void AddLine(Piece& piece, const std::string& text) {
-  if (!text.empty()) piece.push_back({{1, text}});
-}
-
-// Adds a line of the items whose text is not empty, when there is one.
-void AddItems(Piece& piece, std::vector<PieceItem> items) {
-  std::vector<PieceItem> line;
-  for (PieceItem& item : items) {
-    if (!item.text.empty()) line.push_back(std::move(item));
+// The lines of a piece as they are written: each item at its base column
+// (on paper further right by the horizontal adjustment), a line only when it
+// holds an item, and the count of the lines written.
+class PieceLines {
+ public:
+  PieceLines(ReportSink& sink, int shift) : sink_(sink), shift_(shift) {}
+  // `label` and `text` at `column` on the current line, when `text` is not
+  // empty.
+  void Item(int column, std::string_view text, std::string_view label = {}) {
+    if (text.empty()) return;
+    sink_.Place(column, column + shift_);
+    sink_.Write(label);
+    sink_.Write(text);
+    open_ = true;
   }
-  if (!line.empty()) piece.push_back(std::move(line));
-}
+  // "B'Day: " or "Anv: " and the date whose month field is `month`, when its
+  // month is above 0.
+  void DateItem(int column, const ContactRecord& record, Field month, std::string_view label) {
+    if (NumericValue(record.Raw(month)) > 0) Item(column, StoredDate(record, month), label);
+  }
+  // Ends the current line when it holds an item.
+  void EndLine() {
+    if (!open_) return;
+    sink_.EndLine();
+    ++count_;
+    open_ = false;
+  }
+  // A line of one item at column 1.
+  void Line(std::string_view text, std::string_view label = {}) {
+    Item(1, text, label);
+    EndLine();
+  }
+  int Count() const { return count_; }
 
-// `label` and the date whose month field is `month`, when its month is
-// above 0; else nothing.
-std::string DateItem(const ContactRecord& record, const char* label, Field month) {
-  return NumericValue(record.Raw(month)) > 0 ? label + StoredDate(record, month) : "";
-}
+ private:
+  ReportSink& sink_;
+  int shift_;
+  bool open_ = false;
+  int count_ = 0;
+};
+
+// Writes a piece of the record into the lines; false when the record has
+// no such piece.
+using PieceWriter = bool (*)(const ContactRecord& record, PieceLines& lines);
 
 // "Title First Middle Last"; over 30 characters, "Title F. Last".
 std::string LabelName(const ContactRecord& record) {
@@ -57,44 +73,46 @@ std::string LabelName(const ContactRecord& record) {
   return TrimLeft(title + " " + first.substr(0, 1) + ". " + last);
 }
 
-Piece HomeLabel(const ContactRecord& record) {
+bool HomeLabel(const ContactRecord& record, PieceLines& lines) {
   const std::string street1 = record.Get(Field::homeStreet1);
   const std::string street2 = record.Get(Field::homeStreet2);
   const std::string city = BuildCityLine(record, Address::Home);
-  if (street1.empty() && street2.empty() && city.empty()) return {};
-  Piece piece = {{{1, LabelName(record)}}};
-  for (const std::string& line : {street1, street2, city}) AddLine(piece, line);
-  return piece;
+  if (street1.empty() && street2.empty() && city.empty()) return false;
+  for (const std::string& line : {LabelName(record), street1, street2, city}) lines.Line(line);
+  return true;
 }
 
-Piece WorkLabel(const ContactRecord& record) {
+bool WorkLabel(const ContactRecord& record, PieceLines& lines) {
   const std::string company = record.Get(Field::company);
   const std::string street1 = record.Get(Field::workStreet1);
   const std::string street2 = record.Get(Field::workStreet2);
   const std::string city = BuildCityLine(record, Address::Work);
-  if (company.empty() && street1.empty() && street2.empty() && city.empty()) return {};
-  Piece piece = {{{1, LabelName(record)}}};
-  for (const std::string& line : {company, street1, street2, city}) AddLine(piece, line);
-  return piece;
+  if (company.empty() && street1.empty() && street2.empty() && city.empty()) return false;
+  for (const std::string& line : {LabelName(record), company, street1, street2, city}) {
+    lines.Line(line);
+  }
+  return true;
 }
 
+constexpr std::string_view kCardRule = "=============================================";
+
 // The first two lines of a card: "Last, First Middle[, Title]" over 45 "=".
-Piece CardHead(const ContactRecord& record) {
+void CardHead(const ContactRecord& record, PieceLines& lines) {
   std::string name = record.Get(Field::lastName) + ", " + record.Get(Field::firstMiddle);
   const std::string title = record.Get(Field::title);
   if (!title.empty()) name += ", " + title;
-  return {{{1, name}}, {{1, std::string(45, '=')}}};
+  lines.Line(name);
+  lines.Line(kCardRule);
 }
 
 // "Phone: " at column 1 and "FAX: " at column 25, each when present.
-void AddPhoneLine(Piece& piece, const ContactRecord& record, Field phone, Field fax) {
-  const std::string number = record.Get(phone);
-  const std::string faxNumber = record.Get(fax);
-  AddItems(piece, {{1, number.empty() ? "" : "Phone: " + number},
-                   {25, faxNumber.empty() ? "" : "FAX: " + faxNumber}});
+void PhoneLine(const ContactRecord& record, Field phone, Field fax, PieceLines& lines) {
+  lines.Item(1, record.Get(phone), "Phone: ");
+  lines.Item(25, record.Get(fax), "FAX: ");
+  lines.EndLine();
 }
 
-Piece HomeCard(const ContactRecord& record) {
+bool HomeCard(const ContactRecord& record, PieceLines& lines) {
   const std::string city = BuildCityLine(record, Address::Home);
   bool any = !city.empty() || NumericValue(record.Raw(Field::birthMonth)) > 0;
   for (Field f :
@@ -102,44 +120,46 @@ Piece HomeCard(const ContactRecord& record) {
         Field::spouseName, Field::other1Name, Field::other2Name, Field::other3Name, Field::who}) {
     any = any || !record.Get(f).empty();
   }
-  if (!any) return {};
-  Piece piece = CardHead(record);
-  AddLine(piece, record.Get(Field::homeStreet1));
-  AddLine(piece, record.Get(Field::homeStreet2));
-  AddLine(piece, city);
-  AddPhoneLine(piece, record, Field::homePhone, Field::homeFax);
-  AddItems(piece, {{1, record.Get(Field::nickname)},
-                   {13, DateItem(record, "B'Day: ", Field::birthMonth)},
-                   {31, DateItem(record, "Anv: ", Field::annivMonth)}});
+  if (!any) return false;
+  CardHead(record, lines);
+  lines.Line(record.Get(Field::homeStreet1));
+  lines.Line(record.Get(Field::homeStreet2));
+  lines.Line(city);
+  PhoneLine(record, Field::homePhone, Field::homeFax, lines);
+  lines.Item(1, record.Get(Field::nickname));
+  lines.DateItem(13, record, Field::birthMonth, "B'Day: ");
+  lines.DateItem(31, record, Field::annivMonth, "Anv: ");
+  lines.EndLine();
   // The spouse and the three others: the name, and the birthday at 20.
   for (const auto& [name, month] : {std::pair{Field::spouseName, Field::spouseBirthMonth},
                                     std::pair{Field::other1Name, Field::other1BirthMonth},
                                     std::pair{Field::other2Name, Field::other2BirthMonth},
                                     std::pair{Field::other3Name, Field::other3BirthMonth}}) {
-    AddItems(piece, {{1, record.Get(name)}, {20, DateItem(record, "B'Day: ", month)}});
+    lines.Item(1, record.Get(name));
+    lines.DateItem(20, record, month, "B'Day: ");
+    lines.EndLine();
   }
-  AddLine(piece, record.Get(Field::who));
-  return piece;
+  lines.Line(record.Get(Field::who));
+  return true;
 }
 
-Piece WorkCard(const ContactRecord& record) {
+bool WorkCard(const ContactRecord& record, PieceLines& lines) {
   const std::string city = BuildCityLine(record, Address::Work);
   bool any = !city.empty();
   for (Field f : {Field::job, Field::company, Field::workStreet1, Field::workStreet2,
                   Field::workPhone, Field::workFax, Field::workEmailOther, Field::who}) {
     any = any || !record.Get(f).empty();
   }
-  if (!any) return {};
-  Piece piece = CardHead(record);
+  if (!any) return false;
+  CardHead(record, lines);
   for (Field f : {Field::job, Field::company, Field::workStreet1, Field::workStreet2}) {
-    AddLine(piece, record.Get(f));
+    lines.Line(record.Get(f));
   }
-  AddLine(piece, city);
-  AddPhoneLine(piece, record, Field::workPhone, Field::workFax);
-  const std::string email = record.Get(Field::workEmailOther);
-  AddLine(piece, email.empty() ? "" : "E-mail: " + email);
-  AddLine(piece, record.Get(Field::who));
-  return piece;
+  lines.Line(city);
+  PhoneLine(record, Field::workPhone, Field::workFax, lines);
+  lines.Line(record.Get(Field::workEmailOther), "E-mail: ");
+  lines.Line(record.Get(Field::who));
+  return true;
 }
 
 // One of the two formats: its settings, its size and its pieces.
@@ -152,8 +172,8 @@ struct PieceFormat {
   const std::string* adjHorizontal;  // columns added on paper
   const std::string* pauseAfter;     // pieces on a sheet; 0 for continuous stock
   const char* refusal;               // when neither home nor work is ticked
-  Piece (*homePiece)(const ContactRecord&);
-  Piece (*workPiece)(const ContactRecord&);
+  PieceWriter homePiece;
+  PieceWriter workPiece;
   ReportGenerator report;
 };
 
@@ -212,21 +232,14 @@ void PauseForNextSheet(const PieceFormat& format, ReportSink& sink) {
   ShowPrintingProgress();
 }
 
-// Writes a piece at its base columns (on paper further right by the
-// horizontal adjustment) and fills it up to the format's lines; counts it
-// and, on paper, pauses for a new sheet when one is due. False when the
-// user stopped at the pause.
-bool WritePiece(const PieceFormat& format, const Piece& piece, ReportSink& sink) {
-  if (piece.empty()) return true;
-  const int shift = static_cast<int>(NumericValue(*format.adjHorizontal));
-  for (const auto& line : piece) {
-    for (const PieceItem& item : line) {
-      sink.Place(item.column, item.column + shift);
-      sink.Write(item.text);
-    }
-    sink.EndLine();
-  }
-  sink.EmptyLines(format.lines - static_cast<long>(piece.size()));
+// Writes a piece of the record, when it has one, and fills it up to the
+// format's lines; counts it and, on paper, pauses for a new sheet when one is
+// due. False when the user stopped at the pause.
+bool WritePiece(const PieceFormat& format, PieceWriter piece, const ContactRecord& record,
+                ReportSink& sink) {
+  PieceLines lines(sink, static_cast<int>(NumericValue(*format.adjHorizontal)));
+  if (!piece(record, lines)) return true;
+  sink.EmptyLines(format.lines - lines.Count());
   ++entryCount;
   if (!sink.Printed()) return true;
   ++piecesSincePause;
@@ -235,8 +248,8 @@ bool WritePiece(const PieceFormat& format, const Piece& piece, ReportSink& sink)
 }
 
 void WritePieces(const PieceFormat& format, const ContactRecord& record, ReportSink& sink) {
-  if (Ticked(*format.home) && !WritePiece(format, format.homePiece(record), sink)) return;
-  if (Ticked(*format.work)) WritePiece(format, format.workPiece(record), sink);
+  if (Ticked(*format.home) && !WritePiece(format, format.homePiece, record, sink)) return;
+  if (Ticked(*format.work)) WritePiece(format, format.workPiece, record, sink);
 }
 
 // The format of reportKind once its pieces pass the check; nullptr (after
