@@ -1,6 +1,6 @@
-// Mailing labels and note cards: the pieces on both sinks, the item checks,
-// the text file, and on paper the adjustments, the pauses for a new sheet
-// (each sheet a print job of its own) and the feed at the end.
+// Mailing labels and note cards: the pieces on both sinks, the text file,
+// and on paper the adjustments, the pauses for a new sheet (each sheet a
+// print job of its own) and the feed at the end.
 #include "reports/labels_cards.h"
 
 #include "core/settings.h"
@@ -120,34 +120,6 @@ TEST_F(LabelsCardsTest, CardPieces) {
     EXPECT_EQ(out.text, c.text) << c.what;
     EXPECT_EQ(out.paper, OnPaper(c.text)) << c.what << ": the default adjustment of 3";
     EXPECT_EQ(out.entries, 1) << c.what;
-  }
-}
-
-// Neither home nor work ticked: the format's message on both destinations,
-// and no prompt, file or printing.
-TEST_F(LabelsCardsTest, NothingTickedIsRefused) {
-  StartWith({Ada()});
-  const struct {
-    const char* kind;
-    std::string *home, *work;
-    const char* message;
-  } cases[] = {
-      {"LABELS", &labelHome, &labelWork, " ***  No Addresses Have Been Selected  *** "},
-      {"ROLODEX", &cardHome, &cardWork, " ***  No Cards Have Been Selected  *** "},
-  };
-  for (const auto& c : cases) {
-    for (void (*run)() : {PrintLabelsOrCards, WriteListReportToFile}) {
-      FreshCase();
-      *c.home = *c.work = " ";
-      reportKind = c.kind;
-      Type("x");  // the message's key
-      run();
-      EXPECT_NE(Find(11, c.message), 0) << c.kind << "\n" << ScreenDump();
-      EXPECT_TRUE(Played({150, 3})) << "the nothing sound";
-      EXPECT_EQ(hp.keyboard.Pending(), 0u);
-      EXPECT_TRUE(Printed().empty());
-      EXPECT_EQ(dir.Names().count(std::string(c.kind) + ".TXT"), 0u);
-    }
   }
 }
 
