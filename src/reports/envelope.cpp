@@ -170,7 +170,6 @@ void WriteEnvelope(const ContactRecord& record, ReportSink& sink) {
 }
 
 void PrintEnvelope() {
-  formFieldsReady = "OFF";
   const int n = PickEnvelopeRecord();
   if (n == 0) return;
   const ContactRecord record = ReadRecord(n);

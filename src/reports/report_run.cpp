@@ -166,7 +166,7 @@ void RunOnPaper(const platform::PageFormat& format,
 
 void PrintReport(const ReportGenerator& report) {
   RunOnPaper(kReportPageFormat, [&report](PrinterSink& sink) {
-    // The title as it stands after the prompt, whose help may not change it.
+    // The title from its setting, read after the prompt.
     const std::string title = report.title != nullptr ? *report.title : "";
     pageNumber = 1;
     PrintPageHeader(sink, title);
