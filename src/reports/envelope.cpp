@@ -33,9 +33,9 @@ struct EnvelopeLine {
   std::string text;
 };
 
-// The column of the address block: a tenth of the way in per inch of length
-// on long envelopes (10 inches: column 41), a quarter of it on short ones (6
-// inches: column 16), moved by both horizontal adjustments.
+// The column of the address block: four tenths of the way across a long
+// envelope (10 inches: column 41), a quarter of the way across a short one
+// (6 inches: column 16), moved by both horizontal adjustments.
 int AddressColumn(long length) {
   const long base = length > 7 ? length * 20 / 5 : length * 10 / 4;
   return static_cast<int>(base + NumericValue(envAdjHorizontal) +
