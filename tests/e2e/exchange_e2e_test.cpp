@@ -1,0 +1,111 @@
+// The real binary's exchange modes, with no terminal at all: export then
+// import into an empty directory gives the same zeb.dat, the query's lines
+// and status for a mail client, and the status and message of a refusal.
+#include <string>
+
+#include "tmux_session.h"
+
+namespace tellara::e2e {
+namespace {
+
+// A contact with a home e-mail address, a city and a remark of code page 437.
+std::string Contact(const std::string& last, const std::string& first, const std::string& email) {
+  std::string record = ContactBytes(last, first);
+  record.replace(191, 7, "K\x94ln, D");  // homeCity: Köln, D
+  record.replace(246, email.size(), email);
+  record.replace(513, 10,
+                 "\xAE"
+                 "caf\x82"
+                 "\xAF, ok");  // remarks: «café», ok
+  return record;
+}
+
+std::string Contacts() {
+  return Contact("Lee", "Ann", "ann@example.com") + Contact("Stone", "Bob", "bob@example.com") +
+         ContactBytes("Gone", "Al", true) + Contact("Moss", "Cy", "");
+}
+
+// Runs the binary in `dir` without a terminal (setsid leaves none) and
+// gives what it printed and its status: "...status=0".
+std::string RunWithoutTerminal(const TellaraDir& dir, const std::string& args) {
+  return Shell("cd " + Quote(dir.path()) + " && setsid " + Quote(TELLARA_BINARY) + " " + args +
+               " 2>stderr.txt; echo status=$?");
+}
+
+TEST(ExchangeE2e, ExportThenImportIntoAnEmptyDirectoryGivesTheSameDataFile) {
+  TellaraDir from;
+  from.Write("zeb.dat", Contacts());
+  const std::string live = Contact("Lee", "Ann", "ann@example.com") +
+                           Contact("Stone", "Bob", "bob@example.com") + Contact("Moss", "Cy", "");
+  for (const char* format : {"vcard", "csv"}) {
+    SCOPED_TRACE(format);
+    EXPECT_EQ(RunWithoutTerminal(from, std::string("--export ") + format + " > contacts.out"),
+              "status=0\n");
+    EXPECT_EQ(from.Read("stderr.txt"), "");
+    const std::string text = from.Read("contacts.out");
+    const std::string remark = format == std::string("vcard") ? "NOTE:\xC2\xAB"
+                                                                "caf\xC3\xA9\xC2\xBB\\, ok\r\n"
+                                                              : ",\"\xC2\xAB"
+                                                                "caf\xC3\xA9\xC2\xBB, ok\",\r\n";
+    EXPECT_NE(text.find(remark), std::string::npos) << "in UTF-8, escaped:\n" << text;
+    TellaraDir to;
+    EXPECT_EQ(RunWithoutTerminal(to, "--import " + Quote(from.File("contacts.out"))),
+              "Lee, Ann\nStone, Bob\nMoss, Cy\n3 contacts imported: zeb.dat holds 3 of 1000\n"
+              "status=0\n");
+    EXPECT_TRUE(to.Read("zeb.dat") == live) << "zeb.dat is not byte for byte the same";
+    EXPECT_FALSE(to.Exists("zeb.bak")) << "import leaves the backup to the next start";
+  }
+}
+
+TEST(ExchangeE2e, QueryForAMailClient) {
+  TellaraDir dir;
+  dir.Write("zeb.dat", Contacts());
+  EXPECT_EQ(RunWithoutTerminal(dir, "--query ann"),
+            "TELLARA: 1 address matches \"ann\"\nann@example.com\tAnn Lee\t\nstatus=0\n");
+  EXPECT_EQ(RunWithoutTerminal(dir, "--query example.COM"),
+            "TELLARA: 2 addresses match \"example.COM\"\n"
+            "ann@example.com\tAnn Lee\t\nbob@example.com\tBob Stone\t\nstatus=0\n");
+  EXPECT_EQ(RunWithoutTerminal(dir, "--query moss"),
+            "TELLARA: no address matches \"moss\"\nstatus=1\n")
+      << "a match without an address";
+  EXPECT_EQ(RunWithoutTerminal(dir, "--query gone"),
+            "TELLARA: no address matches \"gone\"\nstatus=1\n");
+}
+
+TEST(ExchangeE2e, RefusalsSayWhyAndWriteNothing) {
+  TellaraDir dir;
+  dir.Write("zeb.dat", Contacts());
+  dir.Write("broken.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Ann\r\n");
+  const struct {
+    std::string args;
+    std::string out;
+    std::string error;
+  } cases[] = {
+      {"--import broken.vcf", "status=1\n",
+       "tellara: broken.vcf: line 3: the card that begins on line 1 has no END:VCARD; nothing "
+       "imported\n"},
+      {"--import missing.vcf", "status=1\n", "tellara: missing.vcf: No such file or directory\n"},
+      {"--export vcard zeb.bak", "status=1\n",
+       "tellara: zeb.bak is one of TELLARA's own files: export to a file of another name\n"},
+      {"--export pdf", "status=2\n",
+       "tellara: --export needs other words after it; tellara --help shows them\n"},
+      {"--import", "status=2\n",
+       "tellara: --import needs other words after it; tellara --help shows them\n"},
+      {"--query", "status=2\n",
+       "tellara: --query needs other words after it; tellara --help shows them\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(RunWithoutTerminal(dir, c.args), c.out) << c.args;
+    EXPECT_EQ(dir.Read("stderr.txt"), c.error) << c.args;
+    EXPECT_TRUE(dir.Read("zeb.dat") == Contacts()) << c.args;
+  }
+  EXPECT_FALSE(dir.Exists("zeb.bak"));
+
+  TellaraDir empty;
+  EXPECT_EQ(RunWithoutTerminal(empty, "--export csv"), "status=1\n");
+  EXPECT_EQ(empty.Read("stderr.txt"),
+            "tellara: no zeb.dat in this directory: run it in the TELLARA directory\n");
+}
+
+}  // namespace
+}  // namespace tellara::e2e
