@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "core/text.h"
-#include "exchange/charset.h"
+#include "platform/cp437.h"
 
 namespace tellara {
 namespace {
@@ -39,7 +39,7 @@ std::string ContactsToCsv(const std::vector<ContactRecord>& records) {
   for (const ContactRecord& r : records) {
     for (int i = 1; i <= kFieldCount; ++i) {
       values[i - 1].clear();
-      AppendCp437AsUtf8(values[i - 1], r.View(FieldAt(i)));
+      platform::AppendCp437AsUtf8(values[i - 1], r.View(FieldAt(i)));
     }
     AppendCsvRow(out, values);
   }

@@ -37,7 +37,9 @@ std::string ContactName(const ContactRecord& r) {
   const std::string last = r.Get(Field::lastName);
   const std::string first = r.Get(Field::firstMiddle);
   if (last.empty() && first.empty()) return "(no name)";
-  return Cp437TextToUtf8(first.empty() ? last : last.empty() ? first : last + ", " + first);
+  return platform::Cp437TextToUtf8(first.empty()  ? last
+                                   : last.empty() ? first
+                                                  : last + ", " + first);
 }
 
 std::string Contacts(size_t n) {
@@ -130,7 +132,7 @@ ExchangeOutcome ImportContacts(const std::string& file, bool dryRun) {
 }
 
 ExchangeOutcome QueryContacts(const std::string& text) {
-  const std::string wanted = FoldCase(Utf8ToCp437(text, nullptr));
+  const std::string wanted = FoldCase(platform::Utf8ToCp437(text, nullptr));
   std::vector<ContactRecord> records = DataFileRecords();
   const auto holds = [&](const std::string& value) {
     return FoldCase(value).find(wanted) != std::string::npos;
@@ -154,8 +156,8 @@ ExchangeOutcome QueryContacts(const std::string& text) {
     for (Field f : {Field::homeEmailOther, Field::workEmailOther}) {
       const std::string address = r->Get(f);
       if (!LooksLikeEmail(address)) continue;
-      lines += Cp437TextToUtf8(address) + "\t" + Cp437TextToUtf8(name) + "\t" +
-               Cp437TextToUtf8(r->Get(Field::company)) + "\n";
+      lines += platform::Cp437TextToUtf8(address) + "\t" + platform::Cp437TextToUtf8(name) + "\t" +
+               platform::Cp437TextToUtf8(r->Get(Field::company)) + "\n";
       ++count;
     }
   }

@@ -25,14 +25,14 @@ bool IsDate(const ExchangeDate& date) {
 }
 
 void ContactBuilder::Store(Field f, std::string_view text) {
-  const std::string cp437 = Utf8ToCp437(text, &substitutions_);
+  const std::string cp437 = platform::Utf8ToCp437(text, &substitutions_);
   std::string_view value = cp437;
   value.remove_prefix(std::min(value.find_first_not_of(' '), value.size()));
   value = value.substr(0, value.find_last_not_of(' ') + 1);
   const size_t width = static_cast<size_t>(kRecordLayout[FieldNumber(f)].width);
   if (value.size() > width) {
     Note(std::string(FieldName(f)) + " cut to " + std::to_string(width) +
-         " characters, leaving out " + Quoted(Cp437TextToUtf8(value.substr(width))));
+         " characters, leaving out " + Quoted(platform::Cp437TextToUtf8(value.substr(width))));
   }
   StoreTypedText(contact_.record, f, value);
 }
@@ -50,7 +50,7 @@ ImportedContact ContactBuilder::Finish() {
     for (size_t i = 0; i < substitutions_.size(); ++i) {
       note += i == 0 ? " " : ", ";
       note += Quoted(substitutions_[i].original) + " stored as " +
-              Quoted(Cp437TextToUtf8(substitutions_[i].stored));
+              Quoted(platform::Cp437TextToUtf8(substitutions_[i].stored));
     }
     Note(std::move(note));
   }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/record.h"
-#include "exchange/charset.h"
+#include "platform/cp437.h"
 
 namespace tellara {
 
@@ -57,7 +57,7 @@ class ContactBuilder {
 
  private:
   ImportedContact contact_;
-  std::vector<Substitution> substitutions_;
+  std::vector<platform::Cp437Substitution> substitutions_;
 };
 
 // The name of a field as the report, the CSV header and the README call it.

@@ -8,7 +8,6 @@
 #include <optional>
 
 #include "core/text.h"
-#include "exchange/charset.h"
 #include "platform/cp437.h"
 
 namespace tellara {
@@ -135,7 +134,7 @@ class CardWriter {
   // A code page 437 text as an escaped value.
   CardWriter& Value(std::string_view cp437) {
     utf8_.clear();
-    AppendCp437AsUtf8(utf8_, cp437);
+    platform::AppendCp437AsUtf8(utf8_, cp437);
     AppendVcardEscaped(line_, utf8_);
     return *this;
   }
@@ -576,7 +575,7 @@ void CardReader::ReadCodes(const std::vector<const VcardProperty*>& categories) 
       const std::string category = Trim(OneLine(item));
       if (category.empty()) continue;
       // A code is one character; the others are words no field holds.
-      const std::string code = Utf8ToCp437(category, nullptr);
+      const std::string code = platform::Utf8ToCp437(category, nullptr);
       if (code.size() == 1) {
         codes += category;
       } else {
@@ -842,7 +841,7 @@ bool LooksLikeEmail(std::string_view text) {
 std::string RegionCode(std::string_view name) {
   // Without accents and in capitals ("Québec" is QUEBEC), blanks single.
   std::string plain;
-  for (unsigned char c : Utf8ToCp437(Trim(name), nullptr)) {
+  for (unsigned char c : platform::Utf8ToCp437(Trim(name), nullptr)) {
     const char ascii = platform::Cp437ToAscii(c);
     if (ascii == ' ' && (plain.empty() || plain.back() == ' ')) continue;
     plain += ascii;

@@ -6,6 +6,8 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tellara::platform {
 
@@ -33,10 +35,31 @@ std::optional<unsigned char> UnicodeToCp437(char32_t ch);
 // Appends the UTF-8 form of `ch`.
 void AppendUtf8(std::string& out, char32_t ch);
 
-// Converts UTF-8 text from the system (a path) to code page 437; a character
-// the code page lacks, a control character or a byte that is not UTF-8
-// becomes "?".
-std::string Utf8ToCp437(const std::string& text);
+// Whether `bytes` are UTF-8.
+bool IsUtf8(std::string_view bytes);
+
+// A character that code page 437 lacks and what was stored for it.
+struct Cp437Substitution {
+  std::string original;  // the character, in UTF-8
+  std::string stored;    // its replacement, in code page 437: a letter without accent, or "?"
+  bool operator==(const Cp437Substitution&) const = default;
+};
+
+// Converts UTF-8 text from outside (a path, an imported contact) to code
+// page 437. Tabs and line ends become blanks; a character the code page
+// lacks becomes the closest letter without accent (ł gives l, Ő gives O), the
+// plain form of a typographic quote or dash, or "?", as do a control
+// character and a byte that is not UTF-8; each one is added to
+// `substitutions`, when given, unless it is there already.
+std::string Utf8ToCp437(std::string_view text,
+                        std::vector<Cp437Substitution>* substitutions = nullptr);
+
+// Code page 437 text as UTF-8 with every code the glyph it shows on a PC
+// screen, so that no control character leaves the program (files written
+// for other programs).
+std::string Cp437TextToUtf8(std::string_view text);
+// The same, appended to `out`.
+void AppendCp437AsUtf8(std::string& out, std::string_view text);
 
 // Converts code page 437 text to UTF-8 for the print spooler. Line feed,
 // carriage return and form feed stay control characters; every other code

@@ -12,8 +12,8 @@
 #include "data/data_file.h"
 #include "data/data_test_support.h"
 #include "data/name_index.h"
-#include "exchange/charset.h"
 #include "exchange/csv_contacts.h"
+#include "platform/cp437.h"
 
 namespace tellara::testing {
 namespace {

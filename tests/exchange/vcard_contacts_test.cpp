@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "exchange/charset.h"
 #include "exchange/exchange.h"
+#include "platform/cp437.h"
 
 namespace tellara {
 namespace {
@@ -21,7 +21,7 @@ std::map<std::string, std::string> Held(const ContactRecord& record) {
   std::map<std::string, std::string> held;
   for (int i = 1; i <= kFieldCount; ++i) {
     const std::string value = record.Get(FieldAt(i));
-    if (!value.empty()) held[FieldName(FieldAt(i))] = Cp437TextToUtf8(value);
+    if (!value.empty()) held[FieldName(FieldAt(i))] = platform::Cp437TextToUtf8(value);
   }
   return held;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace tellara::platform {
 namespace {
@@ -78,6 +79,60 @@ TEST(Cp437, Utf8ForThePrinterKeepsLineControls) {
   std::string astral;
   AppendUtf8(astral, U'\U0001F600');
   EXPECT_EQ(astral, "\xF0\x9F\x98\x80");
+}
+
+TEST(Cp437, Utf8FromOutsideGetsTheClosestLetterForWhatTheCodePageLacks) {
+  const struct {
+    const char* utf8;
+    const char* cp437;
+    std::vector<Cp437Substitution> substitutions;
+  } cases[] = {
+      {"Ann Lee", "Ann Lee", {}},
+      // Letters code page 437 has: é 130, Ñ 165, ß 225, ½ 171.
+      {"Jos\xC3\xA9 N\xC3\xB1"
+       "o \xC3\x9F \xC2\xBD",
+       "Jos\x82 N\xA4o \xE1 \xAB",
+       {}},
+      // Letters it lacks: the letter without its accent.
+      {"\xC5\x81\xC3\xB3"
+       "d\xC5\xBA",
+       "L\xA2"
+       "dz",
+       {{"\xC5\x81", "L"}, {"\xC5\xBA", "z"}}},
+      {"\xC3\x83o Jo\xC3\xA3o", "Ao Joao", {{"\xC3\x83", "A"}, {"\xC3\xA3", "a"}}},
+      {"\xC5\x92uvre", "OEuvre", {{"\xC5\x92", "OE"}}},
+      // A decomposed é (e and the combining acute) is the letter é.
+      {"Rene\xCC\x81", "Ren\x82", {}},
+      // Typographic quotes and dashes become plain ones; others "?", once each.
+      {"O\xE2\x80\x99"
+       "Brien \xE2\x80\x93 \xE2\x82\xAC\xE2\x82\xAC",
+       "O'Brien - ??",
+       {{"\xE2\x80\x99", "'"}, {"\xE2\x80\x93", "-"}, {"\xE2\x82\xAC", "?"}}},
+      // Glyphs of the control codes never come back as control codes.
+      {"\xE2\x99\xAA\xE2\x96\xBA", "??", {{"\xE2\x99\xAA", "?"}, {"\xE2\x96\xBA", "?"}}},
+      // Line ends and tabs are blanks; CR LF is one.
+      {"one\r\ntwo\tthree\nfour", "one two three four", {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<Cp437Substitution> substitutions;
+    EXPECT_EQ(Utf8ToCp437(c.utf8, &substitutions), c.cp437) << c.utf8;
+    EXPECT_EQ(substitutions, c.substitutions) << c.utf8;
+  }
+}
+
+TEST(Cp437, TextGoesOutAsUtf8GlyphsAndComesBackTheSame) {
+  std::string every;
+  for (int code = 32; code < 256; ++code) {
+    if (code != 127) every += static_cast<char>(code);
+  }
+  const std::string utf8 = Cp437TextToUtf8(every);
+  std::vector<Cp437Substitution> substitutions;
+  EXPECT_EQ(Utf8ToCp437(utf8, &substitutions), every);
+  EXPECT_TRUE(substitutions.empty());
+  // A control byte a record should not hold leaves as its glyph, never raw.
+  EXPECT_EQ(Cp437TextToUtf8("a\rb\x10"),
+            "a\xE2\x99\xAA"
+            "b\xE2\x96\xBA");
 }
 
 }  // namespace
