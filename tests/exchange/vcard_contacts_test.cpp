@@ -255,6 +255,24 @@ END:VCARD
   });
 }
 
+TEST(VcardContacts, EveryCutOfAFileIsReadOrRefusedWithoutHarm) {
+  // A file broken off anywhere (a download cut short): cards in the middle
+  // of a quoted-printable value, an escape, a folded line or a character.
+  const std::string file =
+      "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;J=\r\n"
+      "=C3=BCrgen;;;\r\nADR;HOME:;;Main St\\, 1;Atlanta;Georgia;30303\r\nBDAY:--0203\r\n"
+      "END:VCARD\r\nBEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ann \xC3\xA9\r\n  Lee\r\n"
+      "RELATED;TYPE=child;VALUE=text:Cy\r\nEND:VCARD\r\n";
+  for (size_t length = 0; length <= file.size(); ++length) {
+    const ContactsRead read = ReadContacts(file.substr(0, length));
+    EXPECT_TRUE(read.contacts.empty() != read.problem.empty()) << length;
+    for (const ImportedContact& contact : read.contacts) {
+      EXPECT_EQ(contact.record.bytes.size(), static_cast<size_t>(kRecordLength)) << length;
+      EXPECT_FALSE(contact.record.IsDeleted()) << length;
+    }
+  }
+}
+
 TEST(VcardContacts, RegionsNamedInFullBecomeTheirCodes) {
   const struct {
     const char* region;
