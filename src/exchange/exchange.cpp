@@ -76,7 +76,12 @@ ContactsRead ReadContacts(std::string_view bytes) {
   }
   std::string_view text = bytes;
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  const CsvFile csv = ReadCsv(ToUtf8(text, Charset::utf8));
+  const std::string utf8 = ToUtf8(text, Charset::utf8);
+  const CsvFile csv = ReadCsv(utf8);
+  // A file whose first line is TELLARA's header row is a damaged CSV file.
+  if (csv.damage && IsContactsHeader(ReadCsv(utf8.substr(0, utf8.find_first_of("\r\n"))).rows)) {
+    return damaged(*csv.damage);
+  }
   if (csv.damage || !IsContactsHeader(csv.rows)) {
     read.problem =
         "neither a vCard file nor a CSV file with TELLARA's header row (the 47 field names)";

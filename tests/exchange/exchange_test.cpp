@@ -195,6 +195,8 @@ TEST_F(ExchangeTest, RefusalsWriteNothing) {
        "in.txt: line 2: the card that begins on line 1 has no END:VCARD; nothing imported"},
       {"a CSV row of too few values", ContactsToCsv({Contact("A", "B")}) + "Lee,Ann\r\n", 3,
        "in.txt: line 3: 2 values where the header row names 47; nothing imported"},
+      {"a CSV value never closed", ContactsToCsv({Contact("A", "B")}) + "\"Lee,Ann\r\n", 3,
+       "in.txt: line 3: a quoted value begins here and is never closed; nothing imported"},
       {"a file that is neither", "Name,Phone\nAnn,555\n", 3,
        "in.txt: " + neither + "; nothing imported"},
       {"an empty file", "", 3, "in.txt: " + neither + "; nothing imported"},
