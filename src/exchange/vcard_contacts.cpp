@@ -338,8 +338,9 @@ bool IsLink(const VcardProperty& p) {
   if (p.ParamIs("VALUE", "TEXT")) return false;
   if (p.ParamIs("VALUE", "URI")) return true;
   const std::string text = Trim(p.value);
+  // scheme:rest, without blanks (a name may hold a colon, a link no blank).
   const size_t colon = text.find(':');
-  if (colon == std::string::npos || colon == 0) return false;
+  if (colon == std::string::npos || colon == 0 || text.find(' ') != std::string::npos) return false;
   return std::all_of(text.begin(), text.begin() + static_cast<long>(colon), [](char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
   });
