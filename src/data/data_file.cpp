@@ -119,6 +119,11 @@ void ScanDataFile() {
   int liveCount = 0;
   int markedSlots = 0;
   const std::uint64_t length = platform::FileLength(kDataFileName);
+  if (length > kDataFileLimit) {
+    throw Failure{Failure::kPathFileAccess, 0,
+                  std::string(kDataFileName) + " is larger than a data file can be (" +
+                      FormatCount(kMaxSlots) + " records); TELLARA left it alone"};
+  }
   if (length > 0) {
     dataFileEmpty = false;
     live.reserve(static_cast<size_t>(

@@ -247,7 +247,7 @@ std::string DateListText() {
     }
   }
   LoadOptions();
-  const std::string bytes = platform::ReadWholeFile(kDataFileName);
+  const std::string bytes = platform::ReadWholeFile(kDataFileName, kDataFileLimit);
   const CalendarDate today = Today();
   std::string text;
   // A part of a record at the end is no record, as at start-up.
