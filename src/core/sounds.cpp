@@ -25,6 +25,11 @@ void PlayDoneSound() {
   for (int hz = 1000; hz <= 2000; hz += 250) platform::current.tones->PlayTone(hz, 1);
 }
 
+void PlayUndoneSound() {
+  if (soundSetting != "ON") return;
+  for (int hz = 2000; hz >= 1000; hz -= 250) platform::current.tones->PlayTone(hz, 1);
+}
+
 void PlayNothingSound() {
   Play({{300, 3}, {150, 3}});
 }

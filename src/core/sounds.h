@@ -5,6 +5,7 @@
 namespace tellara {
 
 void PlayDoneSound();     // a rising run: a task is done, a file written
+void PlayUndoneSound();   // the same run falling: the session's changes are undone
 void PlayNothingSound();  // two falling tones: nothing to show
 void PlayProblemSound();  // a falling sweep: a problem the user must see to
 void PlayErrorSound();    // three low tones: the error box

@@ -68,7 +68,8 @@ class Console {
  public:
   virtual ~Console() = default;
 
-  // Fills the whole screen with blanks in the given colour.
+  // Fills the whole screen with blanks in the given colour; its background
+  // becomes the paper.
   void Clear(int fg, int bg);
   // Writes `text` at (row, col), both from 1, clipping at column 80. A
   // foreground of 16 or more means the colour fg - 16, blinking.
@@ -97,6 +98,9 @@ class Console {
 
  protected:
   Cell grid_[kRows][kCols];
+  // The background the whole screen was last cleared in: what the text of
+  // the screen stands on, as opposed to boxes, bars and fields.
+  int paper_ = 0;
   int cursorRow_ = 1;
   int cursorCol_ = 1;
   bool cursorVisible_ = false;

@@ -45,10 +45,11 @@ class TmuxSession {
  public:
   // Starts the real binary with `args` (shell words, redirections allowed) in
   // `dir`, in a terminal of cols x rows, through `launcher` when one is given
-  // (shell words that run a command: FakeDate's). When the program has
-  // ended, the shell notes its exit status and the terminal's modes (stty -a).
+  // (shell words that run a command: FakeDate's), with the terminal type
+  // `term`. When the program has ended, the shell notes its exit status and
+  // the terminal's modes (stty -a).
   TmuxSession(const TellaraDir& dir, const std::string& args = "", int cols = 80, int rows = 25,
-              const std::string& launcher = "")
+              const std::string& launcher = "", const std::string& term = "xterm-256color")
       : exitFile_(dir.path() + "/.exit-status"),
         pidFile_(dir.path() + "/.pid"),
         modesFile_(dir.path() + "/.stty") {
@@ -61,7 +62,7 @@ class TmuxSession {
                                 "; status=$?; stty -a > " + Quote(modesFile_) +
                                 "; echo $status > " + Quote(exitFile_) + "; sleep 600";
     Tmux("new-session -d -s t -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " " +
-         Quote("env TERM=xterm-256color sh -c " + Quote(program)));
+         Quote("env TERM=" + term + " sh -c " + Quote(program)));
   }
   ~TmuxSession() { Tmux("kill-server"); }
 
@@ -107,6 +108,8 @@ class TmuxSession {
   void Send(const std::string& keys) const { Tmux("send-keys -t t " + keys); }
   void Type(const std::string& text) const { Tmux("send-keys -t t -l " + Quote(text)); }
   std::string Screen() const { return Tmux("capture-pane -p -t t"); }
+  // The screen with the escape sequences of its colours and attributes.
+  std::string ScreenWithEscapes() const { return Tmux("capture-pane -p -e -t t"); }
 
   // Esc at the main menu, Yes to "Confirm:  Exit TELLARA": the program's exit
   // status, or -1 when the question did not appear.
@@ -220,6 +223,26 @@ inline std::string OptionsFile(const std::string& name) {
                          14, 4, 13, 5, 10, 5, 15, 5, 12, 4, 14, 4, 11, 4, 9,  1, 11, 1, 14, 1};
   for (int c : colours) out += std::to_string(c) + "\r\n";
   return out + "\"NO\"\r\n";
+}
+
+// Leaves the ZEB FILE MENU and the program.
+inline void ExitFromFileMenu(const TmuxSession& session) {
+  session.Type("r");
+  ASSERT_TRUE(session.WaitFor("M A I N   M E N U"));
+  EXPECT_EQ(session.ExitFromMainMenu(), 0);
+}
+
+inline constexpr int kRecordLength = 572;
+
+// A contact as zeb.dat stores it: last and first names in their fields, the
+// rest blank; `deleted` marks it.
+inline std::string ContactBytes(const std::string& last, const std::string& first,
+                                bool deleted = false) {
+  std::string record(kRecordLength, ' ');
+  record.replace(5, first.size(), first);
+  record.replace(25, last.size(), last);
+  if (deleted) record[25] = '\x7F';
+  return record;
 }
 
 // After the program ended: the terminal is back in its ordinary modes and
