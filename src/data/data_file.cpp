@@ -93,14 +93,16 @@ void ClearDataFile() {
 }
 
 std::string ReadRecords(const char* name, int count) {
-  std::string bytes = platform::ReadWholeFile(name);
-  const size_t wanted = static_cast<size_t>(count) * kRecordLength;
+  // Only the records asked for are read, whatever else the file holds.
+  const size_t wanted = static_cast<size_t>(std::max(count, 0)) * kRecordLength;
+  platform::RecordFile file;
+  file.Open(name, static_cast<int>(std::max<size_t>(wanted, 1)), false);
+  std::string bytes = wanted > 0 ? file.Read(1) : "";
   if (bytes.size() < wanted) {
     throw Failure{Failure::kPastEndOfFile, 0,
                   std::string(name) + " holds " + std::to_string(bytes.size() / kRecordLength) +
                       " whole records, not " + std::to_string(count)};
   }
-  bytes.resize(wanted);
   return bytes;
 }
 
