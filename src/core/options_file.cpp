@@ -77,7 +77,11 @@ std::string OptionsFileText() {
   std::string out;
   for (const auto& setting : kStoredSettings) {
     if (auto* text = std::get_if<std::string*>(&setting.value)) {
-      out += '"' + **text + "\"\r\n";
+      // A text with a double quote in it can only have been read without
+      // quotes from a file edited by hand (no screen takes the character);
+      // it is written back that way, as quotes would end it early.
+      const bool quoted = (*text)->find('"') == std::string::npos;
+      out += (quoted ? "\"" + **text + "\"" : **text) + "\r\n";
     } else {
       out += std::to_string(*std::get<int*>(setting.value)) + "\r\n";
     }

@@ -70,6 +70,23 @@ TEST_F(OptionsFileTest, ReloadGivesTheSameValues) {
   EXPECT_EQ(OptionsFileText(), saved);
 }
 
+// Whatever a file gave the settings, the file saved from them reads back to
+// the same values: a text with a double quote in it, which only a file
+// edited by hand can hold, is written back without quotes, as it was read.
+TEST_F(OptionsFileTest, ASavedFileReadsBackToTheSameValues) {
+  SaveOptions();
+  std::string edited = dir.Read("zeb.cfg");
+  edited.replace(0, edited.find("\r\n"), "Ada \"the Countess\" Lovelace");
+  dir.Write("zeb.cfg", edited);
+  LoadOptions();
+  EXPECT_EQ(personalName, "Ada \"the Countess\" Lovelace");
+  SaveOptions();
+  EXPECT_EQ(dir.Read("zeb.cfg"), edited);
+  ResetSettings();
+  LoadOptions();
+  EXPECT_EQ(personalName, "Ada \"the Countess\" Lovelace");
+}
+
 TEST_F(OptionsFileTest, ReplacesAFileWhoseNameIsUpperCase) {
   dir.Write("ZEB.CFG", "old");
   SaveOptions();
