@@ -30,8 +30,7 @@ void ScenarioTest::FreshCase() {
   ResetProgramState();
   hp.keyboard.Clear();
   hp.tones.played.clear();
-  hp.printer.output.clear();
-  hp.printer.jobsEnded = 0;
+  hp.printer = platform::HeadlessPrinter{};
   hp.Install(dir.path());
   CopySupportFiles(dir);
   // The start-of-run colours are Default Colors already; the defaults of the

@@ -5,6 +5,7 @@
 #include "data/undo.h"
 #include "options/options_menu.h"
 #include "platform/platform.h"
+#include "reports/report_menus.h"
 #include "screen/menu_engine.h"
 #include "select/date_check.h"
 #include "select/filters_menu.h"
@@ -55,6 +56,9 @@ void RunMainMenuOnce() {
       case 2:
         ShowFiltersMenu();
         return;
+      case 3:
+        ShowReportFormatMenu();
+        return;
       case 4:
         RunDateCheck();
         return;
@@ -67,7 +71,7 @@ void RunMainMenuOnce() {
       case 8:
         if (ConfirmOnMenu("Confirm:  Exit TELLARA")) throw ProgramExit{0};
         break;
-      default:  // entries whose screens are not built yet
+      default:  // no other entry leads anywhere
         return;
     }
   }

@@ -51,5 +51,8 @@ void PlayPromptTone() {
 void PlayWarningTone() {
   Play({{200, 4}});
 }
+void PlayPrintedSound() {
+  Play({{750, 2}, {1500, 2}});
+}
 
 }  // namespace tellara

@@ -12,5 +12,6 @@ void PlayErrorSound();    // three low tones: the error box
 void PlayBeep();          // a refused key or value
 void PlayPromptTone();    // a yes/no question
 void PlayWarningTone();   // a yes/no question that warns
+void PlayPrintedSound();  // two rising tones: a single record was sent to the printer
 
 }  // namespace tellara

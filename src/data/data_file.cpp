@@ -65,6 +65,22 @@ ContactRecord ReadRecord(int n) {
   return ReadSlot(dataFile, n);
 }
 
+std::vector<ContactRecord> ReadRecords(int first, int count) {
+  if (first < 1) ThrowBadSlot(first, "does not exist");
+  DataFileOpen open;
+  const std::string bytes = dataFile.ReadRange(first, count);
+  if (static_cast<int>(bytes.size()) != count * kRecordLength) {
+    ThrowBadSlot(first + static_cast<int>(bytes.size()) / kRecordLength,
+                 "lies past the end of the file");
+  }
+  std::vector<ContactRecord> records(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    records[static_cast<size_t>(i)].bytes.assign(bytes, static_cast<size_t>(i) * kRecordLength,
+                                                 kRecordLength);
+  }
+  return records;
+}
+
 void WriteRecord(int n, const ContactRecord& record) {
   if (static_cast<int>(record.bytes.size()) != kRecordLength) {
     throw Failure{Failure::kBadRecordNumber, 0,

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/file_names.h"
 #include "data/record.h"
@@ -38,6 +39,9 @@ class DataFileOpen {
 
 // Reads slot n; slot 0 or a slot past the end of the file is failure 63.
 ContactRecord ReadRecord(int n);
+// Reads `count` slots from slot `first` on in one read, for a pass over many
+// records; a slot past the end of the file is failure 63.
+std::vector<ContactRecord> ReadRecords(int first, int count);
 // Writes the 572 bytes of slot n in one write; the slot after the last one
 // extends the file. A slot further out (which would leave a gap) is failure 63.
 void WriteRecord(int n, const ContactRecord& record);

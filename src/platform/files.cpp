@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/cp437.h"
+
 namespace tellara::platform {
 namespace {
 
@@ -371,6 +373,14 @@ void DirectoryLock::Release() {
   fd_ = -1;
 }
 
+std::string DirectoryText() {
+  const std::string dirName = current.directory.empty() ? "." : current.directory;
+  char* resolved = ::realpath(dirName.c_str(), nullptr);
+  const std::string path = resolved != nullptr ? resolved : dirName;
+  std::free(resolved);
+  return Utf8ToCp437(path);
+}
+
 RecordFile::RecordFile(RecordFile&& other) noexcept
     : fd_(other.fd_), recordLength_(other.recordLength_), name_(std::move(other.name_)) {
   other.fd_ = -1;
@@ -422,9 +432,9 @@ std::string RecordFile::ReadAt(std::uint64_t at, size_t size) const {
   return out;
 }
 
-std::string RecordFile::Read(long n) const {
+std::string RecordFile::ReadRange(long n, long count) const {
   return ReadAt(static_cast<std::uint64_t>(n - 1) * recordLength_,
-                static_cast<size_t>(recordLength_));
+                static_cast<size_t>(recordLength_) * static_cast<size_t>(count));
 }
 
 void RecordFile::Write(long n, const std::string& bytes) {

@@ -89,6 +89,9 @@ void RemoveLeftoverNewFile(const std::string& name);
 void DeleteFile(const std::string& name);
 // Length in bytes, 0 when missing; a name that is no regular file is refused.
 std::uint64_t FileLength(const std::string& name);
+// The TELLARA directory as the system names it (an absolute path), in code
+// page 437; characters the code page lacks show as "?".
+std::string DirectoryText();
 
 // One copy of the program's hold on its directory: an exclusive lock on the
 // directory itself (no file is made for it), which the system lets go of
@@ -127,7 +130,9 @@ class RecordFile {
   bool IsOpen() const { return fd_ >= 0; }
   void Close();
   // Record n (from 1); fewer bytes (or none) past the end of the file.
-  std::string Read(long n) const;
+  std::string Read(long n) const { return ReadRange(n, 1); }
+  // Records n to n + count - 1 in one read; fewer bytes past the end.
+  std::string ReadRange(long n, long count) const;
   // Writes record n in one write; past the end extends the file. A write
   // that fails, or stops short, puts back what the file held before (its
   // length and the bytes it overwrote) before the failure is thrown, so

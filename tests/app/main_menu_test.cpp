@@ -102,10 +102,11 @@ TEST_F(MainMenuTest, ExitPromptReplacesTheSelectionBox) {
   EXPECT_EQ(Tones(), (std::vector<std::pair<int, int>>{{500, 2}}));
 }
 
-TEST_F(MainMenuTest, UnbuiltEntriesReturnStraightToTheMenu) {
-  for (const char* key : {"G", "g", "3"}) {
+TEST_F(MainMenuTest, AnEntryLeftAtOnceDrawsTheMenuAgainWithThePointerOnTheFirst) {
+  for (const char* key : {"5", "u", "U"}) {
     Ext(keys::kDown);
     Type(key);
+    Type("n");  // no to "Proceed with UNDO"
     EXPECT_FALSE(RunMenu());
     EXPECT_EQ(menuPointer, 1) << key << ": the menu is drawn again";
     EXPECT_EQ(Text(6, CentreColumn(19), 19), " M A I N   M E N U ");

@@ -44,12 +44,6 @@ class RecordFormTest : public ContactsTest {
       if (static_cast<int>(text.size()) >= kRecordLayout[i].width) at = i + 1;
     }
   }
-  bool Played(std::pair<int, int> tone) {
-    for (const auto& t : Tones()) {
-      if (t == tone) return true;
-    }
-    return false;
-  }
   bool SortShown() const { return Find(11, "Sorting . . .") != 0; }
 };
 
