@@ -14,7 +14,7 @@ targets=(options_reader data_scan help error_messages key_decoder)
 
 cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTELLARA_SANITIZE=ON -DTELLARA_FUZZ=ON -DTELLARA_TESTS=OFF -DTELLARA_BENCH=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target "${targets[@]/%/_fuzz}" >/dev/null
+cmake --build "$build" -j"${TELLARA_JOBS:-$(nproc)}" --target "${targets[@]/%/_fuzz}" >/dev/null
 
 mkdir -p "$build/artifacts"
 failed=0
