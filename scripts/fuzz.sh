@@ -17,6 +17,11 @@ cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=
 cmake --build "$build" -j"${TELLARA_JOBS:-$(nproc)}" --target "${targets[@]/%/_fuzz}" >/dev/null
 
 mkdir -p "$build/artifacts"
+# The targets' TELLARA directories, which a fuzzing process does not remove
+# when it ends.
+export TMPDIR="$build/tmp"
+rm -rf "$TMPDIR"
+mkdir -p "$TMPDIR"
 failed=0
 for target in "${targets[@]}"; do
   mkdir -p "$build/corpus/$target"
