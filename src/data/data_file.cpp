@@ -111,9 +111,7 @@ void ClearDataFile() {
 std::string ReadRecords(const char* name, int count) {
   // Only the records asked for are read, whatever else the file holds.
   const size_t wanted = static_cast<size_t>(std::max(count, 0)) * kRecordLength;
-  platform::RecordFile file;
-  file.Open(name, static_cast<int>(std::max<size_t>(wanted, 1)), false);
-  std::string bytes = wanted > 0 ? file.Read(1) : "";
+  std::string bytes = platform::ReadFileStart(name, wanted);
   if (bytes.size() < wanted) {
     throw Failure{Failure::kPastEndOfFile, 0,
                   std::string(name) + " holds " + std::to_string(bytes.size() / kRecordLength) +

@@ -150,6 +150,33 @@ std::string ByteCount(std::uint64_t n) {
                     " bytes); TELLARA left it alone"};
 }
 
+// Up to `most` bytes of the open file `fd` from its start.
+std::string ReadUpTo(int fd, const std::string& name, std::uint64_t most) {
+  std::string out;
+  char buf[65536];
+  while (out.size() < most) {
+    const ssize_t n = ::read(
+        fd, buf, static_cast<size_t>(std::min<std::uint64_t>(sizeof buf, most - out.size())));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      ThrowSystemFailure(err, name);
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return out;
+}
+
+// Opens an existing regular file for reading.
+int OpenToRead(const std::string& name) {
+  const Located file = Locate(name);
+  if (!file.exists) ThrowSystemFailure(ENOENT, name);
+  return OpenRegular(name, file, O_RDONLY);
+}
+
 }  // namespace
 
 ssize_t FileSystem::Write(int fd, const char* bytes, size_t size, std::uint64_t at) {
@@ -239,30 +266,15 @@ std::string PathFor(const std::string& name) {
 }
 
 std::string ReadWholeFile(const std::string& name, std::uint64_t limit) {
-  const Located file = Locate(name);
-  if (!file.exists) ThrowSystemFailure(ENOENT, name);
-  if (file.size > limit) ThrowTooLarge(name, limit);
-  const int fd = OpenRegular(name, file, O_RDONLY);
+  if (Locate(name).size > limit) ThrowTooLarge(name, limit);
   // A file that grows while it is read is cut off just past the limit.
-  std::string out;
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      ThrowSystemFailure(err, name);
-    }
-    if (n == 0) break;
-    out.append(buf, static_cast<size_t>(n));
-    if (out.size() > limit) {
-      ::close(fd);
-      ThrowTooLarge(name, limit);
-    }
-  }
-  ::close(fd);
+  std::string out = ReadUpTo(OpenToRead(name), name, limit + 1);
+  if (out.size() > limit) ThrowTooLarge(name, limit);
   return out;
+}
+
+std::string ReadFileStart(const std::string& name, std::uint64_t size) {
+  return ReadUpTo(OpenToRead(name), name, size);
 }
 
 void ReplaceFile(const std::string& name, const std::string& bytes) {
@@ -374,7 +386,7 @@ void DirectoryLock::Release() {
 }
 
 std::string DirectoryText() {
-  const std::string dirName = current.directory.empty() ? "." : current.directory;
+  const std::string dirName = DirectoryName();
   char* resolved = ::realpath(dirName.c_str(), nullptr);
   const std::string path = resolved != nullptr ? resolved : dirName;
   std::free(resolved);

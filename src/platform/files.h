@@ -52,6 +52,9 @@ std::string PathFor(const std::string& name);
 // The whole contents of a file of at most `limit` bytes; a larger one is
 // refused with failure 75, as is one that is not a regular file.
 std::string ReadWholeFile(const std::string& name, std::uint64_t limit);
+// The first `size` bytes of a file (fewer when it is shorter), however long
+// the file is.
+std::string ReadFileStart(const std::string& name, std::uint64_t size);
 // Writes `bytes` beside the old file, flushes it to disk and renames it over
 // the old one, so that a crash leaves either the old or the new file.
 void ReplaceFile(const std::string& name, const std::string& bytes);
