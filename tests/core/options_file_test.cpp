@@ -110,14 +110,16 @@ TEST_F(OptionsFileTest, MalformedFilesAreReportedAndChangeNothing) {
   notNumber[52] = "blue";
   auto emptyNumber = lines;
   emptyNumber[70] = "";
+  // Beyond an int: read as one it would turn into another number.
+  auto hugeNumber = lines;
+  hugeNumber[52] = "4000000000";
   const struct {
     std::string bytes;
     std::string mentions;
   } cases[] = {
-      {join(truncated), "line 61"},
-      {"", "line 1"},
-      {join(notNumber), "line 53"},
-      {join(emptyNumber), "line 71"},
+      {join(truncated), "line 61"},  {"", "line 1"},
+      {join(notNumber), "line 53"},  {join(emptyNumber), "line 71"},
+      {join(hugeNumber), "line 53"},
   };
   for (const auto& c : cases) {
     dir.Write("zeb.cfg", c.bytes);
@@ -149,6 +151,22 @@ TEST(ValueReaderTest, QuotedAndUnquotedValues) {
   EXPECT_EQ(reader.Line(), 6);
   EXPECT_TRUE(reader.AtEnd());
   EXPECT_EQ(reader.NextText(), std::nullopt);
+}
+
+TEST(ValueReaderTest, NumbersAreThoseAnIntHolds) {
+  const struct {
+    const char* text;
+    std::optional<long> value;
+  } cases[] = {
+      {"-2147483648", -2147483648L}, {"2147483647", 2147483647L},  {"+0000000012", 12},
+      {"2147483648", std::nullopt},  {"4000000000", std::nullopt}, {"12345678901", std::nullopt},
+      {"-", std::nullopt},           {"1e3", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    ValueReader reader(c.text);
+    EXPECT_EQ(reader.NextInt(), c.value) << c.text;
+    EXPECT_EQ(reader.LastWasBad(), !c.value.has_value()) << c.text;
+  }
 }
 
 }  // namespace
