@@ -26,6 +26,16 @@ int RunInChild(const std::function<int()>& work, int seconds) {
   return WEXITSTATUS(status);
 }
 
+Failure FailureOf(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const Failure& failure) {
+    return failure;
+  }
+  ADD_FAILURE() << "no failure was thrown";
+  return {};
+}
+
 void ScenarioTest::FreshCase() {
   ResetProgramState();
   hp.keyboard.Clear();

@@ -163,16 +163,7 @@ TEST_F(FileRefusalTest, AFileLargerThanItCanBeIsRefusedUnread) {
     SetUp();
     fs::resize_file(dir.File(c.name), c.size);
     const auto before = Snapshot();
-    Failure failure{-1, 0, ""};
-    if (c.read) {
-      try {
-        c.read();
-      } catch (const Failure& f) {
-        failure = f;
-      }
-    } else {
-      failure = Use(c.name);
-    }
+    const Failure failure = c.read ? FailureOf(c.read) : Use(c.name);
     EXPECT_EQ(failure.detail, c.detail) << c.name;
     EXPECT_EQ(Snapshot(), before) << c.name;
     fs::remove(dir.File(c.name));  // the next case gets the file anew

@@ -21,16 +21,6 @@ constexpr std::uint64_t kNoLimit = 1 << 20;
 
 class FilesTest : public ScenarioTest {
  protected:
-  // The failure `work` throws; a failure of the test when it throws none.
-  static Failure FailureOf(const std::function<void()>& work) {
-    try {
-      work();
-    } catch (const Failure& failure) {
-      return failure;
-    }
-    ADD_FAILURE() << "no failure";
-    return {};
-  }
   std::string LinkTarget(const std::string& name) const {
     return std::filesystem::read_symlink(dir.File(name)).string();
   }
