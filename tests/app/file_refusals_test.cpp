@@ -29,6 +29,11 @@ class FileRefusalTest : public ScenarioTest {
  protected:
   void SetUp() override {
     ScenarioTest::SetUp();
+    WriteFiles();
+  }
+  // The options, two contacts and the backup of an earlier start, and the
+  // program as it starts.
+  void WriteFiles() {
     personalName = "Grace Hopper";
     SaveOptions();
     dir.Write("zeb.dat", FileOf({Contact("Hopper", "Grace"), Contact("Lovelace", "Ada")}));
@@ -160,7 +165,7 @@ TEST_F(FileRefusalTest, AFileLargerThanItCanBeIsRefusedUnread) {
        "alone"},
   };
   for (const auto& c : cases) {
-    SetUp();
+    WriteFiles();
     fs::resize_file(dir.File(c.name), c.size);
     const auto before = Snapshot();
     const Failure failure = c.read ? FailureOf(c.read) : Use(c.name);
@@ -202,7 +207,7 @@ TEST_F(FileRefusalTest, ADamagedFileIsToldInOneShortLineOfPrintableText) {
   };
   for (const auto& c : cases) {
     const std::string what = std::string(c.name) + " with " + c.what;
-    SetUp();
+    WriteFiles();
     dir.Write(c.name, c.bytes);
     const std::string detail = Use(c.name).detail;
     EXPECT_EQ(detail.rfind(std::string(c.name) + " ", 0), 0u) << what << ": " << detail;
