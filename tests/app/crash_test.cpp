@@ -212,8 +212,8 @@ TEST_P(CrashTest, EveryStopLeavesTheFilesSound) {
       ExpectNextStartFindsEverything(stop);
     }
   }
-  std::printf("[ crash    ] %s: %d fault points, each failing and ending the process\n",
-              GetParam().name, points);
+  std::printf("[ crash    ] %s: %d fault point%s, each failing and ending the process\n",
+              GetParam().name, points, points == 1 ? "" : "s");
   RecordProperty("faultPoints", points);
 }
 
