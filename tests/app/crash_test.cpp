@@ -14,10 +14,9 @@
 //   record of zeb.dat.
 // An operation is one row of kOperations; a new one that writes files (an
 // import) is added there.
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,7 +31,6 @@
 #include "data/record_form.h"
 #include "data/undo.h"
 #include "platform/faulty_file_system.h"
-#include "platform/keys.h"
 #include "screen/frame.h"
 
 namespace tellara::testing {
