@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,11 @@ struct Operation {
   // (not for the start-up, which a failure ends).
   bool countsInMemory;
 };
+
+// An operation in the test's name and messages.
+void PrintTo(const Operation& operation, std::ostream* out) {
+  *out << operation.name;
+}
 
 // zeb.dat, zeb.bak and zeb.cfg as they are at one moment.
 struct Files {

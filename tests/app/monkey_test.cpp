@@ -1,7 +1,7 @@
-// Random keys through the whole program: a few hundred thousand keys from a
-// seeded generator (the same keys every run) on a file of 1000 contacts,
-// then the files must be sound. TELLARA_MONKEY_KEYS and TELLARA_MONKEY_SEED
-// choose another count or seed.
+// Random keys through the whole program: 200,000 keys from a seeded
+// generator (the same keys every run) on a file of 1000 contacts, then the
+// files must be sound. TELLARA_MONKEY_KEYS and TELLARA_MONKEY_SEED choose
+// another count or seed.
 #include "app/monkey.h"
 
 #include <algorithm>
@@ -16,6 +16,14 @@
 
 namespace tellara::testing {
 namespace {
+
+// The sanitizer build reads keys several times slower: there fewer keys keep
+// the test to seconds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kKeys = 50000;
+#else
+constexpr long kKeys = 200000;
+#endif
 
 long FromEnvironment(const char* name, long otherwise) {
   const char* value = std::getenv(name);
@@ -35,7 +43,7 @@ int LiveIn(const std::string& data) {
 class MonkeyTest : public ScenarioTest {};
 
 TEST_F(MonkeyTest, RandomKeysLeaveSoundFiles) {
-  const long count = FromEnvironment("TELLARA_MONKEY_KEYS", 200000);
+  const long count = FromEnvironment("TELLARA_MONKEY_KEYS", kKeys);
   const auto seed = static_cast<unsigned>(FromEnvironment("TELLARA_MONKEY_SEED", 20261221));
   WriteMonkeyFiles(dir.path());
   const MonkeyRun run = RunMonkey(dir.path(), seed, count);
