@@ -52,25 +52,13 @@ void Fill() {
   SetFormField(7, checkAtStartup.substr(0, 1), 21, 61, 1, kFieldYesNo);
 }
 
-// A ticked box is "X" whichever case was typed; an unticked one is stored as
-// the single blank of the options file (Enter hands back an emptied value).
-std::string CheckMark(const std::string& value) {
-  return UpperCase(CleanValue(value)) == "X" ? "X" : " ";
-}
-
-// The digits as typed, without the blanks of the field; an empty count is 0.
-std::string DayCount(const std::string& value) {
-  const std::string digits = CleanValue(value);
-  return digits.empty() ? "0" : digits;
-}
-
 void Store() {
   checkBirthday = CheckMark(formValue[1]);
   checkAnniversary = CheckMark(formValue[2]);
   checkSpouseBirthday = CheckMark(formValue[3]);
   checkOthersBirthdays = CheckMark(formValue[4]);
-  checkDaysAhead = DayCount(formValue[5]);
-  checkDaysPast = DayCount(formValue[6]);
+  checkDaysAhead = CountOrZero(formValue[5]);
+  checkDaysPast = CountOrZero(formValue[6]);
   checkAtStartup = UpperCase(CleanValue(formValue[7])) == "Y" ? "YES" : "NO";
 }
 
