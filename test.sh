@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Checks that the layers include one another in one direction, builds TELLARA
 # and runs every test: unit, scenario and end-to-end, then the unit and
-# scenario tests again under the address and undefined-behaviour sanitizers.
+# scenario tests again under the address and undefined-behaviour sanitizers,
+# then each fuzz target for a few seconds (scripts/fuzz.sh).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$here/scripts/check_layers.sh"
 . "$here/scripts/deps.sh"
 ensure_packages test
-jobs="$(nproc)"
+jobs="${TELLARA_JOBS:-$(nproc)}"  # TELLARA_JOBS=2 on a shared machine
 
 cmake -S "$here" -B "$here/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$here/build/test" -j"$jobs"
@@ -18,3 +19,5 @@ cmake -S "$here" -B "$here/build/asan" -DCMAKE_BUILD_TYPE=Debug -DTELLARA_SANITI
 cmake --build "$here/build/asan" -j"$jobs" --target tellara_tests
 (cd "$here/build/asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j"$jobs" -L unit --timeout 300)
+
+"$here/scripts/fuzz.sh" 5

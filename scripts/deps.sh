@@ -4,8 +4,9 @@
 ensure_packages() {
   local wanted=(cmake g++ make pkg-config libncurses-dev)
   if [ "${1:-build}" = test ]; then
-    # faketime sets the date the end-to-end tests run the program on.
-    wanted+=(libgtest-dev libbenchmark-dev tmux faketime)
+    # faketime sets the date the end-to-end tests run the program on;
+    # clang with its runtime libraries builds the fuzz targets (libFuzzer).
+    wanted+=(libgtest-dev libbenchmark-dev tmux faketime clang-14 libclang-rt-14-dev)
     # The printing tests: a private print scheduler whose jobs become PDF
     # files (cups, its client and text filter), read back with poppler's
     # pdftotext, in the font the text filter picks.

@@ -1,10 +1,40 @@
 #include "test_support.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "app/program_reset.h"
 #include "core/settings.h"
 #include "platform/keys.h"
 
 namespace tellara::testing {
+
+int RunInChild(const std::function<int()>& work, int seconds) {
+  const pid_t child = ::fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    ::alarm(static_cast<unsigned>(seconds));
+    int status = 99;
+    try {
+      status = work();
+    } catch (...) {
+    }
+    ::_exit(status);
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+Failure FailureOf(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const Failure& failure) {
+    return failure;
+  }
+  ADD_FAILURE() << "no failure was thrown";
+  return {};
+}
 
 void ScenarioTest::FreshCase() {
   ResetProgramState();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,13 @@
 #include "temp_dir.h"
 
 namespace tellara::testing {
+
+// Runs `work` in a child process and returns its result as the child's exit
+// status, or -1 when the child had to be killed after `seconds` (it hung)
+// or ended by a signal. For work that must not block the test when it fails.
+int RunInChild(const std::function<int()>& work, int seconds = 10);
+// The failure `work` throws; a failure of the test when it throws none.
+Failure FailureOf(const std::function<void()>& work);
 
 // Each test starts from the start-of-run state on a headless platform in a
 // temporary directory with the support files, default colours and options,

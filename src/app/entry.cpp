@@ -79,6 +79,14 @@ int Main(int argc, char** argv) {
     std::printf("tellara %s\n", TELLARA_VERSION);
     return 0;
   }
+  // One copy at a time in a directory: a second one is refused before it
+  // takes over the terminal or touches a file.
+  try {
+    TakeTellaraDirectory();
+  } catch (const Failure& refusal) {
+    std::fprintf(stderr, "tellara: %s\n", refusal.detail.c_str());
+    return 2;
+  }
   platform::RealPlatform real;
   std::string error;
   if (!real.Open(&error)) {

@@ -1,11 +1,13 @@
 #include "app/error_handler.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 #include <string>
 
 #include "core/file_names.h"
 #include "core/sounds.h"
+#include "core/text.h"
 #include "core/value_reader.h"
 #include "data/data_file.h"
 #include "platform/files.h"
@@ -19,6 +21,8 @@ namespace tellara {
 namespace {
 
 constexpr const char* kErrorTitle = " !!!  E R R O R  !!! ";
+// The largest error-message file read: the one delivered is a few KB.
+constexpr std::uint64_t kErrorFileLimit = 64 * 1024;
 // The widest box that still fits on the screen with its outer blanks.
 constexpr int kWidestBox = 76;
 
@@ -34,7 +38,7 @@ struct Explanation {
 // end marker or that holds something other than a number where an entry's
 // number belongs is itself a failure, which the caller does not catch again.
 Explanation LookUpExplanation(const Failure& failure) {
-  ValueReader reader(platform::ReadWholeFile(kErrorFileName));
+  ValueReader reader(platform::ReadWholeFile(kErrorFileName, kErrorFileLimit));
   for (;;) {
     auto number = reader.NextInt();
     if (!number) {
@@ -42,7 +46,7 @@ Explanation LookUpExplanation(const Failure& failure) {
         throw Failure{Failure::kTypeMismatch, 0,
                       std::string(kErrorFileName) + " line " + std::to_string(reader.Line()) +
                           ": an entry must begin with a failure number, not \"" +
-                          reader.BadValue() + "\""};
+                          MessageExcerpt(reader.BadValue()) + "\""};
       }
       throw Failure{Failure::kPastEndOfFile, 0,
                     std::string(kErrorFileName) + " ends without its end marker"};
@@ -87,8 +91,10 @@ void DrawErrorBox(const Failure& failure, const Explanation& text) {
   for (int row = 8; row <= 12; ++row) {
     PrintAt(row, firstInner, std::string(static_cast<size_t>(boxInnerWidth - 2), ' '));
   }
-  PrintCentred(10, text.first);
-  PrintCentred(11, text.second);
+  // Lines longer than the widest box are cut to fit inside it.
+  const auto inside = static_cast<size_t>(boxInnerWidth - 2);
+  PrintCentred(10, text.first.substr(0, inside));
+  PrintCentred(11, text.second.substr(0, inside));
   PrintAt(12, 26,
           "(Report Error " + ScreenNumber(failure.number) + " at " +
               ScreenNumber(failure.location) + ")");

@@ -22,6 +22,18 @@ bool IsDateCheckCommand(const std::string& commandLine) {
   return word == "CHECK" || word == "C";
 }
 
+void TakeTellaraDirectory() {
+  // Held for the rest of the process; the system lets go of it at the end.
+  static platform::DirectoryLock hold;
+  if (!hold.Take(platform::current.directory)) {
+    throw Failure{Failure::kOwnReport, 0,
+                  "TELLARA is running in this directory already; use that one, or end it first"};
+  }
+  for (const char* name : {kDataFileName, kBackupFileName, kOptionsFileName}) {
+    platform::RemoveLeftoverNewFile(name);
+  }
+}
+
 int RunProgram(const std::vector<std::string>& args) {
   std::string commandLine;
   for (const auto& arg : args) commandLine += (commandLine.empty() ? "" : " ") + arg;

@@ -5,14 +5,42 @@
 
 #include "core/settings.h"
 #include "core/sounds.h"
+#include "core/text.h"
 #include "core/value_reader.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 
 namespace tellara {
+namespace {
+
+// What a damaged options file is refused with: where it is damaged, and the
+// way out that keeps the contacts.
+[[noreturn]] void ThrowDamaged(int number, const std::string& what) {
+  throw Failure{number, 0,
+                what + "; remove " + kOptionsFileName +
+                    " to run the first-run setup again (the contacts are not touched)"};
+}
+
+[[noreturn]] void ThrowEndsAt(int line, const char* setting) {
+  ThrowDamaged(Failure::kPastEndOfFile, std::string(kOptionsFileName) + " ends at line " +
+                                            std::to_string(line - 1) + "; line " +
+                                            std::to_string(line) + " (" + setting + ") is missing");
+}
+
+}  // namespace
 
 void LoadOptions() {
-  ValueReader reader(platform::ReadWholeFile(kOptionsFileName));
+  // One too large to be an options file is damaged too, and is not read.
+  if (platform::FileLength(kOptionsFileName) > kOptionsFileLimit) {
+    ThrowDamaged(Failure::kPathFileAccess, std::string(kOptionsFileName) +
+                                               " is larger than an options file can be (" +
+                                               std::to_string(kOptionsFileLimit / 1024) + " KB)");
+  }
+  LoadOptionsFrom(platform::ReadWholeFile(kOptionsFileName, kOptionsFileLimit));
+}
+
+void LoadOptionsFrom(const std::string& bytes) {
+  ValueReader reader(bytes);
   // Read everything first, so that a bad file changes nothing.
   std::vector<std::variant<std::string, long>> values;
   values.reserve(kStoredSettings.size());
@@ -21,25 +49,16 @@ void LoadOptions() {
     ++line;
     if (std::holds_alternative<std::string*>(setting.value)) {
       auto text = reader.NextText();
-      if (!text) {
-        throw Failure{Failure::kPastEndOfFile, 0,
-                      std::string(kOptionsFileName) + " ends at line " + std::to_string(line - 1) +
-                          "; line " + std::to_string(line) + " (" + setting.name + ") is missing"};
-      }
+      if (!text) ThrowEndsAt(line, setting.name);
       values.emplace_back(*text);
     } else {
       auto number = reader.NextInt();
       if (!number) {
-        if (!reader.LastWasBad()) {
-          throw Failure{Failure::kPastEndOfFile, 0,
-                        std::string(kOptionsFileName) + " ends at line " +
-                            std::to_string(line - 1) + "; line " + std::to_string(line) + " (" +
-                            setting.name + ") is missing"};
-        }
-        throw Failure{Failure::kTypeMismatch, 0,
-                      std::string(kOptionsFileName) + " line " + std::to_string(reader.Line()) +
-                          ": " + setting.name + " must be a number, not \"" + reader.BadValue() +
-                          "\""};
+        if (!reader.LastWasBad()) ThrowEndsAt(line, setting.name);
+        ThrowDamaged(Failure::kTypeMismatch, std::string(kOptionsFileName) + " line " +
+                                                 std::to_string(reader.Line()) + ": " +
+                                                 setting.name + " must be a number, not \"" +
+                                                 MessageExcerpt(reader.BadValue()) + "\"");
       }
       values.emplace_back(*number);
     }
@@ -58,7 +77,11 @@ std::string OptionsFileText() {
   std::string out;
   for (const auto& setting : kStoredSettings) {
     if (auto* text = std::get_if<std::string*>(&setting.value)) {
-      out += '"' + **text + "\"\r\n";
+      // A text with a double quote in it can only have been read without
+      // quotes from a file edited by hand (no screen takes the character);
+      // it is written back that way, as quotes would end it early.
+      const bool quoted = (*text)->find('"') == std::string::npos;
+      out += (quoted ? "\"" + **text + "\"" : **text) + "\r\n";
     } else {
       out += std::to_string(*std::get<int*>(setting.value)) + "\r\n";
     }

@@ -47,6 +47,16 @@ long NumericValue(std::string_view text) {
   return negative ? -value : value;
 }
 
+std::string MessageExcerpt(std::string_view value, size_t width) {
+  std::string out(value.substr(0, width));
+  for (auto& c : out) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte > 126) c = '?';
+  }
+  if (value.size() > width) out += "...";
+  return out;
+}
+
 std::string OrdinalSuffix(long n) {
   const long last2 = (n < 0 ? -n : n) % 100;
   if (last2 >= 11 && last2 <= 13) return "th";

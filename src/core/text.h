@@ -23,6 +23,12 @@ std::string UpperCase(std::string_view text);
 // character; no digits read as 0.
 long NumericValue(std::string_view text);
 
+// A value read from a file as a message may show it: printable characters
+// kept, every other byte (zero bytes, line ends, bytes above 126) shown as
+// "?", and a value longer than `width` cut to its first `width` characters
+// followed by "...".
+std::string MessageExcerpt(std::string_view value, size_t width = 24);
+
 // The ending of an ordinal number: "st", "nd", "rd" after 1, 2 and 3 (21st,
 // 102nd), "th" after the rest and after 11, 12 and 13 (11th, 112th).
 std::string OrdinalSuffix(long n);

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <limits>
 
 namespace tellara {
 namespace {
@@ -70,15 +71,18 @@ std::optional<long> ValueReader::NextInt() {
   const std::string& t = *text;
   size_t i = 0;
   if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
-  bool digits = i < t.size();
+  bool digits = i < t.size() && t.size() - i <= 10;
   for (size_t j = i; j < t.size(); ++j)
     digits = digits && std::isdigit(static_cast<unsigned char>(t[j]));
-  if (!digits || t.size() > 10) {
+  // A number is kept in an int: one beyond its range is no number either.
+  const long value = digits ? std::strtol(t.c_str(), nullptr, 10) : 0;
+  if (!digits || value < std::numeric_limits<int>::min() ||
+      value > std::numeric_limits<int>::max()) {
     bad_ = t;
     lastBad_ = true;
     return std::nullopt;
   }
-  return std::strtol(t.c_str(), nullptr, 10);
+  return value;
 }
 
 }  // namespace tellara

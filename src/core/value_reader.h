@@ -14,8 +14,9 @@ class ValueReader {
   bool AtEnd() const;
   // The next value as text; nothing at the end of the file.
   std::optional<std::string> NextText();
-  // The next value as a whole number; nothing at the end of the file or when
-  // the value is not a number (then `BadValue()` tells what was found).
+  // The next value as a whole number: an optional sign and up to ten digits,
+  // within the range of an int; nothing at the end of the file or when the
+  // value is no such number (then `BadValue()` tells what was found).
   std::optional<long> NextInt();
   // The line (from 1) where the last value read began.
   int Line() const { return valueLine_; }

@@ -109,14 +109,14 @@ void ClearDataFile() {
 }
 
 std::string ReadRecords(const char* name, int count) {
-  std::string bytes = platform::ReadWholeFile(name);
-  const size_t wanted = static_cast<size_t>(count) * kRecordLength;
+  // Only the records asked for are read, whatever else the file holds.
+  const size_t wanted = static_cast<size_t>(std::max(count, 0)) * kRecordLength;
+  std::string bytes = platform::ReadFileStart(name, wanted);
   if (bytes.size() < wanted) {
     throw Failure{Failure::kPastEndOfFile, 0,
                   std::string(name) + " holds " + std::to_string(bytes.size() / kRecordLength) +
                       " whole records, not " + std::to_string(count)};
   }
-  bytes.resize(wanted);
   return bytes;
 }
 
@@ -163,6 +163,11 @@ void ScanDataFile() {
   int liveCount = 0;
   int markedSlots = 0;
   const std::uint64_t length = platform::FileLength(kDataFileName);
+  if (length > kDataFileLimit) {
+    throw Failure{Failure::kPathFileAccess, 0,
+                  std::string(kDataFileName) + " is larger than a data file can be (" +
+                      FormatCount(kMaxSlots) + " records); TELLARA left it alone"};
+  }
   if (length > 0) {
     dataFileEmpty = false;
     live.reserve(static_cast<size_t>(

@@ -3,6 +3,7 @@
 // 1 to recordCount.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,11 @@
 #include "platform/files.h"
 
 namespace tellara {
+
+// Record numbers have four digits, so no data file has more slots, and a
+// larger file is refused unread.
+inline constexpr int kMaxSlots = 9999;
+inline constexpr std::uint64_t kDataFileLimit = std::uint64_t{kMaxSlots} * kRecordLength;
 
 inline bool dataFileEmpty;             // zeb.dat holds no live record
 inline int recordCount;                // live records, in slots 1 to recordCount
@@ -62,8 +68,9 @@ std::vector<ContactRecord> LiveRecords(const std::string& bytes);
 // fill slots 1 to recordCount), writes zeb.bak from the compacted file
 // (unless it holds exactly those records already) and builds the name index;
 // then sorts it. Both files are replaced by renaming a finished new file over
-// them. A file with more than maxRecords live records is refused with a
-// Failure before any file is changed.
+// them. A file with more than maxRecords live records, one larger than
+// kDataFileLimit, and a zeb.dat or zeb.bak that is no regular file are
+// refused with a Failure before any file is changed.
 void ScanDataFile();
 
 // A count as "#,###": right-aligned in five columns, with a thousands comma.

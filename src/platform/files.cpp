@@ -2,9 +2,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -16,9 +18,20 @@
 namespace tellara::platform {
 namespace {
 
+// The system's own calls, used when no other FileSystem is installed.
+FileSystem gSystemCalls;
+
+FileSystem& Calls() {
+  return current.fileSystem != nullptr ? *current.fileSystem : gSystemCalls;
+}
+
 std::string Upper(std::string s) {
   for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
+}
+
+std::string DirectoryName() {
+  return current.directory.empty() ? "." : current.directory;
 }
 
 std::string Join(const std::string& name) {
@@ -27,7 +40,160 @@ std::string Join(const std::string& name) {
   return dir + "/" + name;
 }
 
+// What a name that is no regular file is instead, for the refusal.
+const char* KindOf(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "something else";
+}
+
+[[noreturn]] void ThrowNotRegular(const std::string& name, mode_t mode) {
+  throw Failure{Failure::kPathFileAccess, 0,
+                name + " is not a regular file but " + KindOf(mode) + "; TELLARA left it alone"};
+}
+
+// A file of the directory as the program may use it.
+struct Located {
+  std::string path;  // the directory entry, or the name to create
+  bool exists = false;
+  mode_t mode = 0644;  // the permissions of the file, or those of a new one
+  std::uint64_t size = 0;
+};
+
+// Finds `name` and makes sure that it is a regular file once links are
+// followed. Nothing is opened, so that nothing can wait.
+Located Locate(const std::string& name) {
+  const auto found = FindFile(name);
+  if (!found) return {Join(name), false};
+  Located file{Join(*found), true};
+  struct stat st {};
+  if (::stat(file.path.c_str(), &st) != 0) {
+    const int err = errno;
+    struct stat link {};
+    if (err == ENOENT && ::lstat(file.path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+      throw Failure{Failure::kFileNotFound, 0,
+                    name + " is a link to a file that is not there; TELLARA left it alone"};
+    }
+    ThrowSystemFailure(err, name);
+  }
+  if (!S_ISREG(st.st_mode)) ThrowNotRegular(name, st.st_mode);
+  file.mode = st.st_mode & 07777;
+  file.size = static_cast<std::uint64_t>(st.st_size);
+  return file;
+}
+
+// Opens a located file without waiting (a FIFO put in its place since would
+// hold the open) and checks once more, on what was opened, that it is a
+// regular file.
+int OpenRegular(const std::string& name, const Located& file, int flags) {
+  const int fd = ::open(file.path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  if (fd < 0) ThrowSystemFailure(errno, name);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    ThrowSystemFailure(err, name);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    ThrowNotRegular(name, st.st_mode);
+  }
+  return fd;
+}
+
+// The file a rewriting of `file` replaces: the file itself, or the one its
+// links lead to.
+std::string TargetOf(const std::string& name, const Located& file) {
+  if (!file.exists) return file.path;
+  char* resolved = ::realpath(file.path.c_str(), nullptr);
+  if (resolved == nullptr) ThrowSystemFailure(errno, name);
+  std::string target = resolved;
+  std::free(resolved);
+  return target;
+}
+
+std::string NewFilePathFor(const std::string& target) {
+  return target + ".new";
+}
+
+// Writes all of `bytes` at `at`; false (errno set) when a write fails.
+bool WriteAll(int fd, const char* bytes, size_t size, std::uint64_t at) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = Calls().Write(fd, bytes + done, size - done, at + done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {
+      errno = EIO;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+std::string ByteCount(std::uint64_t n) {
+  std::string digits = std::to_string(n);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
+    digits.insert(static_cast<size_t>(at), ",");
+  }
+  return digits;
+}
+
+[[noreturn]] void ThrowTooLarge(const std::string& name, std::uint64_t limit) {
+  throw Failure{Failure::kPathFileAccess, 0,
+                name + " is larger than such a file can be (at most " + ByteCount(limit) +
+                    " bytes); TELLARA left it alone"};
+}
+
+// Up to `most` bytes of the open file `fd` from its start.
+std::string ReadUpTo(int fd, const std::string& name, std::uint64_t most) {
+  std::string out;
+  char buf[65536];
+  while (out.size() < most) {
+    const ssize_t n = ::read(
+        fd, buf, static_cast<size_t>(std::min<std::uint64_t>(sizeof buf, most - out.size())));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      ThrowSystemFailure(err, name);
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return out;
+}
+
+// Opens an existing regular file for reading.
+int OpenToRead(const std::string& name) {
+  const Located file = Locate(name);
+  if (!file.exists) ThrowSystemFailure(ENOENT, name);
+  return OpenRegular(name, file, O_RDONLY);
+}
+
 }  // namespace
+
+ssize_t FileSystem::Write(int fd, const char* bytes, size_t size, std::uint64_t at) {
+  return ::pwrite(fd, bytes, size, static_cast<off_t>(at));
+}
+
+int FileSystem::Sync(int fd) {
+  return ::fsync(fd);
+}
+
+int FileSystem::Rename(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str());
+}
+
+int FileSystem::Truncate(int fd, std::uint64_t length) {
+  return ::ftruncate(fd, static_cast<off_t>(length));
+}
 
 int FailureNumberForErrno(int err) {
   switch (err) {
@@ -74,8 +240,7 @@ void ThrowSystemFailure(int err, const std::string& what, int location) {
 }
 
 std::optional<std::string> FindFile(const std::string& name) {
-  const std::string dirName = current.directory.empty() ? "." : current.directory;
-  DIR* dir = opendir(dirName.c_str());
+  DIR* dir = opendir(DirectoryName().c_str());
   if (dir == nullptr) return std::nullopt;
   std::optional<std::string> found;
   const std::string wanted = Upper(name);
@@ -100,25 +265,16 @@ std::string PathFor(const std::string& name) {
   return Join(FindFile(name).value_or(name));
 }
 
-std::string ReadWholeFile(const std::string& name) {
-  const std::string path = PathFor(name);
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) ThrowSystemFailure(errno, path);
-  std::string out;
-  char buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      ThrowSystemFailure(err, path);
-    }
-    if (n == 0) break;
-    out.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
+std::string ReadWholeFile(const std::string& name, std::uint64_t limit) {
+  if (Locate(name).size > limit) ThrowTooLarge(name, limit);
+  // A file that grows while it is read is cut off just past the limit.
+  std::string out = ReadUpTo(OpenToRead(name), name, limit + 1);
+  if (out.size() > limit) ThrowTooLarge(name, limit);
   return out;
+}
+
+std::string ReadFileStart(const std::string& name, std::uint64_t size) {
+  return ReadUpTo(OpenToRead(name), name, size);
 }
 
 void ReplaceFile(const std::string& name, const std::string& bytes) {
@@ -127,9 +283,16 @@ void ReplaceFile(const std::string& name, const std::string& bytes) {
   file.Commit(true);
 }
 
-NewFile::NewFile(const std::string& name) : path_(PathFor(name)), temp_(path_ + ".new") {
-  fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd_ < 0) ThrowSystemFailure(errno, temp_);
+NewFile::NewFile(const std::string& name) : name_(name) {
+  const Located file = Locate(name);
+  target_ = TargetOf(name, file);
+  temp_ = NewFilePathFor(target_);
+  // A new file of an earlier, interrupted rewriting is only in the way.
+  ::unlink(temp_.c_str());
+  fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, file.mode);
+  if (fd_ < 0) ThrowSystemFailure(errno, name_);
+  // The new file keeps the old one's permissions, whatever the umask.
+  if (file.exists) ::fchmod(fd_, file.mode);
 }
 
 NewFile::~NewFile() {
@@ -144,39 +307,51 @@ void NewFile::Discard() {
 }
 
 void NewFile::Append(const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      Discard();
-      ThrowSystemFailure(err, temp_);
-    }
-    done += static_cast<size_t>(n);
+  if (!WriteAll(fd_, bytes.data(), bytes.size(), written_)) {
+    const int err = errno;
+    Discard();
+    ThrowSystemFailure(err, name_);
   }
+  written_ += bytes.size();
 }
 
 void NewFile::Commit(bool durable) {
-  if ((durable && ::fsync(fd_) != 0) || ::close(fd_) != 0) {
+  if (durable && Calls().Sync(fd_) != 0) {
     const int err = errno;
-    fd_ = -1;
-    ::unlink(temp_.c_str());
-    ThrowSystemFailure(err, temp_);
+    Discard();
+    ThrowSystemFailure(err, name_);
   }
+  const int closed = ::close(fd_);
   fd_ = -1;
-  if (::rename(temp_.c_str(), path_.c_str()) != 0) {
+  if (closed != 0 || Calls().Rename(temp_, target_) != 0) {
     const int err = errno;
     ::unlink(temp_.c_str());
-    ThrowSystemFailure(err, path_);
+    ThrowSystemFailure(err, name_);
   }
   if (!durable) return;
-  // Make the rename itself durable.
-  const std::string dirName = current.directory.empty() ? "." : current.directory;
-  int dfd = ::open(dirName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // Make the rename itself durable. The file is in place already, so a
+  // directory that cannot be flushed changes nothing for the program.
+  const size_t slash = target_.rfind('/');
+  const std::string dirName = slash == std::string::npos ? "." : target_.substr(0, slash + 1);
+  const int dfd = ::open(dirName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
-    ::fsync(dfd);
+    Calls().Sync(dfd);
     ::close(dfd);
+  }
+}
+
+void RemoveLeftoverNewFile(const std::string& name) {
+  std::string target;
+  try {
+    const Located file = Locate(name);
+    target = TargetOf(name, file);
+  } catch (const Failure&) {
+    return;  // no file the program could have been rewriting
+  }
+  const std::string temp = NewFilePathFor(target);
+  struct stat st {};
+  if (::lstat(temp.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) {
+    ::unlink(temp.c_str());
   }
 }
 
@@ -184,19 +359,34 @@ void DeleteFile(const std::string& name) {
   auto found = FindFile(name);
   if (!found) return;
   const std::string path = Join(*found);
-  if (::unlink(path.c_str()) != 0 && errno != ENOENT) ThrowSystemFailure(errno, path);
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) ThrowSystemFailure(errno, name);
 }
 
 std::uint64_t FileLength(const std::string& name) {
-  auto found = FindFile(name);
-  if (!found) return 0;
-  struct stat st {};
-  if (::stat(Join(*found).c_str(), &st) != 0) return 0;
-  return static_cast<std::uint64_t>(st.st_size);
+  return Locate(name).size;
+}
+
+bool DirectoryLock::Take(const std::string& directory) {
+  Release();
+  const std::string dirName = directory.empty() ? "." : directory;
+  const int fd = ::open(dirName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) ThrowSystemFailure(errno, "the TELLARA directory");
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return err != EWOULDBLOCK;
+  }
+  fd_ = fd;
+  return true;
+}
+
+void DirectoryLock::Release() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
 }
 
 std::string DirectoryText() {
-  const std::string dirName = current.directory.empty() ? "." : current.directory;
+  const std::string dirName = DirectoryName();
   char* resolved = ::realpath(dirName.c_str(), nullptr);
   const std::string path = resolved != nullptr ? resolved : dirName;
   std::free(resolved);
@@ -225,11 +415,11 @@ RecordFile::~RecordFile() {
 
 void RecordFile::Open(const std::string& name, int recordLength, bool create) {
   Close();
-  name_ = PathFor(name);
+  const Located file = Locate(name);
+  if (!file.exists && !create) ThrowSystemFailure(ENOENT, name);
+  name_ = name;
   recordLength_ = recordLength;
-  int flags = O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0);
-  fd_ = ::open(name_.c_str(), flags, 0644);
-  if (fd_ < 0) ThrowSystemFailure(errno, name_);
+  fd_ = OpenRegular(name, file, O_RDWR | (file.exists ? 0 : O_CREAT | O_EXCL));
 }
 
 void RecordFile::Close() {
@@ -237,12 +427,12 @@ void RecordFile::Close() {
   fd_ = -1;
 }
 
-std::string RecordFile::ReadRange(long n, long count) const {
-  std::string out(static_cast<size_t>(recordLength_) * static_cast<size_t>(count), '\0');
-  off_t at = static_cast<off_t>(n - 1) * recordLength_;
+std::string RecordFile::ReadAt(std::uint64_t at, size_t size) const {
+  std::string out(size, '\0');
   size_t done = 0;
   while (done < out.size()) {
-    ssize_t got = ::pread(fd_, out.data() + done, out.size() - done, at + static_cast<off_t>(done));
+    const ssize_t got =
+        ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(at + done));
     if (got < 0) {
       if (errno == EINTR) continue;
       ThrowSystemFailure(errno, name_);
@@ -254,19 +444,25 @@ std::string RecordFile::ReadRange(long n, long count) const {
   return out;
 }
 
+std::string RecordFile::ReadRange(long n, long count) const {
+  return ReadAt(static_cast<std::uint64_t>(n - 1) * recordLength_,
+                static_cast<size_t>(recordLength_) * static_cast<size_t>(count));
+}
+
 void RecordFile::Write(long n, const std::string& bytes) {
   if (n < 1) throw Failure{Failure::kBadRecordNumber, 0, name_ + ": bad record number"};
-  off_t at = static_cast<off_t>(n - 1) * recordLength_;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t put =
-        ::pwrite(fd_, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      ThrowSystemFailure(errno, name_);
-    }
-    done += static_cast<size_t>(put);
-  }
+  const std::uint64_t at = static_cast<std::uint64_t>(n - 1) * recordLength_;
+  const std::uint64_t oldLength = Length();
+  // What the write covers of the file as it is, to be put back should it fail.
+  const std::string old =
+      at < oldLength
+          ? ReadAt(at, static_cast<size_t>(std::min<std::uint64_t>(bytes.size(), oldLength - at)))
+          : std::string();
+  if (WriteAll(fd_, bytes.data(), bytes.size(), at)) return;
+  const int err = errno;
+  WriteAll(fd_, old.data(), old.size(), at);
+  if (at + bytes.size() > oldLength) Calls().Truncate(fd_, oldLength);
+  ThrowSystemFailure(err, name_);
 }
 
 std::uint64_t RecordFile::Length() const {

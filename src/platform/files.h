@@ -1,8 +1,17 @@
 // The files of the TELLARA directory. Names are looked up without regard to
 // case (a name exists when some directory entry upper-cases to it); system
 // errors become the program's failure numbers and are thrown as `Failure`.
+//
+// Only regular files are read or written: a name that is (or links to) a
+// FIFO, a device, a directory or nothing at all is refused without waiting
+// and without changing anything. A file that is a symbolic link is read and
+// written through the link: a rewritten file is written beside the file the
+// link points to and renamed over it, so that the link stays.
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,6 +19,20 @@
 #include "platform/platform.h"
 
 namespace tellara::platform {
+
+// The calls that change files. Every write, flush, rename and truncation of
+// the program goes through the one installed as `current.fileSystem` (this
+// one, the system's own, when none is), so that a test can make any of them
+// fail or end the process. Each answers as the system call of its name: -1
+// with errno set when it fails.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  virtual ssize_t Write(int fd, const char* bytes, size_t size, std::uint64_t at);  // pwrite
+  virtual int Sync(int fd);                                                         // fsync
+  virtual int Rename(const std::string& from, const std::string& to);               // rename
+  virtual int Truncate(int fd, std::uint64_t length);                               // ftruncate
+};
 
 // The failure number for a system error number (ENOENT 53, ENOSPC 61, ...).
 int FailureNumberForErrno(int err);
@@ -19,20 +42,27 @@ int FailureNumberForErrno(int err);
 // The entry of the TELLARA directory whose name, upper-cased, equals `name`
 // upper-cased; an entry spelt exactly like `name` is preferred.
 std::optional<std::string> FindFile(const std::string& name);
+// Whether the directory has an entry of that name (which may still be no
+// file the program can use: see the functions that open it).
 bool FileExists(const std::string& name);
 // The path used to open `name`: the entry found, or the name as given (for
 // creating it).
 std::string PathFor(const std::string& name);
 
-// The whole contents of a file; throws when it cannot be read.
-std::string ReadWholeFile(const std::string& name);
+// The whole contents of a file of at most `limit` bytes; a larger one is
+// refused with failure 75, as is one that is not a regular file.
+std::string ReadWholeFile(const std::string& name, std::uint64_t limit);
+// The first `size` bytes of a file (fewer when it is shorter), however long
+// the file is.
+std::string ReadFileStart(const std::string& name, std::uint64_t size);
 // Writes `bytes` beside the old file, flushes it to disk and renames it over
 // the old one, so that a crash leaves either the old or the new file.
 void ReplaceFile(const std::string& name, const std::string& bytes);
 // A file written from its start to its end and put in place only when it is
-// complete: the bytes go into a new file beside `name`, which Commit renames
-// over `name` (replacing a file of that name). A file never committed, as when
-// a failure leaves its writer, is removed and an old file is left as it was.
+// complete: the bytes go into a new file beside `name` (beside the file it
+// links to, when it is a link), which Commit renames over it. A file never
+// committed, as when a failure leaves its writer, is removed and an old file
+// is left as it was. Failures name `name`, never the new file.
 class NewFile {
  public:
   // Creates the new file; throws a failure when it cannot.
@@ -50,17 +80,42 @@ class NewFile {
  private:
   void Discard();
   int fd_ = -1;
-  std::string path_;  // where the file is to be
-  std::string temp_;  // where it is written
+  std::uint64_t written_ = 0;
+  std::string name_;    // the program's name for the file, for failures
+  std::string target_;  // where the file is to be
+  std::string temp_;    // where it is written
 };
-
+// Removes the new file that a rewriting of `name` left behind when the
+// program was stopped between creating it and renaming it.
+void RemoveLeftoverNewFile(const std::string& name);
 // Removes the file if it exists.
 void DeleteFile(const std::string& name);
-// Length in bytes, 0 when missing.
+// Length in bytes, 0 when missing; a name that is no regular file is refused.
 std::uint64_t FileLength(const std::string& name);
 // The TELLARA directory as the system names it (an absolute path), in code
 // page 437; characters the code page lacks show as "?".
 std::string DirectoryText();
+
+// One copy of the program's hold on its directory: an exclusive lock on the
+// directory itself (no file is made for it), which the system lets go of
+// when the process ends, however it ends, so that a crash never leaves a
+// stale lock. A file system that keeps no locks lets every copy in.
+class DirectoryLock {
+ public:
+  DirectoryLock() = default;
+  DirectoryLock(const DirectoryLock&) = delete;
+  DirectoryLock& operator=(const DirectoryLock&) = delete;
+  ~DirectoryLock() { Release(); }
+
+  // Takes `directory` (letting go of one taken before); false when another
+  // process, or another DirectoryLock, holds it. Throws a failure when the
+  // directory cannot be opened.
+  bool Take(const std::string& directory);
+  void Release();
+
+ private:
+  int fd_ = -1;
+};
 
 // A file of fixed-length records numbered from 1. Closed by its destructor.
 class RecordFile {
@@ -81,12 +136,16 @@ class RecordFile {
   std::string Read(long n) const { return ReadRange(n, 1); }
   // Records n to n + count - 1 in one read; fewer bytes past the end.
   std::string ReadRange(long n, long count) const;
-  // Writes record n in one write; past the end extends the file.
+  // Writes record n in one write; past the end extends the file. A write
+  // that fails, or stops short, puts back what the file held before (its
+  // length and the bytes it overwrote) before the failure is thrown, so
+  // that the file is never left with part of a record.
   void Write(long n, const std::string& bytes);
   std::uint64_t Length() const;
   long RecordCount() const { return static_cast<long>(Length() / recordLength_); }
 
  private:
+  std::string ReadAt(std::uint64_t at, size_t size) const;
   int fd_ = -1;
   int recordLength_ = 1;
   std::string name_;

@@ -47,6 +47,8 @@ struct ProgramExit {
 
 namespace platform {
 
+class FileSystem;
+
 inline constexpr int kRows = 25;
 inline constexpr int kCols = 80;
 
@@ -166,6 +168,8 @@ struct Platform {
   Clock* clock = nullptr;
   Printer* printer = nullptr;
   std::string directory = ".";  // the TELLARA directory: where all files live
+  // The calls that change files (files.h); nullptr: the system's own.
+  FileSystem* fileSystem = nullptr;
 };
 
 // The platform the program is running on.

@@ -39,6 +39,26 @@ const char* Capability(const char* name) {
   return value;
 }
 
+// Whether the terminal database knows `type` and the terminal can place the
+// cursor, which the screen cannot do without. Asked before newterm, which
+// keeps memory of its own when it fails; `why` tells the user what to do.
+bool UsableTerminalType(const char* type, int fd, std::string* why) {
+  int err = 0;
+  if (setupterm(type, fd, &err) != OK) {
+    *why = std::string("TELLARA does not know the terminal type \"") + type +
+           "\" (TERM); try TERM=xterm-256color";
+    return false;
+  }
+  const bool placesCursor = Capability("cup") != nullptr;
+  del_curterm(set_curterm(nullptr));
+  if (!placesCursor) {
+    *why = std::string("TELLARA cannot run on the terminal type \"") + type +
+           "\" (TERM), which cannot place the cursor; try TERM=xterm-256color";
+    return false;
+  }
+  return true;
+}
+
 // Line-drawing characters and a few symbols that the terminal's alternate
 // character set has, for terminals that cannot show Unicode: each code with
 // the letter ncurses names the alternate glyph by. Double and mixed lines use
@@ -139,6 +159,7 @@ bool TerminalConsole::OpenOnFd(int inFd, int outFd, std::string* error, const ch
   if (type == nullptr || *type == '\0') {
     return fail("TELLARA needs to know the terminal type, and TERM is not set");
   }
+  if (std::string why; !UsableTerminalType(type, outFd, &why)) return fail(why);
 
   State& s = *state_;
   s = State{};

@@ -1,5 +1,7 @@
 #include "screen/frame.h"
 
+#include <algorithm>
+
 #include "core/dates.h"
 #include "core/settings.h"
 #include "platform/platform.h"
@@ -34,9 +36,11 @@ void DrawScreenFrame() {
 
   UseRole(Role::BorderText);
   PrintAt(2, 4, std::string(74, ' '));
-  PrintAt(2, 4, personalName);
   FormatLongDate(platform::current.clock->Today());
-  PrintAt(2, 78 - static_cast<int>(longDate.size()), longDate);
+  const int dateCol = 78 - static_cast<int>(longDate.size());
+  // The name ends a blank before the date, however long it was made by hand.
+  PrintAt(2, 4, personalName.substr(0, static_cast<size_t>(std::max(dateCol - 5, 0))));
+  PrintAt(2, dateCol, longDate);
 
   textLines[24] = " TELLARA ";
   UseRole(Role::BorderTitle);
@@ -85,10 +89,11 @@ void DrawStatusLine() {
   textLines[25] = line;
   UseRole(Role::Help);
   PrintAt(25, 1, line);
+  // Each value is cut to its place between the labels and the bars.
   UseRole(Role::DataField);
-  PrintAt(25, 9, filterSummary);
-  PrintAt(25, 44, checkDaysPast);
-  PrintAt(25, 57, checkDaysAhead);
+  PrintAt(25, 9, filterSummary.substr(0, 29));
+  PrintAt(25, 44, checkDaysPast.substr(0, 2));
+  PrintAt(25, 57, checkDaysAhead.substr(0, 2));
 }
 
 void ResetFrameState() {

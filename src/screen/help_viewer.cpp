@@ -1,5 +1,6 @@
 #include "screen/help_viewer.h"
 
+#include <cstdint>
 #include <string>
 
 #include "core/file_names.h"
@@ -22,6 +23,10 @@ constexpr int kPageLines = 22;
 constexpr int kShownLineLength = 77;
 // The cross-reference line ends before "M=Main H=Help" in column 59.
 constexpr int kSeeAlsoLength = 58;
+// The largest help files read: the index delivered is a few KB, the help
+// text about 130 KB (a thousand records of 128 bytes).
+constexpr std::uint64_t kHelpIndexLimit = 64 * 1024;
+constexpr std::uint64_t kHelpTextLimit = 1024 * 1024;
 
 // The letters a page accepts besides M and H, and the pages they lead to.
 struct CrossReference {
@@ -101,14 +106,14 @@ std::string TargetFor(const std::string& page, const std::string& key) {
 // Where the topic's page begins in zeb.hlp. Sets helpSeeAlso. A topic that is
 // not in the index reads the index past its end.
 long FindPage(const std::string& topic) {
-  ValueReader reader(platform::ReadWholeFile(kHelpIndexFileName));
+  ValueReader reader(platform::ReadWholeFile(kHelpIndexFileName, kHelpIndexLimit));
   for (;;) {
     auto first = reader.AtEnd() ? std::nullopt : reader.NextInt();
     if (!first && reader.LastWasBad()) {
       throw Failure{Failure::kTypeMismatch, 0,
                     std::string(kHelpIndexFileName) + " line " + std::to_string(reader.Line()) +
-                        ": an entry must begin with a record number, not \"" + reader.BadValue() +
-                        "\""};
+                        ": an entry must begin with a record number, not \"" +
+                        MessageExcerpt(reader.BadValue()) + "\""};
     }
     auto name = first ? reader.NextText() : std::nullopt;
     auto seeAlso = name ? reader.NextText() : std::nullopt;
@@ -131,7 +136,7 @@ void ShowPageLines(long first) {
                   std::string(kHelpIndexFileName) + ": record " + std::to_string(first) +
                       " of the help topic \"" + helpTopic + "\" does not exist"};
   }
-  const std::string text = platform::ReadWholeFile(kHelpTextFileName);
+  const std::string text = platform::ReadWholeFile(kHelpTextFileName, kHelpTextLimit);
   for (int k = 0; k < kPageLines; ++k) {
     const long n = first + k;
     const auto start = static_cast<size_t>(n - 1) * kRecordLength;

@@ -247,7 +247,7 @@ std::string DateListText() {
     }
   }
   LoadOptions();
-  const std::string bytes = platform::ReadWholeFile(kDataFileName);
+  const std::string bytes = platform::ReadWholeFile(kDataFileName, kDataFileLimit);
   const CalendarDate today = Today();
   std::string text;
   for (const ContactRecord& record : LiveRecords(bytes)) {

@@ -141,11 +141,15 @@ TEST_F(ErrorHandlerTest, EqualLinesAndTheWidestBox) {
   // Equal lines: 22 columns inside, frame in columns 29 and 52.
   Report(Failure{53, 0, ""});
   EXPECT_EQ(Text(7, 28, 26), " \xC9" + std::string(22, '\xCD') + "\xBB ");
-  // A line wider than the screen: the box still fits on it, whole.
+  // A line wider than the screen: the box still fits on it, whole, and the
+  // line is cut to the inside of the box.
   Report(Failure{57, 0, ""});
   EXPECT_EQ(At(7, 2).ch, 0xC9);
   EXPECT_EQ(At(7, 79).ch, 0xBB);
   EXPECT_EQ(At(13, 79).ch, 0xBC);
+  EXPECT_EQ(At(10, 2).ch, 0xBA);
+  EXPECT_EQ(At(10, 79).ch, 0xBA);
+  EXPECT_EQ(Text(10, 3, 76), " " + std::string(74, 'c') + " ");
 }
 
 TEST_F(ErrorHandlerTest, OnlyEscEndsTheWait) {

@@ -70,6 +70,23 @@ TEST_F(OptionsFileTest, ReloadGivesTheSameValues) {
   EXPECT_EQ(OptionsFileText(), saved);
 }
 
+// Whatever a file gave the settings, the file saved from them reads back to
+// the same values: a text with a double quote in it, which only a file
+// edited by hand can hold, is written back without quotes, as it was read.
+TEST_F(OptionsFileTest, ASavedFileReadsBackToTheSameValues) {
+  SaveOptions();
+  std::string edited = dir.Read("zeb.cfg");
+  edited.replace(0, edited.find("\r\n"), "Ada \"the Countess\" Lovelace");
+  dir.Write("zeb.cfg", edited);
+  LoadOptions();
+  EXPECT_EQ(personalName, "Ada \"the Countess\" Lovelace");
+  SaveOptions();
+  EXPECT_EQ(dir.Read("zeb.cfg"), edited);
+  ResetSettings();
+  LoadOptions();
+  EXPECT_EQ(personalName, "Ada \"the Countess\" Lovelace");
+}
+
 TEST_F(OptionsFileTest, ReplacesAFileWhoseNameIsUpperCase) {
   dir.Write("ZEB.CFG", "old");
   SaveOptions();
@@ -93,14 +110,16 @@ TEST_F(OptionsFileTest, MalformedFilesAreReportedAndChangeNothing) {
   notNumber[52] = "blue";
   auto emptyNumber = lines;
   emptyNumber[70] = "";
+  // Beyond an int: read as one it would turn into another number.
+  auto hugeNumber = lines;
+  hugeNumber[52] = "4000000000";
   const struct {
     std::string bytes;
     std::string mentions;
   } cases[] = {
-      {join(truncated), "line 61"},
-      {"", "line 1"},
-      {join(notNumber), "line 53"},
-      {join(emptyNumber), "line 71"},
+      {join(truncated), "line 61"},  {"", "line 1"},
+      {join(notNumber), "line 53"},  {join(emptyNumber), "line 71"},
+      {join(hugeNumber), "line 53"},
   };
   for (const auto& c : cases) {
     dir.Write("zeb.cfg", c.bytes);
@@ -132,6 +151,22 @@ TEST(ValueReaderTest, QuotedAndUnquotedValues) {
   EXPECT_EQ(reader.Line(), 6);
   EXPECT_TRUE(reader.AtEnd());
   EXPECT_EQ(reader.NextText(), std::nullopt);
+}
+
+TEST(ValueReaderTest, NumbersAreThoseAnIntHolds) {
+  const struct {
+    const char* text;
+    std::optional<long> value;
+  } cases[] = {
+      {"-2147483648", -2147483648L}, {"2147483647", 2147483647L},  {"+0000000012", 12},
+      {"2147483648", std::nullopt},  {"4000000000", std::nullopt}, {"12345678901", std::nullopt},
+      {"-", std::nullopt},           {"1e3", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    ValueReader reader(c.text);
+    EXPECT_EQ(reader.NextInt(), c.value) << c.text;
+    EXPECT_EQ(reader.LastWasBad(), !c.value.has_value()) << c.text;
+  }
 }
 
 }  // namespace

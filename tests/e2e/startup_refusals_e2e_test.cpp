@@ -1,8 +1,12 @@
-// Starts that must stop before the main menu: a damaged options file and a
-// data file holding more contacts than TELLARA keeps. Each ends with a one-line
-// report on standard error, a non-zero status, the terminal restored and every
-// file as it was.
+// Starts that must stop before the main menu: a damaged options file, a
+// data file holding more contacts than TELLARA keeps, a second copy of
+// TELLARA in the same directory and a terminal it cannot draw on. Each ends
+// with a one-line report on standard error, a non-zero status, the terminal
+// restored and every file as it was.
+#include <signal.h>
+
 #include <algorithm>
+#include <map>
 
 #include "tmux_session.h"
 
@@ -81,6 +85,73 @@ TEST(StartupRefusalsE2e, MoreThanAThousandContactsAreRefusedUntouched) {
   EXPECT_EQ(dir.Read("zeb.dat"), contacts);
   EXPECT_FALSE(dir.Exists("zeb.bak"));
   ExpectTerminalRestored(session, "after the refusal");
+}
+
+// The program's own files and what they hold.
+std::map<std::string, std::string> OwnFiles(const TellaraDir& dir) {
+  std::map<std::string, std::string> files;
+  for (const char* name : {"zeb.dat", "zeb.bak", "zeb.cfg", "zeb.err", "zeb.hlp", "zeb.idx"}) {
+    if (dir.Exists(name)) files[name] = dir.Read(name);
+  }
+  return files;
+}
+
+TEST(StartupRefusalsE2e, ASecondCopyInTheSameDirectoryIsRefused) {
+  TellaraDir dir;
+  dir.Write("zeb.cfg", OptionsFile("Test User"));
+  dir.Write("zeb.dat", Contacts(2));
+  // What a copy stopped while rewriting left: removed by the next start.
+  dir.Write("zeb.dat.new", Contacts(1).substr(0, 100));
+  dir.Write("zeb.cfg.new", "\"Test");
+  TmuxSession first(dir);
+  ASSERT_TRUE(first.PassTitleScreen());
+  EXPECT_FALSE(dir.Exists("zeb.dat.new"));
+  EXPECT_FALSE(dir.Exists("zeb.cfg.new"));
+  const auto files = OwnFiles(dir);
+
+  TmuxSession second(dir, "2>stderr.txt");
+  EXPECT_EQ(second.WaitForExit(), 2);
+  EXPECT_EQ(dir.Read("stderr.txt"),
+            "tellara: TELLARA is running in this directory already; use that one, or end it "
+            "first\n");
+  EXPECT_EQ(OwnFiles(dir), files) << "the second copy touched no file";
+  ExpectTerminalRestored(second, "the second copy");
+
+  // The first copy goes on as before.
+  first.Send("1");
+  EXPECT_TRUE(first.WaitFor("Z E B   F I L E   M E N U"));
+
+  // A copy that ends however it ends, killed here, holds the directory no more.
+  ASSERT_GT(first.Pid(), 0);
+  ::kill(first.Pid(), SIGKILL);
+  ASSERT_EQ(first.WaitForExit(), 128 + SIGKILL);
+  TmuxSession third(dir);
+  EXPECT_TRUE(third.PassTitleScreen());
+  EXPECT_EQ(third.ExitFromMainMenu(), 0);
+}
+
+// A terminal the program cannot draw on is refused before anything else: no
+// file is made or changed.
+TEST(StartupRefusalsE2e, ATerminalThatCannotPlaceTheCursorIsRefused) {
+  const struct {
+    const char* term;
+    const char* report;
+  } cases[] = {
+      {"dumb",
+       "tellara: TELLARA cannot run on the terminal type \"dumb\" (TERM), which cannot place the "
+       "cursor; try TERM=xterm-256color\n"},
+      {"no-such-terminal",
+       "tellara: TELLARA does not know the terminal type \"no-such-terminal\" (TERM); try "
+       "TERM=xterm-256color\n"},
+  };
+  for (const auto& c : cases) {
+    TellaraDir dir;
+    const auto files = OwnFiles(dir);
+    TmuxSession session(dir, "2>stderr.txt", 80, 25, "", c.term);
+    EXPECT_EQ(session.WaitForExit(), 1) << c.term;
+    EXPECT_EQ(dir.Read("stderr.txt"), c.report) << c.term;
+    EXPECT_EQ(OwnFiles(dir), files) << c.term;
+  }
 }
 
 }  // namespace

@@ -47,14 +47,14 @@ class TmuxSession {
   // `dir`, in a terminal of cols x rows, through `launcher` when one is given
   // (shell words that run a command: FakeDate's), with the terminal type
   // `term`. When the program has ended, the shell notes its exit status and
-  // the terminal's modes (stty -a).
+  // the terminal's modes (stty -a), in files of its own, so that several
+  // sessions may run in one directory.
   TmuxSession(const TellaraDir& dir, const std::string& args = "", int cols = 80, int rows = 25,
               const std::string& launcher = "", const std::string& term = "xterm-256color")
-      : exitFile_(dir.path() + "/.exit-status"),
-        pidFile_(dir.path() + "/.pid"),
-        modesFile_(dir.path() + "/.stty") {
-    static std::atomic<int> counter{0};
-    socket_ = "tellara-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+      : socket_(NewSocketName()),
+        exitFile_(dir.path() + "/." + socket_ + ".exit-status"),
+        pidFile_(dir.path() + "/." + socket_ + ".pid"),
+        modesFile_(dir.path() + "/." + socket_ + ".stty") {
     // The inner shell writes its process id and becomes the program.
     const std::string run = "echo $$ > " + Quote(pidFile_) + "; exec " + launcher + " " +
                             Quote(TELLARA_BINARY) + " " + args;
@@ -153,6 +153,10 @@ class TmuxSession {
   }
 
  private:
+  static std::string NewSocketName() {
+    static std::atomic<int> counter{0};
+    return "tellara-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+  }
   std::string socket_;
   std::string exitFile_;
   std::string pidFile_;

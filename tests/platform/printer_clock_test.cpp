@@ -10,10 +10,12 @@
 
 #include "platform/lp_printer.h"
 #include "platform/system_clock.h"
-#include "temp_dir.h"
+#include "test_support.h"
 
 namespace tellara::platform {
 namespace {
+
+using testing::FailureOf;
 
 class PrinterTest : public ::testing::Test {
  protected:
@@ -22,15 +24,6 @@ class PrinterTest : public ::testing::Test {
     signal(SIGPIPE, SIG_DFL);
   }
   std::string ReadJob() { return dir_.Read("job"); }
-  static Failure FailureOf(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const Failure& failure) {
-      return failure;
-    }
-    ADD_FAILURE() << "no failure was thrown";
-    return {};
-  }
   testing::TempDir dir_{"tellara-printer-test"};
 };
 

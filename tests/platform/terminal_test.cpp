@@ -483,23 +483,26 @@ TEST_F(TerminalTest, NoTerminalGivesAMessage) {
   close(fds[0]);
   close(fds[1]);
 
-  // An unknown terminal type (in a child: ncurses keeps a little memory of a
-  // failed newterm, which the leak checker would count against this test).
-  Pty pty(25, 80, false);
-  pid_t unknown = fork();
-  ASSERT_GE(unknown, 0);
-  if (unknown == 0) {
-    TerminalConsole c;
+  // Terminal types that cannot be used, in this process, so that the leak
+  // checker of the sanitizer run sees whatever a refusal leaves allocated,
+  // and the terminal the same one each time. The console opens afterwards.
+  Pty pty(25, 80);
+  const struct {
+    const char* type;
+    const char* says;
+  } refused[] = {
+      {"no-such-terminal-type", "does not know the terminal type \"no-such-terminal-type\""},
+      {"dumb", "\"dumb\" (TERM), which cannot place the cursor"},
+  };
+  for (const auto& r : refused) {
     std::string message;
-    bool opened = c.OpenOnFd(pty.slave(), pty.slave(), &message, "no-such-terminal-type");
-    _exit(opened                                                                  ? 1
-          : message.find("\"no-such-terminal-type\" (TERM)") != std::string::npos ? 0
-                                                                                  : 2);
+    EXPECT_FALSE(console.OpenOnFd(pty.slave(), pty.slave(), &message, r.type)) << r.type;
+    EXPECT_NE(message.find(r.says), std::string::npos) << message;
+    EXPECT_FALSE(console.IsOpen());
   }
-  int unknownStatus = 0;
-  waitpid(unknown, &unknownStatus, 0);
-  ASSERT_TRUE(WIFEXITED(unknownStatus));
-  EXPECT_EQ(WEXITSTATUS(unknownStatus), 0);
+  Open(pty);
+  EXPECT_TRUE(console.IsOpen());
+  console.Close();
 
   // Without a controlling terminal, as under cron.
   pid_t child = fork();

@@ -63,6 +63,29 @@ TEST_F(ToolkitTest, EmptyNameLeavesTheHeaderBlankUpToTheDate) {
   EXPECT_EQ(Text(2, 4, 40), std::string(40, ' '));
 }
 
+// Values that a hand-edited options file made longer than their places, and
+// a filter summary longer than its place, are cut to it: the frame, the date
+// and the labels stay, and the values themselves are kept as they are.
+TEST_F(ToolkitTest, ValuesAreCutToTheirPlaces) {
+  personalName = std::string(1000, 'N');
+  checkDaysPast = std::string(300, '7');
+  checkDaysAhead = std::string(300, '8');
+  filterSummary = "Springfield Heights+IL+62704-1234+ABCD";
+  hp.clock.today = "12-21-2026";
+  DrawScreenFrame();
+  menuKind = "Mainmenu";
+  DrawStatusLine();
+  const std::string date = "December 21, 2026";
+  EXPECT_EQ(Text(2, 1, 3), " \xBA ");
+  EXPECT_EQ(Text(2, 4, 57), std::string(56, 'N') + " ") << "a blank before the date";
+  EXPECT_EQ(Text(2, 61, 20), date + " \xBA ");
+  EXPECT_EQ(Text(25, 9, 30), "Springfield Heights+IL+62704-\xBA");
+  EXPECT_EQ(Text(25, 39, 25), "Past=77 Days\xB3Warn=88 Days");
+  EXPECT_EQ(Text(25, 64, 17), "\xBA\x9F" "1=Help\xB3" "ESC=Exit");
+  EXPECT_EQ(personalName.size(), 1000u);
+  EXPECT_EQ(checkDaysPast.size(), 300u);
+}
+
 TEST_F(ToolkitTest, OddBoxWidthIsPlacedByTheCentringRule) {
   const struct {
     int width, top, height, firstCol, lastCol;

@@ -1,0 +1,298 @@
+// Crash tests at every step that changes a file. Each operation that writes
+// is run again and again on the same files, stopped at its first, second,
+// third ... write, flush, rename or truncation: once by a failure of that
+// call (a full or faulty disk), once by the end of the process before it (a
+// crash, a power cut), until it runs to its end. After every stop:
+// - zeb.dat holds whole 572-byte records;
+// - every record it held before, and keeps after the operation, is in it
+//   exactly once;
+// - the operation's own change is all there or not at all: zeb.dat, zeb.bak
+//   and zeb.cfg are each the file from before the operation or the one from
+//   after it, and zeb.cfg has its 91 lines;
+// - after a failure, the program's count of records is that of the file;
+// - the next start removes what the stop left half written and finds every
+//   record of zeb.dat.
+// An operation is one row of kOperations; a new one that writes files (an
+// import) is added there.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/program_reset.h"
+#include "app/startup.h"
+#include "core/options_file.h"
+#include "core/settings.h"
+#include "data/data_test_support.h"
+#include "data/delete_records.h"
+#include "data/filters.h"
+#include "data/record_form.h"
+#include "data/undo.h"
+#include "platform/faulty_file_system.h"
+#include "screen/frame.h"
+
+namespace tellara::testing {
+namespace {
+
+using Fault = FaultyFileSystem::Fault;
+
+class CrashTest;
+
+struct Operation {
+  const char* name;
+  // The files the run begins with, written into the directory.
+  std::function<void(CrashTest&)> files;
+  // What the program does first, without faults (the start-up scan, an
+  // earlier change to undo).
+  std::function<void(CrashTest&)> before;
+  // The operation, with the keys it reads.
+  std::function<void(CrashTest&)> run;
+  // Whether the counts in memory must agree with zeb.dat after a failure
+  // (not for the start-up, which a failure ends).
+  bool countsInMemory;
+};
+
+// An operation in the test's name and messages.
+void PrintTo(const Operation& operation, std::ostream* out) {
+  *out << operation.name;
+}
+
+// zeb.dat, zeb.bak and zeb.cfg as they are at one moment.
+struct Files {
+  std::string dat, bak, cfg;
+  bool operator==(const Files&) const = default;
+};
+
+// The contacts every run begins with: every third one lives in Paris.
+std::vector<ContactRecord> Saved() {
+  std::vector<ContactRecord> records = Numbered(9);
+  for (size_t i = 0; i < records.size(); i += 3) records[i].Set(Field::homeCity, "Paris");
+  return records;
+}
+
+std::vector<std::string> Records(const std::string& file) {
+  std::vector<std::string> out;
+  for (size_t at = 0; at + kRecordLength <= file.size(); at += kRecordLength) {
+    out.push_back(file.substr(at, kRecordLength));
+  }
+  return out;
+}
+
+bool Live(const std::string& record) {
+  ContactRecord r;
+  r.bytes = record;
+  return !r.IsDeleted();
+}
+
+int LiveCount(const std::string& file) {
+  const auto records = Records(file);
+  return static_cast<int>(std::count_if(records.begin(), records.end(), Live));
+}
+
+int Lines(const std::string& file) {
+  return static_cast<int>(std::count(file.begin(), file.end(), '\n'));
+}
+
+class CrashTest : public ContactsTest, public ::testing::WithParamInterface<Operation> {
+ public:
+  using ContactsTest::dir;
+  using ContactsTest::Keys;
+  // The files every operation but the start-up begins with: the contacts,
+  // their backup as the last start made it, and the options.
+  void StandardFiles() {
+    dir.Write("zeb.dat", FileOf(Saved()));
+    dir.Write("zeb.bak", FileOf(Saved()));
+    SaveOptions();
+  }
+  // The start-up as far as the data file: options, then the scan.
+  void Start() {
+    LoadOptions();
+    ScanDataFile();
+  }
+  void SetCityFilter(const std::string& city) {
+    filterCity = city;
+    filterSummary = BuildFilterSummary();
+  }
+
+ protected:
+  Files Now() const { return {dir.Read("zeb.dat"), dir.Read("zeb.bak"), dir.Read("zeb.cfg")}; }
+
+  // The directory and the program as a run begins.
+  void Begin() {
+    for (const auto& name : dir.Names()) std::filesystem::remove_all(dir.File(name));
+    FreshCase();
+    GetParam().files(*this);
+    ResetProgramState();
+    hp.keyboard.Clear();
+    GetParam().before(*this);
+  }
+  void RunWith(platform::FileSystem* files) {
+    platform::current.fileSystem = files;
+    GetParam().run(*this);
+    platform::current.fileSystem = nullptr;
+  }
+
+  // Checks the files after a stop against those from before and after the
+  // operation.
+  void ExpectSound(const Files& before, const Files& after, const std::string& stop) {
+    const Files now = Now();
+    EXPECT_EQ(now.dat.size() % kRecordLength, 0u) << stop << ": zeb.dat is torn";
+    const auto beforeRecords = Records(before.dat);
+    const auto afterRecords = Records(after.dat);
+    const auto nowRecords = Records(now.dat);
+    for (const auto& record : beforeRecords) {
+      if (!Live(record)) continue;
+      if (std::find(afterRecords.begin(), afterRecords.end(), record) == afterRecords.end()) {
+        continue;  // the operation's to remove
+      }
+      EXPECT_EQ(std::count(nowRecords.begin(), nowRecords.end(), record), 1)
+          << stop << ": " << record.substr(25, 15) << " not there exactly once";
+    }
+    EXPECT_TRUE(now.dat == before.dat || now.dat == after.dat)
+        << stop << ": zeb.dat is neither the old nor the new file";
+    EXPECT_TRUE(now.bak == before.bak || now.bak == after.bak)
+        << stop << ": zeb.bak is neither the old nor the new backup";
+    EXPECT_TRUE(now.cfg == before.cfg || now.cfg == after.cfg)
+        << stop << ": zeb.cfg is neither the old nor the new file";
+    EXPECT_EQ(Lines(now.cfg), 91) << stop;
+  }
+
+  // The next start: what the stop left half written is removed, and every
+  // record of zeb.dat is found.
+  void ExpectNextStartFindsEverything(const std::string& stop) {
+    const int live = LiveCount(dir.Read("zeb.dat"));
+    ResetProgramState();
+    TakeTellaraDirectory();
+    Start();
+    EXPECT_EQ(recordCount, live) << stop;
+    for (const auto& name : dir.Names()) {
+      EXPECT_EQ(name.find(".new"), std::string::npos) << stop << ": " << name << " is left";
+    }
+  }
+};
+
+TEST_P(CrashTest, EveryStopLeavesTheFilesSound) {
+  // The run without faults: the files before and after, and the calls made.
+  Begin();
+  const Files before = Now();
+  FaultyFileSystem counting(0, Fault::kFail);
+  RunWith(&counting);
+  const Files after = Now();
+  const int points = counting.calls;
+  ASSERT_FALSE(after == before) << "the operation changed nothing";
+  ASSERT_GT(points, 0);
+
+  for (int n = 1; n <= points; ++n) {
+    {
+      const std::string stop = "call " + std::to_string(n) + " failing";
+      Begin();
+      FaultyFileSystem faulty(n, Fault::kFail);
+      try {
+        RunWith(&faulty);
+      } catch (const Failure&) {
+      }
+      platform::current.fileSystem = nullptr;
+      EXPECT_TRUE(faulty.hit) << stop;
+      ExpectSound(before, after, stop);
+      if (GetParam().countsInMemory) {
+        EXPECT_EQ(recordCount, Slots()) << stop << ": the count is not the file's";
+        EXPECT_EQ(dataFileEmpty, recordCount == 0) << stop;
+      }
+      ExpectNextStartFindsEverything(stop);
+    }
+    {
+      const std::string stop = "the process ending at call " + std::to_string(n);
+      Begin();
+      const int status = RunInChild([&] {
+        FaultyFileSystem faulty(n, Fault::kEndProcess);
+        RunWith(&faulty);
+        return 0;  // the call was never made
+      });
+      EXPECT_EQ(status, FaultyFileSystem::kEndedStatus) << stop;
+      ExpectSound(before, after, stop);
+      ExpectNextStartFindsEverything(stop);
+    }
+  }
+  std::printf("[ crash    ] %s: %d fault point%s, each failing and ending the process\n",
+              GetParam().name, points, points == 1 ? "" : "s");
+  RecordProperty("faultPoints", points);
+}
+
+const Operation kOperations[] = {
+    {"Add", [](CrashTest& t) { t.StandardFiles(); }, [](CrashTest& t) { t.Start(); },
+     [](CrashTest& t) {
+       t.Keys({"\t", "Ada", "\t", "Lovelace", "F10"});
+       AddRecord();
+     },
+     true},
+    {"Edit", [](CrashTest& t) { t.StandardFiles(); }, [](CrashTest& t) { t.Start(); },
+     [](CrashTest& t) {
+       // Fields at both ends of the record, so that half a write is neither
+       // the old record nor the new one.
+       std::vector<std::string> keys = {"a", "\t", "\t", "\t", "a new description"};
+       for (int field = 4; field < 46; ++field) keys.push_back("\t");
+       keys.push_back("new remarks");
+       keys.push_back("F10");
+       t.Keys(keys);
+       EditRecord();
+     },
+     true},
+    {"DeleteOne", [](CrashTest& t) { t.StandardFiles(); }, [](CrashTest& t) { t.Start(); },
+     [](CrashTest& t) {
+       t.Keys({"b", " "});
+       DeleteRecords();
+     },
+     true},
+    {"DeleteGroup", [](CrashTest& t) { t.StandardFiles(); },
+     [](CrashTest& t) {
+       t.Start();
+       t.SetCityFilter("Paris");
+     },
+     [](CrashTest& t) {
+       t.Keys({"*", "y", " "});
+       DeleteRecords();
+     },
+     true},
+    {"Undo", [](CrashTest& t) { t.StandardFiles(); },
+     [](CrashTest& t) {
+       t.Start();
+       t.Keys({"a", " "});
+       DeleteRecords();
+       t.Keys({"b", " "});
+       DeleteRecords();
+     },
+     [](CrashTest& t) {
+       t.Keys({"y", " "});
+       UndoChanges();
+     },
+     true},
+    {"StartUpCompactionAndBackup",
+     [](CrashTest& t) {
+       // Deleted slots among the live ones, and the backup of an earlier run.
+       std::vector<ContactRecord> records = Saved();
+       records.insert(records.begin() + 2, Deleted(Contact("Gone", "One")));
+       records.insert(records.begin() + 5, Deleted(Contact("Gone", "Two")));
+       t.dir.Write("zeb.dat", FileOf(records));
+       t.dir.Write("zeb.bak", FileOf(Numbered(3, "Old")));
+       SaveOptions();
+     },
+     [](CrashTest&) {}, [](CrashTest& t) { t.Start(); }, false},
+    {"OptionsSave", [](CrashTest& t) { t.StandardFiles(); },
+     [](CrashTest& t) {
+       t.Start();
+       personalName = "Grace Hopper";
+       titleAddressList = "Friends, family";
+     },
+     [](CrashTest&) { SaveOptions(); }, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Operations, CrashTest, ::testing::ValuesIn(kOperations),
+                         [](const ::testing::TestParamInfo<Operation>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace tellara::testing
