@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/program_reset.h"
+#include "app/startup.h"
 #include "core/text.h"
 #include "exchange/exchange.h"
 #include "platform/platform.h"
@@ -17,8 +18,10 @@ std::optional<ExchangeOutcome> Run(const std::vector<std::string>& args) {
   if (mode == "--export" && (args.size() == 2 || args.size() == 3)) {
     const std::string format = UpperCase(args[1]);
     if (format != "VCARD" && format != "CSV") return std::nullopt;
-    return ExportContacts(format == "CSV" ? ExportFormat::csv : ExportFormat::vcard,
-                          args.size() == 3 ? args[2] : "");
+    const std::string file = args.size() == 3 ? args[2] : "";
+    // Writing waits for no other copy of TELLARA: it refuses while one runs here.
+    if (!file.empty()) TakeTellaraDirectory();
+    return ExportContacts(format == "CSV" ? ExportFormat::csv : ExportFormat::vcard, file);
   }
   if (mode == "--import") {
     std::string file;
@@ -33,6 +36,7 @@ std::optional<ExchangeOutcome> Run(const std::vector<std::string>& args) {
       }
     }
     if (file.empty()) return std::nullopt;
+    if (!dryRun) TakeTellaraDirectory();
     return ImportContacts(file, dryRun);
   }
   if (mode == "--query" && args.size() == 2) return QueryContacts(args[1]);

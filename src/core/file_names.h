@@ -2,6 +2,9 @@
 #pragma once
 
 #include <array>
+#include <string_view>
+
+#include "core/text.h"
 
 namespace tellara {
 
@@ -20,5 +23,14 @@ inline constexpr std::array<const char*, 3> kSupportFileNames = {kErrorFileName,
 inline constexpr std::array<const char*, 6> kOwnFileNames = {kDataFileName,     kBackupFileName,
                                                              kOptionsFileName,  kErrorFileName,
                                                              kHelpTextFileName, kHelpIndexFileName};
+
+// Whether `path` names one of them (in any case, wherever its folder is).
+inline bool IsOwnFileName(std::string_view path) {
+  const std::string name = UpperCase(path.substr(path.find_last_of('/') + 1));
+  for (const char* own : kOwnFileNames) {
+    if (UpperCase(own) == name) return true;
+  }
+  return false;
+}
 
 }  // namespace tellara

@@ -22,14 +22,7 @@ std::vector<ContactRecord> DataFileRecords() {
         Failure::kFileNotFound, 0,
         std::string("no ") + kDataFileName + " in this directory: run it in the TELLARA directory"};
   }
-  return LiveRecords(platform::ReadWholeFile(kDataFileName));
-}
-
-// Whether `file` names one of the program's own files, wherever it is.
-bool IsOwnFileName(const std::string& file) {
-  const std::string name = UpperCase(file.substr(file.find_last_of('/') + 1));
-  return std::any_of(kOwnFileNames.begin(), kOwnFileNames.end(),
-                     [&](const char* own) { return UpperCase(own) == name; });
+  return LiveRecords(platform::ReadWholeFile(kDataFileName, kDataFileLimit));
 }
 
 // "Lee, Ann" as the picker shows a record, in UTF-8.
@@ -49,14 +42,19 @@ std::string Contacts(size_t n) {
 }  // namespace
 
 ExchangeOutcome ExportContacts(ExportFormat format, const std::string& file) {
-  if (!file.empty() && IsOwnFileName(file)) {
+  const bool own = IsOwnFileName(file) ||
+                   std::any_of(kOwnFileNames.begin(), kOwnFileNames.end(),
+                               [&](const char* name) { return platform::SameFile(file, name); });
+  if (!file.empty() && own) {
     return {1, "", file + " is one of TELLARA's own files: export to a file of another name"};
   }
   const std::vector<ContactRecord> records = DataFileRecords();
   std::string text =
       format == ExportFormat::vcard ? ContactsToVcard(records) : ContactsToCsv(records);
   if (file.empty()) return {0, std::move(text), ""};
-  platform::ReplaceFile(file, text);
+  platform::NewFile out(file);
+  out.Append(text);
+  out.Commit(true);
   return {0, "", ""};
 }
 
@@ -96,11 +94,12 @@ ContactsRead ReadContacts(std::string_view bytes) {
 }
 
 ExchangeOutcome ImportContacts(const std::string& file, bool dryRun) {
-  const ContactsRead read = ReadContacts(platform::ReadWholeFile(file));
+  const ContactsRead read = ReadContacts(platform::ReadWholeFile(file, kImportFileLimit));
   if (!read.problem.empty()) return {1, "", file + ": " + read.problem + "; nothing imported"};
 
-  const std::string old =
-      platform::FileExists(kDataFileName) ? platform::ReadWholeFile(kDataFileName) : "";
+  const std::string old = platform::FileExists(kDataFileName)
+                              ? platform::ReadWholeFile(kDataFileName, kDataFileLimit)
+                              : "";
   const size_t whole = old.size() / kRecordLength * kRecordLength;
   const size_t live = LiveRecords(old).size();
 

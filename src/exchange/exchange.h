@@ -3,6 +3,7 @@
 // CSV into zeb.dat, and the query mail clients run to look up addresses.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,8 +24,11 @@ struct ExchangeOutcome {
 
 // Every live record of zeb.dat as vCard 4.0 or CSV: written to `file`
 // (beside it, then renamed), or to standard output when `file` is empty.
-// No file of TELLARA's own is ever written.
+// No file of TELLARA's own is ever written, under its name or through a link.
 ExchangeOutcome ExportContacts(ExportFormat format, const std::string& file);
+
+// The largest file import reads: far more than 1000 contacts with photos.
+inline constexpr std::uint64_t kImportFileLimit = std::uint64_t{64} << 20;
 
 // The contacts of an import file (vCard, or CSV with TELLARA's header row),
 // or what makes the file unreadable ("line 12: ...").

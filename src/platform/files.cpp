@@ -40,6 +40,16 @@ std::string Join(const std::string& name) {
   return dir + "/" + name;
 }
 
+// A name with a folder in it: a path of the user's, used as it is.
+bool IsPath(const std::string& name) {
+  return name.find('/') != std::string::npos;
+}
+
+// Where the entry `entry` (as FindFile gives it) is opened.
+std::string EntryPath(const std::string& entry) {
+  return IsPath(entry) ? entry : Join(entry);
+}
+
 // What a name that is no regular file is instead, for the refusal.
 const char* KindOf(mode_t mode) {
   if (S_ISFIFO(mode)) return "a FIFO";
@@ -66,8 +76,8 @@ struct Located {
 // followed. Nothing is opened, so that nothing can wait.
 Located Locate(const std::string& name) {
   const auto found = FindFile(name);
-  if (!found) return {Join(name), false};
-  Located file{Join(*found), true};
+  if (!found) return {EntryPath(name), false};
+  Located file{EntryPath(*found), true};
   struct stat st {};
   if (::stat(file.path.c_str(), &st) != 0) {
     const int err = errno;
@@ -240,6 +250,10 @@ void ThrowSystemFailure(int err, const std::string& what, int location) {
 }
 
 std::optional<std::string> FindFile(const std::string& name) {
+  if (IsPath(name)) {
+    struct stat st {};
+    return ::lstat(name.c_str(), &st) == 0 ? std::optional<std::string>(name) : std::nullopt;
+  }
   DIR* dir = opendir(DirectoryName().c_str());
   if (dir == nullptr) return std::nullopt;
   std::optional<std::string> found;
@@ -262,7 +276,7 @@ bool FileExists(const std::string& name) {
 }
 
 std::string PathFor(const std::string& name) {
-  return Join(FindFile(name).value_or(name));
+  return EntryPath(FindFile(name).value_or(name));
 }
 
 std::string ReadWholeFile(const std::string& name, std::uint64_t limit) {
@@ -383,6 +397,13 @@ bool DirectoryLock::Take(const std::string& directory) {
 void DirectoryLock::Release() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+}
+
+bool SameFile(const std::string& name, const std::string& other) {
+  struct stat a {};
+  struct stat b {};
+  return ::stat(PathFor(name).c_str(), &a) == 0 && ::stat(PathFor(other).c_str(), &b) == 0 &&
+         a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 std::string DirectoryText() {

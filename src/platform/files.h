@@ -7,6 +7,9 @@
 // and without changing anything. A file that is a symbolic link is read and
 // written through the link: a rewritten file is written beside the file the
 // link points to and renamed over it, so that the link stays.
+//
+// A name with a "/" in it is a path the user gave (a file to import, or to
+// export to), used as it is from the directory the program was started in.
 #pragma once
 
 #include <sys/types.h>
@@ -40,7 +43,8 @@ int FailureNumberForErrno(int err);
 [[noreturn]] void ThrowSystemFailure(int err, const std::string& what, int location = 0);
 
 // The entry of the TELLARA directory whose name, upper-cased, equals `name`
-// upper-cased; an entry spelt exactly like `name` is preferred.
+// upper-cased; an entry spelt exactly like `name` is preferred. A path is
+// its own entry when there is a file (or a link) there.
 std::optional<std::string> FindFile(const std::string& name);
 // Whether the directory has an entry of that name (which may still be no
 // file the program can use: see the functions that open it).
@@ -90,10 +94,13 @@ class NewFile {
 void RemoveLeftoverNewFile(const std::string& name);
 // Removes the file if it exists.
 void DeleteFile(const std::string& name);
+// Whether `name` and `other` are one file on the disk (one a link to the
+// other, or two names of it); false when either is not there.
+bool SameFile(const std::string& name, const std::string& other);
 // Length in bytes, 0 when missing; a name that is no regular file is refused.
 std::uint64_t FileLength(const std::string& name);
 // The TELLARA directory as the system names it (an absolute path), in code
-// page 437; characters the code page lacks show as "?".
+// page 437; characters the code page lacks show as their closest letter or "?".
 std::string DirectoryText();
 
 // One copy of the program's hold on its directory: an exclusive lock on the

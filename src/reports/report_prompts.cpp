@@ -52,13 +52,6 @@ std::string FileNameOfFields() {
   return extension.empty() ? name : name + "." + extension;
 }
 
-bool IsProgramFile(const std::string& name) {
-  for (const char* own : kOwnFileNames) {
-    if (UpperCase(own) == name) return true;
-  }
-  return false;
-}
-
 // A refusal in the prompt's message place, with the beep; the user goes on
 // editing the name.
 void RefuseName(const std::string& message) {
@@ -79,7 +72,7 @@ bool AcceptFileName() {
     RefuseName(" ***  The Text File Needs a Name  *** ");
     return false;
   }
-  if (IsProgramFile(textFileName)) {
+  if (IsOwnFileName(textFileName)) {
     RefuseName(" ***  " + textFileName + " Belongs to TELLARA - Choose Another Name  *** ");
     return false;
   }

@@ -107,5 +107,35 @@ TEST(ExchangeE2e, RefusalsSayWhyAndWriteNothing) {
             "tellara: no zeb.dat in this directory: run it in the TELLARA directory\n");
 }
 
+TEST(ExchangeE2e, NothingIsWrittenWhileAnotherTellaraHasTheDirectoryOpen) {
+  TellaraDir dir;
+  dir.Write("zeb.cfg", OptionsFile("Test User"));
+  dir.Write("zeb.dat", Contacts());
+  dir.Write("new.vcf", "BEGIN:VCARD\r\nVERSION:4.0\r\nN:Park;Dee;;;\r\nEND:VCARD\r\n");
+  TmuxSession running(dir);
+  ASSERT_TRUE(running.PassTitleScreen());
+  const std::string data = dir.Read("zeb.dat");
+  const std::string refusal =
+      "tellara: TELLARA is running in this directory already; use that one, or end it first\n";
+  for (const char* args : {"--import new.vcf", "--export csv out.csv"}) {
+    EXPECT_EQ(RunWithoutTerminal(dir, args), "status=1\n") << args;
+    EXPECT_EQ(dir.Read("stderr.txt"), refusal) << args;
+  }
+  EXPECT_TRUE(dir.Read("zeb.dat") == data);
+  EXPECT_FALSE(dir.Exists("out.csv"));
+  // Reading goes on: a dry run, the query and an export to standard output.
+  EXPECT_EQ(RunWithoutTerminal(dir, "--import new.vcf --dry-run"),
+            "Park, Dee\n1 contact read; a dry run writes nothing (zeb.dat would hold 4 of 1000)\n"
+            "status=0\n");
+  EXPECT_EQ(RunWithoutTerminal(dir, "--query lee"),
+            "TELLARA: 1 address matches \"lee\"\nann@example.com\tAnn Lee\t\nstatus=0\n");
+  EXPECT_EQ(RunWithoutTerminal(dir, "--export vcard | grep -c BEGIN:VCARD"), "3\nstatus=0\n");
+
+  EXPECT_EQ(running.ExitFromMainMenu(), 0);
+  EXPECT_EQ(RunWithoutTerminal(dir, "--import new.vcf | tail -1"),
+            "1 contact imported: zeb.dat holds 4 of 1000\nstatus=0\n")
+      << dir.Read("stderr.txt");
+}
+
 }  // namespace
 }  // namespace tellara::e2e

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -283,6 +284,10 @@ TEST_F(ExchangeTest, ExportNeverWritesTheProgramsOwnFiles) {
         outcome.error,
         std::string(name) + " is one of TELLARA's own files: export to a file of another name");
   }
+  // Nor through a link to one of them.
+  std::filesystem::create_symlink(dir.File("zeb.dat"), dir.File("contacts.vcf"));
+  EXPECT_EQ(ExportContacts(ExportFormat::vcard, "contacts.vcf").error,
+            "contacts.vcf is one of TELLARA's own files: export to a file of another name");
   EXPECT_EQ(dir.Read("zeb.dat"), data);
   platform::DeleteFile("zeb.dat");
   for (ExportFormat format : {ExportFormat::vcard, ExportFormat::csv}) {

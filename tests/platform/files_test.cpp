@@ -37,6 +37,23 @@ TEST_F(FilesTest, NamesAreFoundWhateverTheirCase) {
   EXPECT_EQ(platform::ReadWholeFile("ZEB.DAT", kNoLimit), "x");
 }
 
+TEST_F(FilesTest, APathIsUsedAsItIsOutsideTheDirectory) {
+  TempDir elsewhere;
+  elsewhere.Write("Contacts.vcf", "cards");
+  dir.Write("contacts.vcf", "not these");
+  const std::string path = elsewhere.File("Contacts.vcf");
+  EXPECT_EQ(platform::FindFile(path), path);
+  EXPECT_FALSE(platform::FileExists(elsewhere.File("contacts.vcf"))) << "no other spelling";
+  EXPECT_EQ(platform::ReadWholeFile(path, kNoLimit), "cards");
+  platform::NewFile out(elsewhere.File("out.csv"));
+  out.Append("rows");
+  out.Commit();
+  EXPECT_EQ(elsewhere.Read("out.csv"), "rows");
+  EXPECT_FALSE(dir.Exists("out.csv"));
+  EXPECT_TRUE(platform::SameFile(path, path));
+  EXPECT_FALSE(platform::SameFile(path, "contacts.vcf"));
+}
+
 TEST_F(FilesTest, AnExactlySpeltNameWinsOverOtherSpellings) {
   // Whatever order the directory lists them in.
   for (const char* other : {"ZEB.CFG", "Zeb.Cfg", "zeB.cfG"}) {
