@@ -90,8 +90,13 @@ class Console {
   int CursorStop() const { return cursorStop_; }
 
   // Brings the terminal up to date with the grid. Called before every wait
-  // for a key and now and then during long passes.
+  // for a key.
   virtual void Flush() {}
+  // The same during a long pass, which shows its progress now and then: the
+  // terminal backend lets it go by while it last brought the terminal up to
+  // date (or opened) only a few milliseconds ago, so that a pass that ends
+  // as soon as it began sends nothing of its own.
+  virtual void FlushSoon() { Flush(); }
 
  protected:
   Cell grid_[kRows][kCols];

@@ -18,6 +18,7 @@
 // (which then end the program with 128 + the signal number) and crashes.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -56,6 +57,10 @@ class TerminalConsole : public Console {
   bool IsOpen() const;
 
   void Flush() override;
+  // Flushes only when the terminal was last brought up to date (or opened)
+  // at least passFlushMs ago.
+  void FlushSoon() override;
+  int passFlushMs = 10;
   // Draws the whole screen again from scratch.
   void Redraw();
 
@@ -92,6 +97,7 @@ class TerminalConsole : public Console {
   int cursorState_ = -1;  // what curs_set was last given
   int cursorShape_ = -1;  // the DECSCUSR shape last sent
   int shownRow_ = 0, shownCol_ = 0;
+  std::chrono::steady_clock::time_point lastFlush_;  // of Flush, or of opening
   std::map<int, std::string> definedKeys_;  // codes given to sequences by DefineMissingKeys
 };
 

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <term.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -47,12 +48,15 @@ long MillisSince(std::chrono::steady_clock::time_point start) {
 void TerminalConsole::DefineMissingKeys() {
   definedKeys_.clear();
   // Codes of our own go above every code the terminal description already
-  // binds, its extended keys included.
+  // binds. The library binds the standard keys below KEY_MAX and gives the
+  // description's extended keys (kHOM5 and the like) the codes after it, one
+  // for each extended string capability at most; only those can be higher.
   int highest = KEY_MAX;
-  for (int code = KEY_MIN; code < KEY_MAX + 4096; ++code) {
+  const int extended = cur_term != nullptr ? cur_term->type.num_Strings - STRCOUNT : 0;
+  for (int code = KEY_MAX + 1; code <= KEY_MAX + extended; ++code) {
     char* bound = keybound(code, 0);
     if (bound != nullptr) {
-      highest = std::max(highest, code);
+      highest = code;
       std::free(bound);
     }
   }

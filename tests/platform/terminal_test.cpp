@@ -12,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <clocale>
@@ -536,6 +537,50 @@ TEST_F(TerminalTest, EndingSignalRestoresTheTerminal) {
     EXPECT_NE(modes.c_lflag & ICANON, 0u) << "signal " << sig;
     EXPECT_NE(seen.find("running"), std::string::npos);
   }
+}
+
+// The first screen goes out once: opening sends no screen of its own, and
+// the first Flush clears the terminal with its own command and writes each
+// cell once, also where the terminal cannot clear in a colour (tmux).
+TEST_F(TerminalTest, TheFirstScreenIsDrawnOnce) {
+  for (const char* type : {"tmux-256color", "xterm-256color"}) {
+    Pty pty(25, 80);
+    std::string error;
+    ASSERT_TRUE(console.OpenOnFd(pty.slave(), pty.slave(), &error, type)) << error;
+    pty.WaitQuiet();
+    const std::string opening = pty.Take();
+    EXPECT_EQ(VisibleText(opening).find_first_not_of("\r\n\x0e\x0f"), std::string::npos)
+        << type << ": opening draws nothing";
+    console.Clear(15, 1);
+    console.Write(12, 30, "First screen", 14, 1);
+    console.Flush();
+    ASSERT_TRUE(pty.WaitFor("First screen")) << type;
+    pty.WaitQuiet();
+    const std::string screen = pty.Take();
+    const std::string text = VisibleText(screen);
+    // A blank for each blank cell, and at most one more for putting in the
+    // last cell (row 25, column 80) without scrolling.
+    EXPECT_LE(std::count(text.begin(), text.end(), ' '), 2000 - 12 + 2) << type;
+    EXPECT_TRUE(screen.find("\033[H\033[J") != std::string::npos ||
+                screen.find("\033[H\033[2J") != std::string::npos)
+        << type << ": cleared with the terminal's command";
+    console.Close();
+  }
+}
+
+// A long pass asks for its progress to be shown now and then; the terminal
+// backend lets a request go by while it flushed only a moment ago.
+TEST_F(TerminalTest, FlushSoonWaitsForItsInterval) {
+  Pty pty(25, 80);
+  Open(pty);
+  console.passFlushMs = 3600 * 1000;
+  console.Write(5, 5, "progress", 7, 0);
+  console.FlushSoon();
+  pty.WaitQuiet();
+  EXPECT_EQ(pty.Take().find("progress"), std::string::npos) << "flushed too soon";
+  console.passFlushMs = 0;
+  console.FlushSoon();
+  EXPECT_TRUE(pty.WaitFor("progress"));
 }
 
 // How many bytes a full redraw costs (reported, for the benchmark notes).
