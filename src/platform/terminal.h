@@ -25,6 +25,7 @@
 #include <string>
 
 #include "platform/colour_map.h"
+#include "platform/key_decoder.h"
 #include "platform/lp_printer.h"
 #include "platform/platform.h"
 #include "platform/system_clock.h"
@@ -87,6 +88,9 @@ class TerminalConsole : public Console {
   // Takes on a new terminal size reported by SIGWINCH and draws afresh.
   void CheckResize();
   std::string KeyName(int code) const;
+  // The next key ncurses has, without waiting: the one put back, or the one
+  // it has buffered or can read at once.
+  std::optional<TerminalKey> NextKey();
 
   std::unique_ptr<State> state_;
   Cell shown_[kRows][kCols];
@@ -99,6 +103,7 @@ class TerminalConsole : public Console {
   int shownRow_ = 0, shownCol_ = 0;
   std::chrono::steady_clock::time_point lastFlush_;  // of Flush, or of opening
   std::map<int, std::string> definedKeys_;  // codes given to sequences by DefineMissingKeys
+  std::optional<TerminalKey> pendingKey_;   // read after an Esc, and not an Alt key's second half
 };
 
 class TerminalKeyboard : public Keyboard {

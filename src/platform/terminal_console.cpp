@@ -255,6 +255,7 @@ void TerminalConsole::Close() {
   fclose(s.out);
   fclose(s.in);
   s = State{};
+  pendingKey_.reset();
   if (gActive == this) gActive = nullptr;
 }
 TerminalConsole::Style& TerminalConsole::StyleFor(int fg, int bg) {

@@ -69,6 +69,20 @@ TEST(MainMenuE2e, NoAnswerKeepsTheMenu) {
   EXPECT_EQ(session.WaitForExit(), 0);
 }
 
+// The terminal sends Alt-Y as Esc and y in one burst: one key the menu does
+// not know, not Esc and then "y" to the exit question.
+TEST(MainMenuE2e, AltYIsNotEscAndY) {
+  TellaraDir dir;
+  dir.Write("zeb.cfg", OptionsFile("Test User"));
+  TmuxSession session(dir);
+  ASSERT_TRUE(session.PassTitleScreen());
+  session.Send("M-y");
+  session.Send("Down");
+  ASSERT_TRUE(session.WaitFor("\u25BA  2  Set Filters"));
+  EXPECT_EQ(session.Screen().find("Confirm:"), std::string::npos);
+  EXPECT_EQ(session.ExitFromMainMenu(), 0);
+}
+
 TEST(MainMenuE2e, SmallTerminalGetsANoticeUntilItGrows) {
   TellaraDir dir;
   dir.Write("zeb.cfg", OptionsFile("Test User"));

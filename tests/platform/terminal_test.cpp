@@ -20,6 +20,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/keys.h"
 
@@ -274,6 +275,42 @@ TEST_F(TerminalTest, KeysArriveInPcForm) {
     EXPECT_EQ(console.ReadKey(2000), "a") << type;
     console.Close();
   }
+}
+
+// Alt with a letter or a digit reaches the program as Esc and the key in one
+// burst, and is one extended key; an Esc that stands alone for the escape
+// delay, and what follows an Esc and is no letter or digit, stay keys of
+// their own.
+TEST_F(TerminalTest, AltKeysAreOneKeyAndEscStaysEsc) {
+  Pty pty(25, 80);
+  Open(pty, "tmux-256color");
+  const struct {
+    std::string sent;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"\033y", {Ext(21)}},
+      {"\033N", {Ext(49)}},
+      {"\033q", {Ext(16)}},
+      {"\0331", {Ext(120)}},
+      {"\033y\033n", {Ext(21), Ext(49)}},
+      {"\033\033[A", {"\033", Ext(keys::kUp)}},
+      {"\033\033y", {"\033", Ext(21)}},
+      {"\033[", {"\033", "["}},
+      {"\033", {"\033"}},
+  };
+  for (const auto& c : cases) {
+    pty.Send(c.sent);
+    for (const std::string& key : c.expected) {
+      EXPECT_EQ(console.ReadKey(2000), key) << "sent Esc" << c.sent.substr(1);
+    }
+    EXPECT_EQ(console.ReadKey(0), std::nullopt) << "sent Esc" << c.sent.substr(1);
+  }
+  // Esc typed by a person and a letter some time after it: the Esc has come
+  // on its own once the escape delay is over, and the letter is a key too.
+  pty.Send("\033");
+  EXPECT_EQ(console.ReadKey(2000), "\033");
+  pty.Send("y");
+  EXPECT_EQ(console.ReadKey(2000), "y");
 }
 
 // Waiting for a key sleeps in the kernel until the key comes: the thread gives
