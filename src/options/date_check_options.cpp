@@ -1,5 +1,6 @@
 #include "options/date_check_options.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/settings.h"
@@ -58,10 +59,13 @@ std::string CheckMark(const std::string& value) {
   return UpperCase(CleanValue(value)) == "X" ? "X" : " ";
 }
 
-// The digits as typed, without the blanks of the field; an empty count is 0.
-std::string DayCount(const std::string& value) {
-  const std::string digits = CleanValue(value);
-  return digits.empty() ? "0" : digits;
+// The count as typed, a leading blank kept (" 7" stands on the status line as
+// "Past= 7 Days"), without the blanks that only fill the field; an emptied
+// field is "0".
+std::string DayCount(std::string value) {
+  std::replace(value.begin(), value.end(), '\0', ' ');
+  const std::string typed = TrimRight(value);
+  return typed.empty() ? "0" : typed;
 }
 
 void Store() {
