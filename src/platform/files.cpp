@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace tellara::platform {
@@ -95,6 +96,15 @@ bool FileExists(const std::string& name) {
 
 std::string PathFor(const std::string& name) {
   return Join(FindFile(name).value_or(name));
+}
+
+std::string DirectoryPath() {
+  const std::string dir = current.directory.empty() ? "." : current.directory;
+  char* resolved = ::realpath(dir.c_str(), nullptr);
+  if (resolved == nullptr) return dir;
+  std::string path = resolved;
+  std::free(resolved);
+  return path;
 }
 
 std::string ReadWholeFile(const std::string& name) {

@@ -24,6 +24,10 @@ bool FileExists(const std::string& name);
 // creating it).
 std::string PathFor(const std::string& name);
 
+// The TELLARA directory as an absolute path, to tell the user where the
+// program works; the name as given when it cannot be resolved.
+std::string DirectoryPath();
+
 // The whole contents of a file; throws when it cannot be read.
 std::string ReadWholeFile(const std::string& name);
 // Writes `bytes` beside the old file, flushes it to disk and renames it over

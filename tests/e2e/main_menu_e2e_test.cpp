@@ -3,6 +3,9 @@
 #include <signal.h>
 #include <sys/types.h>
 
+#include <filesystem>
+#include <vector>
+
 #include "tmux_session.h"
 
 namespace tellara::e2e {
@@ -149,14 +152,50 @@ TEST(MainMenuE2e, WithoutATerminalItSaysSoAndFails) {
   EXPECT_FALSE(dir.Exists("zeb.dat")) << "nothing is started without a terminal";
 }
 
-TEST(MainMenuE2e, HelpAndVersionNeedNoTerminal) {
-  const std::string help = Shell("setsid " + Quote(TELLARA_BINARY) + " --help; echo status=$?");
-  EXPECT_NE(help.find("Usage: tellara"), std::string::npos) << help;
-  EXPECT_NE(help.find("status=0"), std::string::npos) << help;
-  const std::string version =
-      Shell("setsid " + Quote(TELLARA_BINARY) + " --version; echo status=$?");
-  EXPECT_NE(version.find("tellara 1.0"), std::string::npos) << version;
-  EXPECT_NE(version.find("status=0"), std::string::npos) << version;
+// The options need no terminal. An argument that starts with "-" and is not
+// one of them, or an option with more arguments, gets the usage on standard
+// error and status 2, and starts nothing.
+TEST(MainMenuE2e, CommandLineOptions) {
+  TellaraDir dir;
+  const std::string where = std::filesystem::canonical(dir.path()).string();
+  const struct {
+    const char* args;
+    int status;
+    std::vector<std::string> out;  // texts on standard output
+    std::vector<std::string> err;  // texts on standard error
+  } cases[] = {
+      {"--help",
+       0,
+       {"Usage: tellara", "-h, --help", "TELLARA directory", where, "TELLARA_DIR"},
+       {}},
+      {"-h", 0, {"Usage: tellara", where}, {}},
+      {"--version", 0, {"tellara 1.0"}, {}},
+      {"-x", 2, {}, {"tellara: unknown option -x", "Usage: tellara", "TELLARA_DIR"}},
+      {"--colour", 2, {}, {"unknown option --colour", "Usage: tellara"}},
+      {"CHECK -", 2, {}, {"unknown option -", "Usage: tellara"}},
+      {"--help CHECK", 2, {}, {"--help takes no other arguments", "Usage: tellara"}},
+  };
+  for (const auto& c : cases) {
+    const std::string status =
+        Shell("cd " + Quote(dir.path()) + " && setsid " + Quote(TELLARA_BINARY) + " " + c.args +
+              " >stdout.txt 2>stderr.txt </dev/null; echo $?");
+    EXPECT_EQ(std::stoi(status), c.status) << c.args;
+    const std::string out = dir.Read("stdout.txt");
+    const std::string err = dir.Read("stderr.txt");
+    for (const auto& text : c.out) {
+      EXPECT_NE(out.find(text), std::string::npos) << c.args << ": " << text;
+    }
+    for (const auto& text : c.err) {
+      EXPECT_NE(err.find(text), std::string::npos) << c.args << ": " << text;
+    }
+    if (c.out.empty()) {
+      EXPECT_EQ(out, "") << c.args;
+    }
+    if (c.err.empty()) {
+      EXPECT_EQ(err, "") << c.args;
+    }
+  }
+  EXPECT_FALSE(dir.Exists("zeb.dat")) << "no option starts the program";
 }
 
 }  // namespace
