@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "app/program_reset.h"
@@ -47,6 +48,16 @@ double Ms(const struct timeval& t) {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
 }
 
+// The peak resident memory of process `pid` so far, in kB (VmHWM), or 0.
+double PeakRssKb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6));
+  }
+  return 0;
+}
+
 // A TELLARA directory with the support files, 1000 contacts and an options
 // file with the start-up date check off and sound on or off.
 struct StartDir : tellara::testing::TempDir {
@@ -72,7 +83,7 @@ struct StartDir : tellara::testing::TempDir {
 struct Start {
   double ms = 0;     // from exec to the last text of the first screen
   double bytes = 0;  // sent up to the first screen, and nothing after it
-  double rssKb = 0;  // peak resident memory of the whole run
+  double rssKb = 0;  // peak resident memory up to the first screen and after it
   double cpuMs = 0;  // user and system time of the whole run
   std::string problem;
 };
@@ -130,12 +141,14 @@ Start StartOnce(const std::string& binary, const StartDir& dir, const char* term
   }
   result.ms = shownAt - *execAt;
   result.bytes = static_cast<double>(seen.size());
+  // The program's own peak: the wait4 figure would count the pages of this
+  // process that the child had before its exec.
+  result.rssKb = PeakRssKb(child);
 
   kill(child, SIGTERM);
   int status = 0;
   struct rusage usage {};
   while (wait4(child, &status, WNOHANG, &usage) == 0) readFor(10);
-  result.rssKb = static_cast<double>(usage.ru_maxrss);
   result.cpuMs = Ms(usage.ru_utime) + Ms(usage.ru_stime);
   close(master);
   munmap(execAt, sizeof(double));

@@ -119,8 +119,15 @@ class Keyboard {
 class Tones {
  public:
   virtual ~Tones() = default;
-  // Plays `hz` for `ticks` ticks of 1/18.2 s and returns when it has ended.
+  // Queues `hz` for `ticks` ticks of 1/18.2 s and returns at once: the tones
+  // play one after the other in the order they came, a tone of 0 Hz is a
+  // pause, and the program never waits on the sound device.
   virtual void PlayTone(int hz, int ticks) = 0;
+  // Follows the tones of a sound that warns (the beep, the warning tone, the
+  // problem sound): where no tone can be heard, it rings the terminal bell.
+  virtual void Alert() {}
+  // Drops the tones not played yet and cuts short the one sounding.
+  virtual void Silence() {}
 };
 
 class Clock {

@@ -1,6 +1,6 @@
 // The real machine: the console and keyboard on the user's terminal (through
-// ncursesw), a silent tone generator, the system clock (system_clock.h) and
-// the print spooler (lp_printer.h). The console is implemented in
+// ncursesw), the tone generator (real_tones.h), the system clock
+// (system_clock.h) and the print spooler (lp_printer.h). The console is implemented in
 // terminal_console.cpp, its keys in terminal_keys.cpp and the restoring of
 // the terminal on signals in terminal_restore.cpp.
 //
@@ -28,6 +28,7 @@
 #include "platform/key_decoder.h"
 #include "platform/lp_printer.h"
 #include "platform/platform.h"
+#include "platform/real_tones.h"
 #include "platform/system_clock.h"
 
 namespace tellara::platform {
@@ -72,6 +73,11 @@ class TerminalConsole : public Console {
   // the terminal has gone away.
   std::optional<std::string> ReadKey(int timeoutMs);
 
+  // Rings the terminal's bell (or flashes the screen where it has none).
+  void Bell();
+  // The descriptor the terminal is written on, or -1 while closed.
+  int OutFd() const;
+
   bool Utf8() const { return utf8_; }
   ColourDepth Depth() const { return depth_; }
   // True while the terminal is smaller than 80 x 25 and shows the notice.
@@ -115,17 +121,12 @@ class TerminalKeyboard : public Keyboard {
   TerminalConsole* console_;
 };
 
-// No sound device is used: tones are not played and never hold the program.
-class SilentTones : public Tones {
- public:
-  void PlayTone(int, int) override {}
-};
-
 // All real pieces together.
 struct RealPlatform {
   TerminalConsole console;
   TerminalKeyboard keyboard{&console};
-  SilentTones tones;
+  RealTones tones{
+      {.terminalFd = [this] { return console.OutFd(); }, .ringBell = [this] { console.Bell(); }}};
   SystemClock clock;
   LpPrinter printer;
 
@@ -135,7 +136,11 @@ struct RealPlatform {
   }
   // Makes these the current platform, with the TELLARA directory.
   void Install(const std::string& directory);
-  void Close() { console.Close(); }
+  // Lets the last sound end (briefly), then restores the terminal.
+  void Close() {
+    tones.Finish(std::chrono::milliseconds(1000));
+    console.Close();
+  }
 };
 
 }  // namespace tellara::platform

@@ -104,6 +104,16 @@ bool TerminalConsole::IsOpen() const {
   return state_->screen != nullptr;
 }
 
+void TerminalConsole::Bell() {
+  if (!IsOpen()) return;
+  set_term(state_->screen);
+  beep();
+}
+
+int TerminalConsole::OutFd() const {
+  return state_->outFd;
+}
+
 bool TerminalConsole::TooSmall() const {
   return IsOpen() && (LINES < kRows || COLS < kCols);
 }

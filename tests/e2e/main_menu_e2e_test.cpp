@@ -86,6 +86,49 @@ TEST(MainMenuE2e, AltYIsNotEscAndY) {
   EXPECT_EQ(session.ExitFromMainMenu(), 0);
 }
 
+// The real tone generator through ALSA (the session's file device): the done
+// sound of the start-up scan, the beep of a refused key and the tone of the
+// exit question are played, each tone for its ticks (48000 / 18.2 frames a
+// tick) at its pitch, while the program goes on; no bell rings.
+TEST(MainMenuE2e, SoundsArePlayedThroughAlsa) {
+  TellaraDir dir;
+  dir.Write("zeb.cfg", OptionsFile("Test User"));  // sound on
+  dir.Write("zeb.dat", std::string(25, ' ') + "Lovelace" + std::string(572 - 33, ' '));
+  TmuxSession session(dir);
+  ASSERT_TRUE(session.PassTitleScreen());
+  session.Type("7");  // slot 7 is empty: the beep
+  EXPECT_EQ(session.ExitFromMainMenu(), 0);
+  EXPECT_FALSE(session.BellRang());
+
+  const std::string raw = session.Recording();
+  const size_t done = 5 * 2637, beep = 10549, prompt = 5275;  // 5 x 1, 4 and 2 ticks
+  EXPECT_EQ(raw.size(), 2 * (done + beep + prompt));
+  // A square wave changes sign twice a period: 2 x (1000 + 1250 + 1500 +
+  // 1750 + 2000) / 18.2 times for the done sound, 2 x 100 x 4 / 18.2 for the
+  // beep (100 Hz) and 2 x 500 x 2 / 18.2 for the question (500 Hz).
+  auto sample = [&](size_t k) {
+    return static_cast<int16_t>((raw[2 * k] & 0xFF) | (raw[2 * k + 1] << 8));
+  };
+  int changes = 0;
+  for (size_t k = 1; k < raw.size() / 2; ++k) changes += (sample(k) > 0) != (sample(k - 1) > 0);
+  EXPECT_NEAR(changes, (2 * 7500 + 2 * 400 + 2 * 1000) / 18.2, 20);
+}
+
+// Where no tone can be played (no such sound card), a refused key rings the
+// terminal bell instead; the done sound does not.
+TEST(MainMenuE2e, WithoutASoundDeviceTheBeepRingsTheBell) {
+  TellaraDir dir;
+  dir.Write(kAlsaConfigName, "pcm.!default { type hw card 7 }\n");
+  dir.Write("zeb.cfg", OptionsFile("Test User"));
+  dir.Write("zeb.dat", std::string(25, ' ') + "Lovelace" + std::string(572 - 33, ' '));
+  TmuxSession session(dir);
+  ASSERT_TRUE(session.PassTitleScreen());
+  EXPECT_FALSE(session.BellRang());
+  session.Type("7");
+  EXPECT_TRUE(session.WaitUntil([&] { return session.BellRang(); }, 10, "the bell"));
+  EXPECT_EQ(session.ExitFromMainMenu(), 0);
+}
+
 TEST(MainMenuE2e, SmallTerminalGetsANoticeUntilItGrows) {
   TellaraDir dir;
   dir.Write("zeb.cfg", OptionsFile("Test User"));
