@@ -14,7 +14,7 @@ struct Tone {
 };
 
 // Tones of one tick from `from` to `to` Hz in steps of `step`.
-std::vector<Tone> Run(int from, int to, int step) {
+std::vector<Tone> Sweep(int from, int to, int step) {
   std::vector<Tone> tones;
   for (int hz = from; step > 0 ? hz <= to : hz >= to; hz += step) tones.push_back({hz, 1});
   return tones;
@@ -33,7 +33,7 @@ void Play(const std::vector<Tone>& tones, Where where = Where::SilentWithoutTone
 }  // namespace
 
 void PlayDoneSound() {
-  Play(Run(1000, 2000, 250));
+  Play(Sweep(1000, 2000, 250));
 }
 
 void PlayNothingSound() {
@@ -41,7 +41,7 @@ void PlayNothingSound() {
 }
 
 void PlayProblemSound() {
-  Play(Run(200, 100, -10), Where::BellWithoutTones);
+  Play(Sweep(200, 100, -10), Where::BellWithoutTones);
 }
 
 void PlayErrorSound() {

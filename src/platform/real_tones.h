@@ -6,8 +6,10 @@
 // warns rings the terminal bell instead.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "platform/platform.h"
 #include "platform/tone_player.h"
@@ -46,9 +48,8 @@ class RealTones : public Tones {
   Options options_;
   std::unique_ptr<ConsoleTone> console_;
   std::unique_ptr<AlsaTonePlayer> alsa_;
-  bool chosen_ = false;      // whether the console was asked about yet
-  bool alsaPlayed_ = false;  // ALSA has opened its device once: it can play
-  bool alertWaited_ = false;
+  bool chosen_ = false;       // whether the console was asked about yet
+  bool alertWaited_ = false;  // the first warning waited for ALSA's opening
 };
 
 }  // namespace tellara::platform

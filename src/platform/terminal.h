@@ -1,8 +1,8 @@
 // The real machine: the console and keyboard on the user's terminal (through
 // ncursesw), the tone generator (real_tones.h), the system clock
-// (system_clock.h) and the print spooler (lp_printer.h). The console is implemented in
-// terminal_console.cpp, its keys in terminal_keys.cpp and the restoring of
-// the terminal on signals in terminal_restore.cpp.
+// (system_clock.h) and the print spooler (lp_printer.h). The console is
+// implemented in terminal_console.cpp, its keys in terminal_keys.cpp and the
+// restoring of the terminal on signals in terminal_restore.cpp.
 //
 // `main` opens it, installs it as the current platform and closes it again:
 //

@@ -5,7 +5,6 @@
 #include <stdlib.h>
 #include <term.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -74,6 +73,7 @@ std::string TerminalConsole::KeyName(int code) const {
   const char* name = keyname(code);
   return name != nullptr ? name : "";
 }
+
 std::optional<TerminalKey> TerminalConsole::NextKey() {
   if (pendingKey_) {
     std::optional<TerminalKey> key = std::move(pendingKey_);

@@ -86,6 +86,10 @@ TEST(MainMenuE2e, AltYIsNotEscAndY) {
   EXPECT_EQ(session.ExitFromMainMenu(), 0);
 }
 
+// A zeb.dat of one contact (its last name at byte 26 of the 572), so that the
+// start-up scan has something to scan and sounds its done sound.
+const std::string kOneContact = std::string(25, ' ') + "Lovelace" + std::string(572 - 33, ' ');
+
 // The real tone generator through ALSA (the session's file device): the done
 // sound of the start-up scan, the beep of a refused key and the tone of the
 // exit question are played, each tone for its ticks (48000 / 18.2 frames a
@@ -93,7 +97,7 @@ TEST(MainMenuE2e, AltYIsNotEscAndY) {
 TEST(MainMenuE2e, SoundsArePlayedThroughAlsa) {
   TellaraDir dir;
   dir.Write("zeb.cfg", OptionsFile("Test User"));  // sound on
-  dir.Write("zeb.dat", std::string(25, ' ') + "Lovelace" + std::string(572 - 33, ' '));
+  dir.Write("zeb.dat", kOneContact);
   TmuxSession session(dir);
   ASSERT_TRUE(session.PassTitleScreen());
   session.Type("7");  // slot 7 is empty: the beep
@@ -120,7 +124,7 @@ TEST(MainMenuE2e, WithoutASoundDeviceTheBeepRingsTheBell) {
   TellaraDir dir;
   dir.Write(kAlsaConfigName, "pcm.!default { type hw card 7 }\n");
   dir.Write("zeb.cfg", OptionsFile("Test User"));
-  dir.Write("zeb.dat", std::string(25, ' ') + "Lovelace" + std::string(572 - 33, ' '));
+  dir.Write("zeb.dat", kOneContact);
   TmuxSession session(dir);
   ASSERT_TRUE(session.PassTitleScreen());
   EXPECT_FALSE(session.BellRang());
