@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds TELLARA when needed and starts it in its TELLARA directory.
 # The directory is $TELLARA_DIR, or else $XDG_DATA_HOME/tellara
-# (~/.local/share/tellara). Arguments go to the program (CHECK, --help).
+# (~/.local/share/tellara). Arguments go to the program (CHECK, --dates, --help).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 . "$here/scripts/deps.sh"

@@ -9,7 +9,8 @@
 
 namespace tellara::bench {
 
-// `live` contacts with made-up names in no order, and `marked` deleted slots
+// `live` contacts with made-up names in no order, every second one in
+// Shelbyville and the others in Springfield, and `marked` deleted slots
 // spread among them: the bytes of a zeb.dat.
 inline std::string ContactsFile(int live, int marked) {
   std::mt19937 random(1000);
@@ -21,7 +22,7 @@ inline std::string ContactsFile(int live, int marked) {
     record.Set(Field::lastName, std::string(lasts[random() % 12]) + std::to_string(random() % 97));
     record.Set(Field::firstMiddle, "First " + std::to_string(i));
     record.Set(Field::who, "colleague");
-    record.Set(Field::homeCity, "Springfield");
+    record.Set(Field::homeCity, i % 2 == 1 ? "Shelbyville" : "Springfield");
     slots.push_back(record.bytes);
   }
   for (int i = 0; i < marked; ++i) {

@@ -1,6 +1,7 @@
 // What a full data file costs: start-up with 1000 contacts against start-up
-// with none, the scan and the sort alone, and the record picker on 1000
-// contacts (opening it, paging through it).
+// with none, the scan and the sort alone, the record picker on 1000
+// contacts (opening it, paging through it), and deleting and undoing on 1000
+// contacts (one record, 500 by a filter, undo).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,8 +18,11 @@
 #include "core/options_file.h"
 #include "core/settings.h"
 #include "data/data_file.h"
+#include "data/delete_records.h"
+#include "data/filters.h"
 #include "data/name_index.h"
 #include "data/record_picker.h"
+#include "data/undo.h"
 #include "platform/headless.h"
 #include "screen/frame.h"
 #include "temp_dir.h"
@@ -45,6 +49,16 @@ struct DataBenchDir : tellara::testing::TempDir {
     fs::remove(File(name), ec);
   }
 };
+
+// The headless platform in `dir`, the program's state as at a start with the
+// default options, and the start-up scan of the zeb.dat there.
+void ScanAsAtStart(platform::HeadlessPlatform& hp, const DataBenchDir& dir) {
+  hp.Install(dir.path());
+  ResetProgramState();
+  SetDefaultColors();
+  SetDefaultOptions();
+  ScanDataFile();
+}
 
 // No zeb.dat; an empty one; 1000 contacts with zeb.bak a copy of them (a
 // start after a run that changed nothing); 1000 contacts with zeb.bak out of
@@ -111,10 +125,7 @@ void BM_SortNameIndex(benchmark::State& state) {
   DataBenchDir dir;
   dir.Write("zeb.dat", bench::ContactsFile(1000, 0));
   platform::HeadlessPlatform hp;
-  hp.Install(dir.path());
-  ResetProgramState();
-  SetDefaultColors();
-  ScanDataFile();
+  ScanAsAtStart(hp, dir);
   std::vector<std::string> unsorted(nameIndex.begin(), nameIndex.end());
   std::shuffle(unsorted.begin() + 1, unsorted.begin() + 1 + recordCount, std::mt19937(7));
   long flushes = 0;
@@ -138,11 +149,7 @@ void BM_Picker(benchmark::State& state) {
   DataBenchDir dir;
   dir.Write("zeb.dat", bench::ContactsFile(1000, 0));
   platform::HeadlessPlatform hp;
-  hp.Install(dir.path());
-  ResetProgramState();
-  SetDefaultColors();
-  SetDefaultOptions();
-  ScanDataFile();
+  ScanAsAtStart(hp, dir);
   for (auto _ : state) {
     state.PauseTiming();
     if (paging) {
@@ -159,5 +166,51 @@ void BM_Picker(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Picker)->ArgName("paging")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Deleting and undoing on 1000 contacts, half of them in Shelbyville:
+// one record deleted by its letter (range 0), the 500 of Shelbyville deleted
+// by the city filter (range 1), or undo (range 2), each with its screens and
+// the rewrite of zeb.dat beside the old file. Before each run the file, the
+// index and the counters are put back as the start-up scan left them.
+enum DeleteKind { kDeleteOne, kDeleteByFilter, kUndo };
+
+void BM_DeleteAndUndo(benchmark::State& state) {
+  const auto kind = static_cast<DeleteKind>(state.range(0));
+  DataBenchDir dir;
+  const std::string file = bench::ContactsFile(1000, 0);
+  dir.Write("zeb.dat", file);
+  platform::HeadlessPlatform hp;
+  ScanAsAtStart(hp, dir);
+  const auto scanned = nameIndex;
+  const int wanted = kind == kDeleteOne ? 999 : kind == kDeleteByFilter ? 500 : 1000;
+  for (auto _ : state) {
+    state.PauseTiming();
+    dir.Write("zeb.dat", file);
+    nameIndex = scanned;
+    recordCount = 1000;
+    dataFileEmpty = false;
+    ResetFilterState();
+    if (kind == kDeleteByFilter) {
+      filterCity = "Shelbyville";
+      filterSummary = BuildFilterSummary();
+    }
+    hp.keyboard.Type(kind == kDeleteOne ? "a " : kind == kDeleteByFilter ? "*y " : "y ");
+    state.ResumeTiming();
+    if (kind == kUndo) {
+      UndoChanges();
+    } else {
+      DeleteRecords();
+    }
+    state.PauseTiming();
+    if (recordCount != wanted || hp.keyboard.Pending() != 0) state.SkipWithError("wrong count");
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_DeleteAndUndo)
+    ->ArgName("kind")
+    ->Arg(kDeleteOne)
+    ->Arg(kDeleteByFilter)
+    ->Arg(kUndo)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

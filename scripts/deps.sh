@@ -8,6 +8,10 @@ ensure_packages() {
   if [ "${1:-build}" = test ]; then
     # faketime sets the date the end-to-end tests run the program on.
     wanted+=(libgtest-dev libbenchmark-dev tmux faketime)
+    # The printing tests: a private print scheduler whose jobs become PDF
+    # files (cups, its client and text filter), read back with poppler's
+    # pdftotext, in the font the text filter picks.
+    wanted+=(cups cups-client cups-filters poppler-utils fonts-dejavu-core)
   fi
   local missing=()
   local pkg
@@ -19,8 +23,18 @@ ensure_packages() {
   [ ${#missing[@]} -eq 0 ] && return 0
   if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null 2>&1; then
     echo "Installing ${missing[*]} ..." >&2
-    DEBIAN_FRONTEND=noninteractive apt-get update -qq >&2
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >&2
+    # Package scripts must not start the system's own print scheduler (or any
+    # other service): a policy-rc.d that says no, unless one is there already.
+    local policy=/usr/sbin/policy-rc.d made_policy=
+    if [ ! -e "$policy" ]; then
+      printf '#!/bin/sh\nexit 101\n' >"$policy" && chmod 755 "$policy" && made_policy=1
+    fi
+    local status=0
+    DEBIAN_FRONTEND=noninteractive apt-get update -qq >&2 &&
+      DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}" >&2 || status=$?
+    [ -n "$made_policy" ] && rm -f "$policy"
+    return "$status"
   else
     echo "TELLARA needs these packages: ${missing[*]}" >&2
     echo "Install them with: sudo apt-get install ${missing[*]}" >&2

@@ -28,18 +28,41 @@ class ScenarioTest : public ::testing::Test {
   // support files are copied again.
   virtual void FreshCase();
 
+  // Runs `screen` on the queued keys: true when it returned, false when it
+  // was still waiting for a key when the script ran out.
+  template <typename Screen>
+  bool Run(Screen screen) {
+    try {
+      screen();
+      return true;
+    } catch (const platform::KeyScriptExhausted&) {
+      return false;
+    }
+  }
+
   // Queues keys: Type("abc"), Key(keys::kEnter), Ext(keys::kUp).
   void Type(const std::string& text) { hp.keyboard.Type(text); }
   void Key(int code) { hp.keyboard.Push(std::string(1, static_cast<char>(code))); }
   void Ext(int scanCode) { hp.keyboard.PushExtended(scanCode); }
+  // Queues keys written by name ("F1", "F2", "F3", "F9", "F10", "PgDn",
+  // "End", "Esc", "Enter", "CtrlD") or as text to type.
+  void Keys(const std::vector<std::string>& keys);
+  // The done sound that every save and every finished task plays.
+  static std::vector<std::pair<int, int>> DoneSound();
 
-  std::string Row(int row) const { return hp.console.RowText(row); }
-  std::string Text(int row, int col, int len) const { return hp.console.RowText(row, col, len); }
-  const platform::Cell& At(int row, int col) const { return hp.console.At(row, col); }
+  // The screen the program draws on: hp.console, or the console a test put
+  // in its place.
+  std::string Row(int row) const { return platform::Screen().RowText(row); }
+  std::string Text(int row, int col, int len) const {
+    return platform::Screen().RowText(row, col, len);
+  }
+  const platform::Cell& At(int row, int col) const { return platform::Screen().At(row, col); }
   // The whole screen as 25 lines, for failure messages.
   std::string ScreenDump() const;
   // Column (from 1) where `text` starts on `row`, or 0.
   int Find(int row, const std::string& text) const;
+  // The help page on the screen, by its title on row 1.
+  bool ShowsPage(const std::string& topic) const { return Find(1, " Help:  " + topic + " ") != 0; }
   std::vector<std::pair<int, int>>& Tones() { return hp.tones.played; }
 
   TempDir dir;

@@ -2,11 +2,11 @@
 
 #include "app/error_handler.h"
 #include "data/file_menu.h"
+#include "data/undo.h"
 #include "options/options_menu.h"
 #include "platform/platform.h"
-#include "screen/frame.h"
+#include "reports/report_menus.h"
 #include "screen/menu_engine.h"
-#include "screen/messages.h"
 #include "select/date_check.h"
 #include "select/filters_menu.h"
 
@@ -42,19 +42,6 @@ const MenuTable& MainMenuTable() {
 
 namespace {
 
-// Asks "Confirm:  Exit TELLARA"; true when the user said yes.
-bool ConfirmExit() {
-  clearFromRow = menuBottom + 3;
-  clearToRow = menuBottom + 6;
-  ClearRows();
-  boxTop = 19;
-  yesNoPrompt = "Confirm:  Exit TELLARA";
-  AskYesNo();
-  if (yesNoPrompt == "YES") return true;
-  ShowMenuPrompt();
-  return false;
-}
-
 // One pass of the menu: drawn from scratch, then keys until a target has run
 // or help was shown.
 void RunMainMenuOnce() {
@@ -69,16 +56,22 @@ void RunMainMenuOnce() {
       case 2:
         ShowFiltersMenu();
         return;
+      case 3:
+        ShowReportFormatMenu();
+        return;
       case 4:
         RunDateCheck();
+        return;
+      case 5:
+        UndoChanges();
         return;
       case 6:
         OptionsMenu();
         return;
       case 8:
-        if (ConfirmExit()) throw ProgramExit{0};
+        if (ConfirmOnMenu("Confirm:  Exit TELLARA")) throw ProgramExit{0};
         break;
-      default:  // entries whose screens are not built yet
+      default:  // no other entry leads anywhere
         return;
     }
   }

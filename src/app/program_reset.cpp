@@ -10,7 +10,9 @@
 #include "data/record_form.h"
 #include "data/record_picker.h"
 #include "options/personal_data.h"
+#include "reports/complete_report.h"
 #include "reports/page_layout.h"
+#include "reports/report_run.h"
 #include "screen/field_editor.h"
 #include "screen/form_screen.h"
 #include "screen/frame.h"
@@ -37,9 +39,12 @@ void ResetProgramState() {
   ResetFilterState();
   ResetRecordFormState();
   ResetPageLayoutState();
+  ResetReportRunState();
   ResetPersonalDataState();
   ResetStartupState();
   ResetErrorHandlerState();
+  // F9 on the record form prints through the reports, which sit above it.
+  recordFormPrint = QuickPrintRecord;
 }
 
 }  // namespace tellara

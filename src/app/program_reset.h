@@ -4,7 +4,8 @@
 
 namespace tellara {
 
-// Calls the reset of every owner of program-wide values, layer by layer.
+// Calls the reset of every owner of program-wide values, layer by layer, and
+// hands the record form the reports' single-record printout for F9.
 void ResetProgramState();
 
 }  // namespace tellara

@@ -20,13 +20,13 @@ struct ColourScheme {
   std::array<RoleColours, kColourRoleCount> roles;  // in the order of kColourRoles
 };
 
-// The ready-made schemes, in the order of the COLORS MENU. Default Colors is
-// the only one so far; the others take their places before it.
-inline constexpr int kColourSchemeCount = 1;
+// The ready-made schemes, in the order of the COLORS MENU: 1st to 4th Color
+// Alternate, Monochrome (for LCD), Default Colors.
+inline constexpr int kColourSchemeCount = 6;
 extern const std::array<ColourScheme, kColourSchemeCount> kColourSchemes;
 // The row of Default Colors, the scheme of a first run and of a fresh start
 // of the settings.
-inline constexpr int kDefaultColourScheme = 0;
+inline constexpr int kDefaultColourScheme = 5;
 
 // Sets the twenty roles from `scheme` and customColorsInUse to "NO".
 void ApplyColourScheme(const ColourScheme& scheme);

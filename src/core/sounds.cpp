@@ -36,6 +36,10 @@ void PlayDoneSound() {
   Play(Sweep(1000, 2000, 250));
 }
 
+void PlayUndoneSound() {
+  Play(Sweep(2000, 1000, -250));
+}
+
 void PlayNothingSound() {
   Play({{300, 3}, {150, 3}});
 }
@@ -55,6 +59,9 @@ void PlayPromptTone() {
 }
 void PlayWarningTone() {
   Play({{200, 4}}, Where::BellWithoutTones);
+}
+void PlayPrintedSound() {
+  Play({{750, 2}, {1500, 2}});
 }
 
 }  // namespace tellara

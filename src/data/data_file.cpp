@@ -65,6 +65,22 @@ ContactRecord ReadRecord(int n) {
   return ReadSlot(dataFile, n);
 }
 
+std::vector<ContactRecord> ReadRecords(int first, int count) {
+  if (first < 1) ThrowBadSlot(first, "does not exist");
+  DataFileOpen open;
+  const std::string bytes = dataFile.ReadRange(first, count);
+  if (static_cast<int>(bytes.size()) != count * kRecordLength) {
+    ThrowBadSlot(first + static_cast<int>(bytes.size()) / kRecordLength,
+                 "lies past the end of the file");
+  }
+  std::vector<ContactRecord> records(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    records[static_cast<size_t>(i)].bytes.assign(bytes, static_cast<size_t>(i) * kRecordLength,
+                                                 kRecordLength);
+  }
+  return records;
+}
+
 void WriteRecord(int n, const ContactRecord& record) {
   if (static_cast<int>(record.bytes.size()) != kRecordLength) {
     throw Failure{Failure::kBadRecordNumber, 0,
@@ -82,9 +98,26 @@ void MarkRecordDeleted(int n, ContactRecord& record) {
   WriteRecord(n, record);
 }
 
-void ClearDataFile() {
+void ReplaceDataFile(const std::string& bytes) {
+  // An opening held now would go on reading the old file.
   dataFile.Close();
-  platform::ReplaceFile(kDataFileName, "");
+  platform::ReplaceFile(kDataFileName, bytes);
+}
+
+void ClearDataFile() {
+  ReplaceDataFile("");
+}
+
+std::string ReadRecords(const char* name, int count) {
+  std::string bytes = platform::ReadWholeFile(name);
+  const size_t wanted = static_cast<size_t>(count) * kRecordLength;
+  if (bytes.size() < wanted) {
+    throw Failure{Failure::kPastEndOfFile, 0,
+                  std::string(name) + " holds " + std::to_string(bytes.size() / kRecordLength) +
+                      " whole records, not " + std::to_string(count)};
+  }
+  bytes.resize(wanted);
+  return bytes;
 }
 
 std::string FormatCount(long n) {
@@ -169,7 +202,7 @@ void ScanDataFile() {
   // The backup is then a copy of the compacted file, which undo restores
   // slot for slot. Both are written beside the old file and renamed over it;
   // a backup that is a copy already is left as it is.
-  if (markedSlots > 0) platform::ReplaceFile(kDataFileName, live);
+  if (markedSlots > 0) ReplaceDataFile(live);
   if (!BackupHolds(live)) platform::ReplaceFile(kBackupFileName, live);
   recordCount = liveCount;
   // A file of marked slots only is empty once compacted, as after deleting

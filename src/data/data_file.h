@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/file_names.h"
 #include "data/record.h"
@@ -32,13 +33,24 @@ class DataFileOpen {
 
 // Reads slot n; slot 0 or a slot past the end of the file is failure 63.
 ContactRecord ReadRecord(int n);
+// Reads `count` slots from slot `first` on in one read, for a pass over many
+// records; a slot past the end of the file is failure 63.
+std::vector<ContactRecord> ReadRecords(int first, int count);
 // Writes the 572 bytes of slot n in one write; the slot after the last one
 // extends the file. A slot further out (which would leave a gap) is failure 63.
 void WriteRecord(int n, const ContactRecord& record);
 // Marks the record deleted and writes it to slot n.
 void MarkRecordDeleted(int n, ContactRecord& record);
+// Replaces zeb.dat by a file of `bytes` (whole records): written beside the
+// old file, flushed and renamed over it, so that a crash at any instant
+// leaves the old file or the new one.
+void ReplaceDataFile(const std::string& bytes);
 // Replaces zeb.dat by an empty file (written beside and renamed).
 void ClearDataFile();
+// The first `count` records of the file `name` (zeb.dat or zeb.bak), read in
+// one go. A missing file is failure 53; one that holds fewer whole records is
+// failure 62.
+std::string ReadRecords(const char* name, int count);
 
 // The start-up scan: creates zeb.dat when missing; otherwise counts the live
 // records, compacts a file that holds deleted slots (so that the live records

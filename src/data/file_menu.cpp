@@ -1,5 +1,6 @@
 #include "data/file_menu.h"
 
+#include "data/delete_records.h"
 #include "data/record_form.h"
 #include "screen/menu_engine.h"
 
@@ -36,7 +37,8 @@ void FileMenu() {
       case 2:
         EditRecord();
         break;
-      case 3:  // deleting records is not built yet
+      case 3:
+        DeleteRecords();
         break;
       case 4:
         return;

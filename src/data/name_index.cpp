@@ -25,16 +25,25 @@ constexpr std::array<unsigned char, 256> kKeyBytes = [] {
   return table;
 }();
 
+// A record number as an entry begins: four digits with leading zeros.
+std::string FourDigits(int n) {
+  char number[16];
+  std::snprintf(number, sizeof number, "%04d", n);
+  return number;
+}
+
 }  // namespace
 
 std::string MakeIndexKey(int n, const ContactRecord& record) {
-  char number[16];
-  std::snprintf(number, sizeof number, "%04d", n);
-  return number + record.Get(Field::lastName) + "," + record.Get(Field::firstMiddle);
+  return FourDigits(n) + record.Get(Field::lastName) + "," + record.Get(Field::firstMiddle);
 }
 
 int IndexRecordNumber(const std::string& entry) {
   return static_cast<int>(NumericValue(entry.substr(0, 4)));
+}
+
+std::string RenumberIndexEntry(const std::string& entry, int n) {
+  return FourDigits(n) + entry.substr(4);
 }
 
 bool IndexKeyBelow(const std::string& a, const std::string& b) {

@@ -20,6 +20,8 @@ inline std::array<int, kNameIndexSize>
 std::string MakeIndexKey(int n, const ContactRecord& record);
 // The record number an entry carries (its first four characters).
 int IndexRecordNumber(const std::string& entry);
+// The entry with its record number changed to n, its name kept.
+std::string RenumberIndexEntry(const std::string& entry, int n);
 // True when the sort key of entry a (the name, letters upper-cased) comes
 // before that of entry b, byte by byte, a prefix first.
 bool IndexKeyBelow(const std::string& a, const std::string& b);

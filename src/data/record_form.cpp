@@ -32,12 +32,12 @@ constexpr char kSingleHorizontal = '\xC4', kSingleVertical = '\xB3', kSingleLeft
 
 // Where each of the 47 fields stands on the form (row below the top row,
 // column) and what it accepts; its width is the record field's width.
-struct FormPlace {
+struct FormField {
   int rowOffset;
   int col;
   int kind;
 };
-constexpr std::array<FormPlace, kFieldCount + 1> kFormPlaces = {{
+constexpr std::array<FormField, kFieldCount + 1> kFormFields = {{
     {0, 0, 0},
     {4, 17, kFieldText},
     {4, 37, kFieldText},
@@ -172,10 +172,10 @@ void DrawFormScreen(const std::string& title, bool adding) {
 void FillFormFields(bool adding) {
   formFieldCount = kFieldCount;
   for (int i = 1; i <= kFieldCount; ++i) {
-    formRow[i] = FormTop() + kFormPlaces[i].rowOffset;
-    formCol[i] = kFormPlaces[i].col;
+    formRow[i] = FormTop() + kFormFields[i].rowOffset;
+    formCol[i] = kFormFields[i].col;
     formWidth[i] = kRecordLayout[i].width;
-    formType[i] = kFormPlaces[i].kind;
+    formType[i] = kFormFields[i].kind;
   }
   if (adding) {
     for (int i = 1; i <= kFieldCount; ++i) formValue[i] = " ";
@@ -205,6 +205,10 @@ bool CheckForm() {
 }
 
 }  // namespace
+
+FormPlace FieldPlace(int i, int top) {
+  return {top + kFormFields[i].rowOffset, kFormFields[i].col};
+}
 
 void DrawRecordForm(int top) {
   UseRole(Role::Other);
@@ -346,9 +350,11 @@ void EditRecordForm() {
       .fill = [adding] { FillFormFields(adding); },
       .validate = CheckForm,
       .store = FormToRecord,
-      // The single-record printout is called from here once the printed
-      // reports exist; until then F9 simply goes on editing.
-      .print = [] {},
+      .print =
+          [] {
+            FormToRecord();
+            if (recordFormPrint != nullptr) recordFormPrint(recordBuffer);
+          },
       .topic = adding ? "ADDING RECORDS" : "EDITING RECORDS",
       .promptRow = FormTop() + 21,
       .question = "Save to ZEB data file",
@@ -410,6 +416,7 @@ void EditRecord() {
 
 void ResetRecordFormState() {
   formRecordNumber = 0;
+  recordFormPrint = nullptr;
 }
 
 }  // namespace tellara

@@ -5,9 +5,16 @@
 
 #include <string>
 
+#include "data/record.h"
+
 namespace tellara {
 
 inline int formRecordNumber;  // the slot of the record the edit form shows
+// What F9 on the form does with the record built from the typed values: the
+// reports' single-record printout, which the program hands the form at its
+// start (the reports are built on the form, not the form on the reports).
+// Nothing: F9 goes on editing.
+inline void (*recordFormPrint)(const ContactRecord& record);
 
 // Adds a record from an empty form (refused with the capacity message when
 // the file is full): the record goes into slot recordCount + 1, then its
@@ -23,6 +30,12 @@ void EditRecord();
 void EditRecordForm();
 // The frame and labels of the form, its top row at `top`.
 void DrawRecordForm(int top);
+// Where field i (1 to 47) stands on the form whose top row is `top`.
+struct FormPlace {
+  int row;
+  int col;
+};
+FormPlace FieldPlace(int i, int top);
 // The 47 values between recordBuffer and formValue.
 void RecordToForm();
 void FormToRecord();

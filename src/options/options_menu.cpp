@@ -1,5 +1,6 @@
 #include "options/options_menu.h"
 
+#include "options/colors_menu.h"
 #include "options/date_check_options.h"
 #include "options/personal_data.h"
 #include "options/sound_effects.h"
@@ -45,7 +46,8 @@ void OptionsMenu() {
         break;
       case 4:  // the PRINT OPTIONS MENU
         break;
-      case 5:  // the COLORS MENU
+      case 5:
+        ColorsMenu();
         break;
       case 6:
         return;

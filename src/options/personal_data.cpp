@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "options/option_form.h"
 #include "platform/platform.h"
+#include "reports/complete_report.h"
 #include "screen/field_editor.h"
 #include "screen/frame.h"
 #include "screen/messages.h"
@@ -57,11 +58,6 @@ void Store() {
   personalZip = UpperCase(CleanValue(formValue[7]));
 }
 
-// F9: the quick printout of the seven values as they stand on the screen
-// (the personal-data block of the single-record printout) is called from
-// here once the printed reports exist; until then F9 simply goes on editing.
-void QuickPrint() {}
-
 }  // namespace
 
 void PersonalDataScreen() {
@@ -73,7 +69,8 @@ void PersonalDataScreen() {
       .fill = Fill,
       .validate = Validate,
       .store = Store,
-      .print = QuickPrint,
+      // The seven values as they stand on the screen, saved or not.
+      .print = QuickPrintPersonalData,
       .topic = "UPDATING PERSONAL DATA",
       .promptRow = 17,
       .question = "Save values to Custom Options file",

@@ -35,12 +35,6 @@ std::uint32_t Xterm256Rgb(int index) {
   return (r << 16) | (g << 8) | b;
 }
 
-// Perceived brightness, enough to tell a light background from a dark one.
-int Luminance(int pc) {
-  std::uint32_t rgb = kVga[pc & 15];
-  return 299 * Red(rgb) + 587 * Green(rgb) + 114 * Blue(rgb);
-}
-
 }  // namespace
 
 ColourDepth DepthFor(bool hasColours, int colors) {
@@ -82,7 +76,7 @@ int PcToXterm256(int pc) {
   return table[pc & 15];
 }
 
-TerminalColour MapColour(int pcFg, int pcBg, ColourDepth depth) {
+TerminalColour MapColour(int pcFg, int pcBg, ColourDepth depth, int paperBg) {
   pcFg &= 15;
   pcBg &= 7;
   TerminalColour out;
@@ -99,10 +93,11 @@ TerminalColour MapColour(int pcFg, int pcBg, ColourDepth depth) {
       out.fg = PcToAnsi(pcFg & 7);
       out.bg = PcToAnsi(pcBg);
       out.bold = pcFg >= 8;
+      // Bold need not brighten: light blue on blue must not become blue on blue.
+      if (out.bold && (pcFg & 7) == pcBg) out.fg = pcBg == 7 ? PcToAnsi(0) : PcToAnsi(7);
       break;
     case ColourDepth::kNone:
-      // Dark text on a light background is shown reversed; bright text bold.
-      out.reverse = Luminance(pcBg) > Luminance(pcFg);
+      out.reverse = pcBg != (paperBg & 7);
       out.bold = pcFg >= 8;
       break;
   }

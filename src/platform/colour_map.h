@@ -39,8 +39,11 @@ int NearestXterm256(std::uint32_t rgb);
 
 // A PC foreground 0-15 and background 0-7 on a terminal of the given depth:
 // 256 colours use the VGA-like entries, 16 the ANSI colours in PC order, 8
-// the dark ANSI colours with bold for bright foregrounds, and none reverse
-// video for light backgrounds and bold for bright foregrounds.
-TerminalColour MapColour(int pcFg, int pcBg, ColourDepth depth);
+// the dark ANSI colours with bold for bright foregrounds (a bright colour on
+// its own dark form, which would vanish, in white, or black on light grey).
+// Without colours a cell on the paper (`paperBg`, the background the screen
+// was cleared in) is in normal video and one on any other background, a box,
+// a bar or a field, in reverse video; bright foregrounds are bold.
+TerminalColour MapColour(int pcFg, int pcBg, ColourDepth depth, int paperBg);
 
 }  // namespace tellara::platform

@@ -11,6 +11,7 @@ constexpr int kLookFlushMs = 10;
 }  // namespace
 
 void Console::Clear(int fg, int bg) {
+  paper_ = bg & 7;
   for (auto& row : grid_) {
     for (auto& cell : row) {
       cell = Cell{' ', static_cast<std::uint8_t>(fg & 15), static_cast<std::uint8_t>(bg & 7),

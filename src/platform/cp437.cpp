@@ -90,6 +90,33 @@ void AppendUtf8(std::string& out, char32_t ch) {
   }
 }
 
+std::string Utf8ToCp437(const std::string& text) {
+  std::string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const int extra = lead < 0x80             ? 0
+                      : (lead & 0xE0) == 0xC0 ? 1
+                      : (lead & 0xF0) == 0xE0 ? 2
+                      : (lead & 0xF8) == 0xF0 ? 3
+                                              : -1;
+    char32_t ch = extra == 0   ? lead
+                  : extra == 1 ? lead & 0x1F
+                  : extra == 2 ? lead & 0x0F
+                               : lead & 0x07;
+    bool valid = extra >= 0 && i + static_cast<size_t>(extra) < text.size();
+    for (int k = 1; valid && k <= extra; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+      valid = (next & 0xC0) == 0x80;
+      ch = (ch << 6) | (next & 0x3F);
+    }
+    const auto code = valid ? UnicodeToCp437(ch) : std::nullopt;
+    out += code ? static_cast<char>(*code) : '?';
+    i += valid ? static_cast<size_t>(extra) + 1 : 1;
+  }
+  return out;
+}
+
 std::string Cp437ToUtf8(const std::string& text) {
   std::string out;
   out.reserve(text.size() + text.size() / 4);

@@ -33,6 +33,11 @@ std::optional<unsigned char> UnicodeToCp437(char32_t ch);
 // Appends the UTF-8 form of `ch`.
 void AppendUtf8(std::string& out, char32_t ch);
 
+// Converts UTF-8 text from the system (a path) to code page 437; a character
+// the code page lacks, a control character or a byte that is not UTF-8
+// becomes "?".
+std::string Utf8ToCp437(const std::string& text);
+
 // Converts code page 437 text to UTF-8 for the print spooler. Line feed,
 // carriage return and form feed stay control characters; every other code
 // becomes its glyph.

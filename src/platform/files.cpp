@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/cp437.h"
+
 namespace tellara::platform {
 namespace {
 
@@ -129,32 +131,55 @@ std::string ReadWholeFile(const std::string& name) {
 }
 
 void ReplaceFile(const std::string& name, const std::string& bytes) {
-  const std::string path = PathFor(name);
-  const std::string temp = path + ".new";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) ThrowSystemFailure(errno, temp);
+  NewFile file(name);
+  file.Append(bytes);
+  file.Commit(true);
+}
+
+NewFile::NewFile(const std::string& name) : path_(PathFor(name)), temp_(path_ + ".new") {
+  fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd_ < 0) ThrowSystemFailure(errno, temp_);
+}
+
+NewFile::~NewFile() {
+  Discard();
+}
+
+void NewFile::Discard() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
+  ::unlink(temp_.c_str());
+}
+
+void NewFile::Append(const std::string& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      ::unlink(temp.c_str());
-      ThrowSystemFailure(err, temp);
+      const int err = errno;
+      Discard();
+      ThrowSystemFailure(err, temp_);
     }
     done += static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    int err = errno;
-    ::unlink(temp.c_str());
-    ThrowSystemFailure(err, temp);
+}
+
+void NewFile::Commit(bool durable) {
+  if ((durable && ::fsync(fd_) != 0) || ::close(fd_) != 0) {
+    const int err = errno;
+    fd_ = -1;
+    ::unlink(temp_.c_str());
+    ThrowSystemFailure(err, temp_);
   }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    int err = errno;
-    ::unlink(temp.c_str());
-    ThrowSystemFailure(err, path);
+  fd_ = -1;
+  if (::rename(temp_.c_str(), path_.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temp_.c_str());
+    ThrowSystemFailure(err, path_);
   }
+  if (!durable) return;
   // Make the rename itself durable.
   const std::string dirName = current.directory.empty() ? "." : current.directory;
   int dfd = ::open(dirName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -177,6 +202,14 @@ std::uint64_t FileLength(const std::string& name) {
   struct stat st {};
   if (::stat(Join(*found).c_str(), &st) != 0) return 0;
   return static_cast<std::uint64_t>(st.st_size);
+}
+
+std::string DirectoryText() {
+  const std::string dirName = current.directory.empty() ? "." : current.directory;
+  char* resolved = ::realpath(dirName.c_str(), nullptr);
+  const std::string path = resolved != nullptr ? resolved : dirName;
+  std::free(resolved);
+  return Utf8ToCp437(path);
 }
 
 RecordFile::RecordFile(RecordFile&& other) noexcept
@@ -213,8 +246,8 @@ void RecordFile::Close() {
   fd_ = -1;
 }
 
-std::string RecordFile::Read(long n) const {
-  std::string out(static_cast<size_t>(recordLength_), '\0');
+std::string RecordFile::ReadRange(long n, long count) const {
+  std::string out(static_cast<size_t>(recordLength_) * static_cast<size_t>(count), '\0');
   off_t at = static_cast<off_t>(n - 1) * recordLength_;
   size_t done = 0;
   while (done < out.size()) {

@@ -33,10 +33,38 @@ std::string ReadWholeFile(const std::string& name);
 // Writes `bytes` beside the old file, flushes it to disk and renames it over
 // the old one, so that a crash leaves either the old or the new file.
 void ReplaceFile(const std::string& name, const std::string& bytes);
+// A file written from its start to its end and put in place only when it is
+// complete: the bytes go into a new file beside `name`, which Commit renames
+// over `name` (replacing a file of that name). A file never committed, as when
+// a failure leaves its writer, is removed and an old file is left as it was.
+class NewFile {
+ public:
+  // Creates the new file; throws a failure when it cannot.
+  explicit NewFile(const std::string& name);
+  ~NewFile();
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
+
+  // Writes `bytes` at the end, in one write where the system allows.
+  void Append(const std::string& bytes);
+  // Closes the file and renames it over `name`; `durable` flushes the file
+  // and the rename to the disk first.
+  void Commit(bool durable = false);
+
+ private:
+  void Discard();
+  int fd_ = -1;
+  std::string path_;  // where the file is to be
+  std::string temp_;  // where it is written
+};
+
 // Removes the file if it exists.
 void DeleteFile(const std::string& name);
 // Length in bytes, 0 when missing.
 std::uint64_t FileLength(const std::string& name);
+// The TELLARA directory as the system names it (an absolute path), in code
+// page 437; characters the code page lacks show as "?".
+std::string DirectoryText();
 
 // A file of fixed-length records numbered from 1. Closed by its destructor.
 class RecordFile {
@@ -54,7 +82,9 @@ class RecordFile {
   bool IsOpen() const { return fd_ >= 0; }
   void Close();
   // Record n (from 1); fewer bytes (or none) past the end of the file.
-  std::string Read(long n) const;
+  std::string Read(long n) const { return ReadRange(n, 1); }
+  // Records n to n + count - 1 in one read; fewer bytes past the end.
+  std::string ReadRange(long n, long count) const;
   // Writes record n in one write; past the end extends the file.
   void Write(long n, const std::string& bytes);
   std::uint64_t Length() const;

@@ -6,7 +6,16 @@ namespace tellara::platform {
 
 std::optional<std::string> HeadlessKeyboard::Read(int timeoutMs) {
   ++reads;
-  if (!keys_.empty()) {
+  if (timeoutMs == 0) {
+    ++looks;
+    auto planned = lookKeys_.find(looks);
+    if (planned != lookKeys_.end()) {
+      std::string key = planned->second;
+      lookKeys_.erase(planned);
+      return key;
+    }
+  }
+  if (!keys_.empty() && (timeoutMs != 0 || typeAhead)) {
     std::string key = keys_.front();
     keys_.pop_front();
     return key;
@@ -22,6 +31,29 @@ void HeadlessKeyboard::Type(const std::string& text) {
 
 void HeadlessKeyboard::PushExtended(int scanCode) {
   keys_.push_back(keys::Extended(scanCode));
+}
+
+void HeadlessPrinter::BeginJob(const PageFormat& format) {
+  CloseJob();
+  format_ = format;
+}
+
+void HeadlessPrinter::Write(const std::string& bytes) {
+  if (bytes.empty()) return;
+  if (!open_) jobs.push_back(Job{format_, "", false});
+  open_ = true;
+  jobs.back().bytes += bytes;
+  output += bytes;
+}
+
+void HeadlessPrinter::EndJob() {
+  ++jobsEnded;
+  CloseJob();
+}
+
+void HeadlessPrinter::CloseJob() {
+  if (open_) jobs.back().ended = true;
+  open_ = false;
 }
 
 void HeadlessPlatform::Install(const std::string& directory) {

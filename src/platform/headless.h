@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -40,19 +41,31 @@ class HeadlessKeyboard : public Keyboard {
   // Queues an extended key: a zero byte and the scan code.
   void PushExtended(int scanCode);
   size_t Pending() const { return keys_.size(); }
-  // Drops the queued keys and the count of reads.
+  // Drops the queued keys and the counts of reads and looks.
   void Clear() {
     keys_.clear();
+    lookKeys_.clear();
     reads = 0;
+    looks = 0;
   }
+  // A key the `look`th look without waiting (counted from 1, as `looks`
+  // counts them) finds, the way a key typed during a long pass is found by
+  // the pass's look before the next record.
+  void PressAtLook(int look, const std::string& key) { lookKeys_[look] = key; }
+  // Whether looks without waiting take queued keys (type-ahead, as the
+  // keyboard buffer of a PC does). False: they find only the keys given by
+  // PressAtLook and leave the queue to the reads that wait.
+  bool typeAhead = true;
   // Each Read that finds no key lets this many ms pass on the clock (only
   // timed reads; a read without limit on an empty script throws).
   long idleStepMs = 1000;
   int reads = 0;
+  int looks = 0;  // reads that did not wait
 
  private:
   HeadlessClock* clock_;
   std::deque<std::string> keys_;
+  std::map<int, std::string> lookKeys_;
 };
 
 class HeadlessTones : public Tones {
@@ -65,12 +78,26 @@ class HeadlessTones : public Tones {
   int silences = 0;  // times the queued tones were dropped
 };
 
+// Keeps what was printed: all bytes, and each job with its page format.
 class HeadlessPrinter : public Printer {
  public:
-  void Write(const std::string& bytes) override { output += bytes; }
-  void EndJob() override { ++jobsEnded; }
-  std::string output;
-  int jobsEnded = 0;
+  struct Job {
+    PageFormat format;
+    std::string bytes;
+    bool ended = false;
+  };
+  void BeginJob(const PageFormat& format) override;
+  void Write(const std::string& bytes) override;
+  void EndJob() override;
+
+  std::string output;     // every byte written, jobs one after the other
+  std::vector<Job> jobs;  // the jobs begun by a byte, in order
+  int jobsEnded = 0;      // calls of EndJob, with a job open or not
+
+ private:
+  void CloseJob();
+  bool open_ = false;
+  PageFormat format_;
 };
 
 class HeadlessConsole : public Console {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -32,6 +33,29 @@ std::string Tidy(const std::string& said) {
   while (!out.empty() && (out.back() == ' ' || out.back() == ';')) out.pop_back();
   if (out.size() > 300) out.resize(300);
   return out;
+}
+
+// The failure for a job the spooler refused, by what it said: it knows no
+// printer to send the job to (its scheduler is not running, no default
+// printer, LPDEST or PRINTER naming none), or it refused the job itself.
+int RefusalNumber(const std::string& said) {
+  const bool noPrinter = said.find("destination") != std::string::npos ||
+                         said.find("does not exist") != std::string::npos;
+  return noPrinter ? Failure::kDeviceUnavailable : Failure::kDeviceFault;
+}
+
+// A pitch as the spooler takes it (12, 7.5, 6.25), with a full stop
+// whatever the locale.
+std::string Number(double value) {
+  const long hundredths = std::lround(value * 100);
+  std::string text = std::to_string(hundredths / 100);
+  const long cents = hundredths % 100;
+  if (cents != 0) {
+    text += '.';
+    text += static_cast<char>('0' + cents / 10);
+    if (cents % 10 != 0) text += static_cast<char>('0' + cents % 10);
+  }
+  return text;
 }
 
 void IgnoreSigpipe() {
@@ -85,8 +109,10 @@ void LpPrinter::StartJob() {
   posix_spawnattr_setsigdefault(&attr, &defaults);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
+  std::vector<std::string> args = command_;
+  for (std::string& option : Options(format_)) args.push_back(std::move(option));
   std::vector<char*> argv;
-  for (std::string& arg : command_) argv.push_back(arg.data());
+  for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
   pid_t pid = -1;
   int rc = posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), environ);
@@ -126,6 +152,26 @@ int LpPrinter::Finish(std::string* said) {
   return status;
 }
 
+std::vector<std::string> LpPrinter::Options(const PageFormat& format) {
+  const std::string margin = std::to_string(format.marginPoints);
+  std::vector<std::string> options = {"-o", "cpi=" + Number(format.charsPerInch), "-o",
+                                      "lpi=" + Number(format.linesPerInch)};
+  for (const char* side : {"left", "right", "top", "bottom"}) {
+    options.push_back("-o");
+    options.push_back(std::string("page-") + side + "=" + margin);
+  }
+  if (!format.media.empty()) {
+    options.push_back("-o");
+    options.push_back("media=" + format.media);
+  }
+  return options;
+}
+
+void LpPrinter::BeginJob(const PageFormat& format) {
+  EndJob();
+  format_ = format;
+}
+
 void LpPrinter::Write(const std::string& bytes) {
   if (bytes.empty()) return;
   if (pid_ <= 0) StartJob();
@@ -149,7 +195,7 @@ void LpPrinter::Write(const std::string& bytes) {
         if (WIFEXITED(status))
           detail += " (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
       }
-      throw Failure{Failure::kDeviceFault, 0, detail};
+      throw Failure{RefusalNumber(said), 0, detail};
     }
     throw Failure{Failure::kIoError, 0, std::string("writing the print job: ") + std::strerror(e)};
   }
@@ -166,7 +212,7 @@ void LpPrinter::EndJob() {
                                      std::to_string(WEXITSTATUS(status)) + ")"
                                : command_[0] + " ended abnormally";
   }
-  throw Failure{Failure::kDeviceFault, 0, detail};
+  throw Failure{RefusalNumber(said), 0, detail};
 }
 
 }  // namespace tellara::platform

@@ -10,10 +10,11 @@
 
 namespace tellara::platform {
 
-// Spools each print job to the system's print spooler, converted to UTF-8.
-// A job begins with the first Write and ends with EndJob. Failures are
-// thrown as Failure 68 (no spooler), 25 (the spooler refused the job) or 57
-// (input/output error), with what the spooler said in `detail`.
+// Spools each print job to the system's print spooler, converted to UTF-8,
+// with the options of its page format. A job begins with the first Write and
+// ends with EndJob. Failures are thrown as Failure 68 (no spooler, or no
+// printer it knows), 25 (the spooler refused the job) or 57 (input/output
+// error), with what the spooler said in `detail`.
 class LpPrinter : public Printer {
  public:
   // The spooler command `lp -s -o document-format=text/plain` (lp chooses the
@@ -25,9 +26,13 @@ class LpPrinter : public Printer {
   LpPrinter(const LpPrinter&) = delete;
   LpPrinter& operator=(const LpPrinter&) = delete;
 
+  void BeginJob(const PageFormat& format) override;
   void Write(const std::string& bytes) override;
   void EndJob() override;
   bool JobOpen() const { return pid_ > 0; }
+
+  // The spooler options of a page format: pitch, margins and paper.
+  static std::vector<std::string> Options(const PageFormat& format);
 
  private:
   void StartJob();
@@ -36,6 +41,7 @@ class LpPrinter : public Printer {
   int Finish(std::string* said);
 
   std::vector<std::string> command_;
+  PageFormat format_;
   pid_t pid_ = -1;
   int jobFd_ = -1;  // the spooler's input
   int errFd_ = -1;  // a temporary file holding the spooler's error output

@@ -66,7 +66,8 @@ class Console {
  public:
   virtual ~Console() = default;
 
-  // Fills the whole screen with blanks in the given colour.
+  // Fills the whole screen with blanks in the given colour; its background
+  // becomes the paper.
   void Clear(int fg, int bg);
   // Writes `text` at (row, col), both from 1, clipping at column 80. A
   // foreground of 16 or more means the colour fg - 16, blinking.
@@ -100,6 +101,9 @@ class Console {
 
  protected:
   Cell grid_[kRows][kCols];
+  // The background the whole screen was last cleared in: what the text of
+  // the screen stands on, as opposed to boxes, bars and fields.
+  int paper_ = 0;
   int cursorRow_ = 1;
   int cursorCol_ = 1;
   bool cursorVisible_ = false;
@@ -139,10 +143,27 @@ class Clock {
   virtual int SecondsOfDay() = 0;
 };
 
+// How the print spooler lays the text of a job out on paper: the character
+// and line pitch, the blank margin it keeps on every side of the sheet, and
+// the paper. Each kind of printout (reports, labels, envelopes) names its own.
+struct PageFormat {
+  double charsPerInch = 10;
+  double linesPerInch = 6;
+  int marginPoints = 0;  // on each side, in points (72 to the inch)
+  // A paper size as the spooler names it (for example "Custom.10x4in");
+  // empty for the printer's own paper.
+  std::string media;
+  bool operator==(const PageFormat&) const = default;
+};
+
 // The first printer: text lines and form feeds, in code page 437.
 class Printer {
  public:
   virtual ~Printer() = default;
+  // Ends the job being written, if any; the next bytes begin a job laid out
+  // as `format`. A job is sent with its first byte, so one that nothing is
+  // written to prints nothing.
+  virtual void BeginJob(const PageFormat& format) = 0;
   virtual void Write(const std::string& bytes) = 0;
   // Closes the job that is being written (end of report, sheet pause, error).
   virtual void EndJob() = 0;

@@ -107,6 +107,7 @@ class TerminalConsole : public Console {
   int cursorState_ = -1;  // what curs_set was last given
   int cursorShape_ = -1;  // the DECSCUSR shape last sent
   int shownRow_ = 0, shownCol_ = 0;
+  int shownPaper_ = 0;  // the paper the terminal's cells were worked out for
   std::chrono::steady_clock::time_point lastFlush_;  // of Flush, or of opening
   std::map<int, std::string> definedKeys_;  // codes given to sequences by DefineMissingKeys
   std::optional<TerminalKey> pendingKey_;   // read after an Esc, and not an Alt key's second half

@@ -229,12 +229,12 @@ bool TerminalConsole::OpenOnFd(int inFd, int outFd, std::string* error, const ch
   undo += "\r\n";
   terminal_restore::Arm(s.outFd, savedModes, undo);
 
-  // The part of a larger terminal outside the 80 x 25 screen is black too.
-  const Style& blankStyle = StyleFor(7, 0);
-  int blankPair = blankStyle.pair;
+  // The part of a larger terminal outside the 80 x 25 screen is black too
+  // (in normal video, whatever the paper of the screen).
+  int blankPair = StyleFor(7, 0).pair;
   wchar_t blankText[2] = {L' ', 0};
   cchar_t blank;
-  setcchar(&blank, blankText, blankStyle.attrs, static_cast<short>(blankPair), &blankPair);
+  setcchar(&blank, blankText, A_NORMAL, static_cast<short>(blankPair), &blankPair);
   wbkgrndset(stdscr, &blank);
 
   shownValid_ = false;
@@ -272,7 +272,7 @@ TerminalConsole::Style& TerminalConsole::StyleFor(int fg, int bg) {
   State& s = *state_;
   Style& style = s.styles[fg & 15][bg & 7];
   if (style.ready) return style;
-  TerminalColour tc = MapColour(fg, bg, depth_);
+  TerminalColour tc = MapColour(fg, bg, depth_, paper_);
   style.attrs = (tc.bold ? A_BOLD : A_NORMAL) | (tc.reverse ? A_REVERSE : A_NORMAL);
   style.pair = 0;
   if (depth_ != ColourDepth::kNone) {
@@ -378,6 +378,15 @@ void TerminalConsole::Flush() {
   if (noticeShown_) {
     werase(stdscr);
     noticeShown_ = false;
+    shownValid_ = false;
+  }
+  if (depth_ == ColourDepth::kNone && paper_ != shownPaper_) {
+    // Without colours the paper decides which cells are reversed: every
+    // style and every cell is worked out again.
+    for (auto& row : state_->styles) {
+      for (Style& style : row) style.ready = false;
+    }
+    shownPaper_ = paper_;
     shownValid_ = false;
   }
   bool changed = false;

@@ -1,11 +1,19 @@
 // The fixed layout of every printed page: the margins the report run and
-// the generators place their lines by.
+// the generators place their lines by, and how the spooler lays the page out.
 #pragma once
+
+#include "platform/platform.h"
 
 namespace tellara {
 
 inline int printTopMargin;   // empty lines at the top of every printed page
 inline int printLeftMargin;  // the column printed lines start in
+
+// Reports on paper: 12 characters and 7.5 lines to the inch inside half-inch
+// margins give 87 x 80 on A4 and 90 x 75 on Letter, room to spare for the
+// longest page a report sends (3 empty lines, a header of 4, 63 counted lines
+// and the closing rule, none wider than 79 columns), on either paper.
+inline const platform::PageFormat kReportPageFormat{12, 7.5, 36, ""};
 
 void ResetPageLayoutState();
 

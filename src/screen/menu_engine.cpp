@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "screen/frame.h"
 #include "screen/help_viewer.h"
+#include "screen/messages.h"
 #include "screen/screen_io.h"
 
 namespace tellara {
@@ -209,6 +210,18 @@ int ChooseMenuEntry(const MenuTable& menu) {
     if (lastKeyCode == keys::kF1) return 0;
     ReadKey();
   }
+}
+
+bool ConfirmOnMenu(const std::string& question) {
+  clearFromRow = menuBottom + 3;
+  clearToRow = menuBottom + 6;
+  ClearRows();
+  boxTop = menuBottom + 3;
+  yesNoPrompt = question;
+  AskYesNo();
+  if (yesNoPrompt == "YES") return true;
+  ShowMenuPrompt();
+  return false;
 }
 
 }  // namespace tellara

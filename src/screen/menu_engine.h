@@ -67,5 +67,9 @@ void ShowMenu(const MenuTable& menu);
 // Reads keys until one chooses an entry, and returns its number (1 to N).
 // Returns 0 after F1 (the help viewer used the screen: draw the menu again).
 int ChooseMenuEntry(const MenuTable& menu);
+// Asks `question` with AskYesNo in place of the selection prompt (rows
+// menuBottom + 3 to menuBottom + 6, blanked first); true for "YES". After
+// "NO" the selection prompt is drawn again and the menu reads its next key.
+bool ConfirmOnMenu(const std::string& question);
 
 }  // namespace tellara

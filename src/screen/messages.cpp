@@ -81,10 +81,16 @@ void DrawProgress(long done, long total, int percentCol, int barCol) {
   char percent[8];
   std::snprintf(percent, sizeof percent, "%3d %%", share(100));
   const int full = share(50);
+  const std::string bar = std::string(static_cast<size_t>(full), cp::kFullBlock) +
+                          std::string(static_cast<size_t>(50 - full), cp::kMediumShade);
+  platform::Console& screen = platform::Screen();
+  // The terminal is brought up to date only when what the box shows changes,
+  // not at every record of a pass.
+  const bool changed = screen.RowText(boxTop + 3, percentCol, 5) != percent ||
+                       screen.RowText(boxTop + 4, barCol, 50) != bar;
   PrintAt(boxTop + 3, percentCol, percent);
-  PrintAt(boxTop + 4, barCol,
-          std::string(static_cast<size_t>(full), cp::kFullBlock) +
-              std::string(static_cast<size_t>(50 - full), cp::kMediumShade));
+  PrintAt(boxTop + 4, barCol, bar);
+  if (changed) screen.Flush();
 }
 
 void AskYesNo() {

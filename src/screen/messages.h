@@ -18,7 +18,8 @@ void ShowFullScreenMessage();
 void ShowNoMatchMessage();
 
 // The progress of a pass: "### %" on row boxTop + 3 at `percentCol` and the
-// 50-cell bar on row boxTop + 4 at `barCol`, for `done` of `total`.
+// 50-cell bar on row boxTop + 4 at `barCol`, for `done` of `total`. The
+// terminal is brought up to date whenever that changes what the box shows.
 void DrawProgress(long done, long total, int percentCol, int barCol);
 
 void ResetMessagesState();

@@ -192,7 +192,9 @@ std::vector<ListedDate> ListedDatesOf(const ContactRecord& record, const Calenda
     if (!IsCalendarDate(2000, month, day)) continue;
     std::optional<long> year;
     if (!ReadYear(record.Raw(fields.year), &year)) continue;
-    const std::optional<Reminder> reminder = RemindOf(today, month, day, ahead, past);
+    // 29 February of a common year can only have been meant as the 28th.
+    const long yearlyDay = month == 2 && day == 29 && year && !IsLeapYear(*year) ? 28 : day;
+    const std::optional<Reminder> reminder = RemindOf(today, month, yearlyDay, ahead, past);
     if (!reminder) continue;
     listed.push_back({NameOf(record, kind), kind.kind,
                       year ? std::optional<long>(reminder->date.year - *year) : std::nullopt,

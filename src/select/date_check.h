@@ -25,7 +25,8 @@ struct ListedDate {
 // settings: its birthday, anniversary, spouse's and the three others'
 // birthdays, in that order, each when its kind is ticked and its month is
 // above 0. A stored date no calendar has (month 13, 31 April) or a year that
-// is not a number is passed over.
+// is not a number is passed over; 29 February of a common year counts as the
+// 28th.
 std::vector<ListedDate> ListedDatesOf(const ContactRecord& record, const CalendarDate& today);
 
 // The name with its possessive ending: "Smith's", and "Jones'" for a name

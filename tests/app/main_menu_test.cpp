@@ -1,7 +1,9 @@
 // The main menu: its layout, dispatch, its help page and the exit confirmation.
 #include "app/main_menu.h"
 
+#include "app/error_handler.h"
 #include "core/settings.h"
+#include "data/data_test_support.h"
 #include "platform/keys.h"
 #include "screen/frame.h"
 #include "screen/help_test_support.h"
@@ -111,10 +113,11 @@ TEST_F(MainMenuTest, ExitPromptReplacesTheSelectionBox) {
   EXPECT_EQ(Tones(), (std::vector<std::pair<int, int>>{{500, 2}}));
 }
 
-TEST_F(MainMenuTest, UnbuiltEntriesReturnStraightToTheMenu) {
-  for (const char* key : {"G", "u", "5"}) {
+TEST_F(MainMenuTest, AnEntryLeftAtOnceDrawsTheMenuAgainWithThePointerOnTheFirst) {
+  for (const char* key : {"5", "u", "U"}) {
     Ext(keys::kDown);
     Type(key);
+    Type("n");  // no to "Proceed with UNDO"
     EXPECT_FALSE(RunMenu());
     EXPECT_EQ(menuPointer, 1) << key << ": the menu is drawn again";
     EXPECT_EQ(Text(6, CentreColumn(19), 19), " M A I N   M E N U ");
@@ -154,6 +157,40 @@ TEST_F(MainMenuTest, EntryOneOpensTheZebFileMenu) {
   } catch (const platform::KeyScriptExhausted&) {
   }
   EXPECT_NE(Find(6, " M A I N   M E N U "), 0);
+}
+
+// Entry 5 (5, U or u) undoes what the session did, here a deletion made
+// through entry 1; with a backup cut short the error handler explains the
+// refusal, nothing changes, and Esc brings the main menu back.
+TEST_F(MainMenuTest, EntryFiveUndoesTheSessionsChanges) {
+  const std::string start = FileOf({Contact("Zuse", "Konrad"), Contact("Babbage", "Charles")});
+  for (const char* key : {"5", "U", "u"}) {
+    SCOPED_TRACE(key);
+    FreshCase();
+    dir.Write("zeb.dat", start);
+    ScanDataFile();
+    Type("13a r");  // deletes Babbage, back to the main menu
+    hp.keyboard.Push(key);
+    Type("y ");
+    EXPECT_FALSE(RunMenu());
+    EXPECT_EQ(dir.Read("zeb.dat"), start);
+    EXPECT_EQ(recordCount, 2);
+    EXPECT_NE(Find(6, " M A I N   M E N U "), 0) << ScreenDump();
+  }
+
+  dir.Write("zeb.bak", Contact("Zuse", "Konrad").bytes);
+  errorHandlerArmed = true;
+  Type("13a r");
+  Type("5y");
+  EXPECT_FALSE(RunMenu());
+  EXPECT_NE(Find(8, "E R R O R"), 0) << ScreenDump();
+  EXPECT_NE(Find(11, "Undo: ZEB.BAK was cut short."), 0) << ScreenDump();
+  EXPECT_NE(Find(12, "(Report Error  62  at  0 )"), 0) << ScreenDump();
+  EXPECT_EQ(dir.Read("zeb.dat"), Contact("Zuse", "Konrad").bytes);
+  EXPECT_EQ(recordCount, 1);
+  Key(keys::kEsc);
+  EXPECT_FALSE(RunMenu());
+  EXPECT_NE(Find(6, " M A I N   M E N U "), 0) << ScreenDump();
 }
 
 class MainMenuHelpTest : public HelpTest {};

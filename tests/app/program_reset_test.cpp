@@ -15,7 +15,9 @@
 #include "data/record_form.h"
 #include "data/record_picker.h"
 #include "options/personal_data.h"
+#include "reports/complete_report.h"
 #include "reports/page_layout.h"
+#include "reports/report_run.h"
 #include "screen/field_editor.h"
 #include "screen/form_screen.h"
 #include "screen/frame.h"
@@ -92,13 +94,29 @@ TEST_F(ProgramResetTest, EveryValueGetsItsStartValueBack) {
          filterCodes = "CX";
        },
        [] { return filterCity.empty() && filterCodes.empty() && !FiltersActive(); }},
-      {"record form", [] { formRecordNumber = 4; }, [] { return formRecordNumber == 0; }},
+      {"record form",
+       [] {
+         formRecordNumber = 4;
+         recordFormPrint = nullptr;
+       },
+       [] { return formRecordNumber == 0 && recordFormPrint == QuickPrintRecord; }},
       {"page layout",
        [] {
          printTopMargin = 0;
          printLeftMargin = 0;
        },
        [] { return printTopMargin == 3 && printLeftMargin == 4; }},
+      {"report run",
+       [] {
+         reportKind = "PHONE";
+         textFileName = "PHONE.TXT";
+         entryCount = pageNumber = pageLinesUsed = linesPerEntry = 7;
+         abortFlag = "YES";
+       },
+       [] {
+         return reportKind.empty() && textFileName.empty() && entryCount == 0 && pageNumber == 0 &&
+                pageLinesUsed == 0 && linesPerEntry == 0 && abortFlag == "NO";
+       }},
       {"first run", [] { initialSetupActive = "YES"; }, [] { return initialSetupActive == "NO"; }},
       {"start-up", [] { dateCheckOnly = true; }, [] { return !dateCheckOnly; }},
       {"error handler", [] { errorHandlerArmed = true; }, [] { return !errorHandlerArmed; }},

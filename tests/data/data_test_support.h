@@ -62,6 +62,23 @@ class RowRecordingConsole : public platform::HeadlessConsole {
 // start-up, and reads back the slots of zeb.dat.
 class ContactsTest : public ScenarioTest {
  protected:
+  // Runs `screen` until it returns or the key script ends; true when it returned.
+  template <typename Screen>
+  bool Run(Screen screen) {
+    try {
+      screen();
+      return true;
+    } catch (const platform::KeyScriptExhausted&) {
+      return false;
+    }
+  }
+  bool Played(std::pair<int, int> tone) {
+    for (const auto& t : Tones()) {
+      if (t == tone) return true;
+    }
+    return false;
+  }
+
   // Writes `records` as zeb.dat and scans it; the scan's sounds are dropped.
   void StartWith(const std::vector<ContactRecord>& records) {
     dir.Write("zeb.dat", FileOf(records));

@@ -101,18 +101,21 @@ TEST_F(FileMenuTest, EditOnAnEmptyFileShowsTheMessageAndComesBack) {
   EXPECT_EQ(Tones().front(), std::make_pair(300, 3));
 }
 
-TEST_F(FileMenuTest, DeleteComesBackAtOnce) {
+TEST_F(FileMenuTest, DeleteKeysOpenTheDeleteList) {
   StartWith({Contact("Zuse", "Konrad")});
   for (const char* key : {"3", "D", "d"}) {
-    Tones().clear();
-    Ext(keys::kDown);
     hp.keyboard.Push(key);
     EXPECT_FALSE(RunMenu()) << key;
-    EXPECT_TRUE(MenuShown()) << key;
-    EXPECT_EQ(menuPointer, 1) << key << ": drawn again";
-    EXPECT_EQ(Slots(), 1);
-    EXPECT_EQ(Tones().size(), 0u);
+    EXPECT_NE(Find(23, "Type LETTER of Record to Delete (* = ALL)"), 0) << key << "\n"
+                                                                        << ScreenDump();
+    EXPECT_EQ(Text(3, 13, 12), "Zuse, Konrad");
   }
+  // Esc on the list comes back to the menu, drawn again, with nothing deleted.
+  Type("d");
+  Key(keys::kEsc);
+  EXPECT_FALSE(RunMenu());
+  EXPECT_TRUE(MenuShown());
+  EXPECT_EQ(Slots(), 1);
 }
 
 TEST_F(FileMenuTest, OtherKeysBeepAndF1ShowsTheMenuHelp) {

@@ -44,22 +44,6 @@ class RecordFormTest : public ContactsTest {
       if (static_cast<int>(text.size()) >= kRecordLayout[i].width) at = i + 1;
     }
   }
-  // Runs `screen` until it returns or the key script ends; true when it returned.
-  template <typename Screen>
-  bool Run(Screen screen) {
-    try {
-      screen();
-      return true;
-    } catch (const platform::KeyScriptExhausted&) {
-      return false;
-    }
-  }
-  bool Played(std::pair<int, int> tone) {
-    for (const auto& t : Tones()) {
-      if (t == tone) return true;
-    }
-    return false;
-  }
   bool SortShown() const { return Find(11, "Sorting . . .") != 0; }
 };
 

@@ -7,8 +7,6 @@
 namespace tellara::e2e {
 namespace {
 
-constexpr int kRecordLength = 572;
-
 // The text of a field of slot n of a data file, without trailing blanks.
 std::string FieldOf(const std::string& file, int n, int offset, int width) {
   std::string text = file.substr(static_cast<size_t>((n - 1) * kRecordLength + offset),
@@ -19,13 +17,6 @@ std::string FieldOf(const std::string& file, int n, int offset, int width) {
 const char* const kFileMenu = "Z E B   F I L E   M E N U";
 const char* const kPickerPrompt =
     "Type LETTER of Record to Edit or Select with Arrow and Press ENTER";
-
-// Leaves the ZEB FILE MENU and the program.
-void ExitFromFileMenu(const TmuxSession& session) {
-  session.Type("r");
-  ASSERT_TRUE(session.WaitFor("M A I N   M E N U"));
-  EXPECT_EQ(session.ExitFromMainMenu(), 0);
-}
 
 TEST(ContactsE2e, AddEditAndFindThemAgainInNameOrder) {
   TellaraDir dir;
@@ -111,16 +102,6 @@ TEST(ContactsE2e, AddEditAndFindThemAgainInNameOrder) {
   session.Send("Escape");
   ASSERT_TRUE(session.WaitFor(kFileMenu));
   ExitFromFileMenu(session);
-}
-
-// A contact as zeb.dat stores it: last and first names in their fields, the
-// rest blank; `deleted` marks it.
-std::string ContactBytes(const std::string& last, const std::string& first, bool deleted = false) {
-  std::string record(kRecordLength, ' ');
-  record.replace(5, first.size(), first);
-  record.replace(25, last.size(), last);
-  if (deleted) record[25] = '\x7F';
-  return record;
 }
 
 // "Contact07", "F07" and so on.

@@ -54,13 +54,16 @@ inline const char* kRecordingName = ".tones.raw";
 class TmuxSession {
  public:
   // Starts the real binary with `args` (shell words, redirections allowed) in
-  // `dir`, in a terminal of cols x rows. When the program has ended, the
-  // shell notes its exit status and the terminal's modes (stty -a).
+  // `dir`, in a terminal of cols x rows, through `launcher` when one is given
+  // (shell words that run a command: FakeDate's), with the terminal type
+  // `term`. When the program has ended, the shell notes its exit status and
+  // the terminal's modes (stty -a).
   //
   // A binary built with the sanitizers writes what they find into
   // .sanitizer.<pid> in `dir`, and the session fails the test with it when
   // it ends (after the program has).
-  TmuxSession(const TellaraDir& dir, const std::string& args = "", int cols = 80, int rows = 25)
+  TmuxSession(const TellaraDir& dir, const std::string& args = "", int cols = 80, int rows = 25,
+              const std::string& launcher = "", const std::string& term = "xterm-256color")
       : dir_(dir),
         exitFile_(dir.path() + "/.exit-status"),
         pidFile_(dir.path() + "/.pid"),
@@ -82,13 +85,13 @@ class TmuxSession {
         " UBSAN_OPTIONS=" + Quote(std::string(ubsan != nullptr ? ubsan : "") + ":" + sanitizerLog) +
         "; export ALSA_CONFIG_PATH ASAN_OPTIONS UBSAN_OPTIONS; ";
     // The inner shell writes its process id and becomes the program.
-    const std::string run = environment + "echo $$ > " + Quote(pidFile_) + "; exec " +
-                            Quote(TELLARA_BINARY) + " " + args;
+    const std::string run = environment + "echo $$ > " + Quote(pidFile_) + "; exec " + launcher +
+                            " " + Quote(TELLARA_BINARY) + " " + args;
     const std::string program = "cd " + Quote(dir.path()) + " && sh -c " + Quote(run) +
                                 "; status=$?; stty -a > " + Quote(modesFile_) +
                                 "; echo $status > " + Quote(exitFile_) + "; sleep 600";
     Tmux("new-session -d -s t -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " " +
-         Quote("env TERM=xterm-256color sh -c " + Quote(program)));
+         Quote("env TERM=" + term + " sh -c " + Quote(program)));
   }
   ~TmuxSession() {
     const pid_t pid = Pid();
@@ -152,6 +155,8 @@ class TmuxSession {
   void Send(const std::string& keys) const { Tmux("send-keys -t t " + keys); }
   void Type(const std::string& text) const { Tmux("send-keys -t t -l " + Quote(text)); }
   std::string Screen() const { return Tmux("capture-pane -p -t t"); }
+  // The screen with the escape sequences of its colours and attributes.
+  std::string ScreenWithEscapes() const { return Tmux("capture-pane -p -e -t t"); }
 
   // Esc at the main menu, Yes to "Confirm:  Exit TELLARA": the program's exit
   // status, or -1 when the question did not appear.
@@ -223,6 +228,12 @@ class TmuxSession {
   std::string modesFile_;
 };
 
+// Shell words that run a command with the clock set to `dateTime`
+// ("2026-12-30 10:00:00"), running on from there.
+inline std::string FakeDate(const std::string& dateTime) {
+  return "faketime --exclude-monotonic " + Quote(dateTime);
+}
+
 // The options file of a user who has been through the first run.
 inline std::string OptionsFile(const std::string& name) {
   const char* texts[] = {"",
@@ -281,6 +292,26 @@ inline std::string OptionsFile(const std::string& name) {
                          14, 4, 13, 5, 10, 5, 15, 5, 12, 4, 14, 4, 11, 4, 9,  1, 11, 1, 14, 1};
   for (int c : colours) out += std::to_string(c) + "\r\n";
   return out + "\"NO\"\r\n";
+}
+
+// Leaves the ZEB FILE MENU and the program.
+inline void ExitFromFileMenu(const TmuxSession& session) {
+  session.Type("r");
+  ASSERT_TRUE(session.WaitFor("M A I N   M E N U"));
+  EXPECT_EQ(session.ExitFromMainMenu(), 0);
+}
+
+inline constexpr int kRecordLength = 572;
+
+// A contact as zeb.dat stores it: last and first names in their fields, the
+// rest blank; `deleted` marks it.
+inline std::string ContactBytes(const std::string& last, const std::string& first,
+                                bool deleted = false) {
+  std::string record(kRecordLength, ' ');
+  record.replace(5, first.size(), first);
+  record.replace(25, last.size(), last);
+  if (deleted) record[25] = '\x7F';
+  return record;
 }
 
 // After the program ended: the terminal is back in its ordinary modes and

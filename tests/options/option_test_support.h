@@ -46,30 +46,6 @@ class OptionScreenTest : public ScenarioTest {
       if (length < static_cast<size_t>(widths[i])) Key(keys::kTab);
     }
   }
-  // Pushes keys written as "F10", "Esc", "Enter" or single characters.
-  void Keys(const std::vector<std::string>& keys) {
-    for (const auto& k : keys) {
-      if (k == "F1") {
-        Ext(keys::kF1);
-      } else if (k == "F2") {
-        Ext(keys::kF2);
-      } else if (k == "F3") {
-        Ext(keys::kF3);
-      } else if (k == "F9") {
-        Ext(keys::kF9);
-      } else if (k == "F10") {
-        Ext(keys::kF10);
-      } else if (k == "PgDn") {
-        Ext(keys::kPgDn);
-      } else if (k == "Esc") {
-        Key(keys::kEsc);
-      } else if (k == "Enter") {
-        Key(keys::kEnter);
-      } else {
-        Type(k);
-      }
-    }
-  }
   // The lines of zeb.cfg without their CR LF; empty when there is no file.
   std::vector<std::string> OptionsLines() const {
     std::vector<std::string> lines;
@@ -79,12 +55,6 @@ class OptionScreenTest : public ScenarioTest {
       lines.push_back(bytes.substr(start, at - start));
     }
     return lines;
-  }
-  // The done sound of every save.
-  static std::vector<std::pair<int, int>> DoneSound() {
-    std::vector<std::pair<int, int>> tones;
-    for (int hz = 1000; hz <= 2000; hz += 250) tones.emplace_back(hz, 1);
-    return tones;
   }
 };
 

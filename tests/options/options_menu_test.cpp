@@ -4,6 +4,8 @@
 
 #include "core/settings.h"
 #include "option_test_support.h"
+#include "options/colors_menu.h"
+#include "options/custom_colors.h"
 #include "options/date_check_options.h"
 #include "options/personal_data.h"
 #include "options/sound_effects.h"
@@ -57,8 +59,8 @@ TEST_F(OptionsMenuTest, ReturnKeys) {
   }
 }
 
-TEST_F(OptionsMenuTest, PrintAndColourEntriesComeStraightBack) {
-  Type("4aA5cC");
+TEST_F(OptionsMenuTest, PrintEntryComesStraightBack) {
+  Type("4aA");
   Key(keys::kEsc);
   EXPECT_TRUE(RunMenu());
   EXPECT_TRUE(Tones().empty()) << "chosen entries, not refused keys";
@@ -70,14 +72,16 @@ TEST_F(OptionsMenuTest, EachScreenThenTheMenuAgain) {
     const char* title;
     int titleRow;
   } cases[] = {
-      {"1", "PERSONAL DATA", 3},      {"u", "PERSONAL DATA", 3}, {"2", "DATE CHECK OPTIONS", 1},
-      {"S", "DATE CHECK OPTIONS", 1}, {"3", "SOUND EFFECTS", 6}, {"t", "SOUND EFFECTS", 6},
+      {"1", "PERSONAL DATA", 3},         {"u", "PERSONAL DATA", 3},
+      {"2", "DATE CHECK OPTIONS", 1},    {"S", "DATE CHECK OPTIONS", 1},
+      {"3", "SOUND EFFECTS", 6},         {"t", "SOUND EFFECTS", 6},
+      {"5", "C O L O R S   M E N U", 6}, {"c", "C O L O R S   M E N U", 6},
   };
   for (const auto& c : cases) {
     ScreenAtRead screen(hp, 2);  // the key of the menu, then the screen's first key
     platform::current.keyboard = &screen;
     Type(c.keys);
-    Key(keys::kEsc);  // leaves the screen unchanged
+    Key(keys::kEsc);  // leaves the screen (or the COLORS MENU) unchanged
     EXPECT_FALSE(RunMenu());
     ASSERT_TRUE(screen.taken);
     EXPECT_NE(screen.shot.RowText(c.titleRow).find(c.title), std::string::npos) << c.keys;
@@ -108,6 +112,10 @@ TEST_F(OptionsMenuTest, HelpKeysShowTheirPagesThenTheScreenAgain) {
       {SoundEffectsScreen, kF1, "TOGGLING SOUND ON/OFF", 6, "SOUND EFFECTS"},
       {SoundEffectsScreen, kF2, "EDITING KEYS", 6, "SOUND EFFECTS"},
       {SoundEffectsScreen, kF3, "EDITING TIPS", 6, "SOUND EFFECTS"},
+      {ColorsMenu, kF1, "COLORS MENU", 6, " C O L O R S   M E N U "},
+      {CustomColorsScreen, kF1, "CUSTOM COLORS", 1, "CUSTOM COLORS"},
+      {CustomColorsScreen, kF2, "EDITING KEYS", 1, "CUSTOM COLORS"},
+      {CustomColorsScreen, kF3, "EDITING TIPS", 1, "CUSTOM COLORS"},
   };
   // Runs the screen until the keys run out.
   auto run = [](void (*screen)()) {
@@ -129,6 +137,16 @@ TEST_F(OptionsMenuTest, HelpKeysShowTheirPagesThenTheScreenAgain) {
     EXPECT_EQ(Find(1, " Help:  "), 0) << ScreenDump();
     EXPECT_FALSE(dir.Exists("zeb.cfg"));
   }
+}
+
+TEST_F(OptionsMenuTest, ColoursChosenShowWhenTheMenuIsDrawnAgain) {
+  Type("52");  // the COLORS MENU, the 2nd Color Alternate
+  Key(keys::kEsc);
+  EXPECT_FALSE(RunMenu());
+  EXPECT_EQ(Text(7, CentreColumn(25), 25), " O P T I O N S   M E N U ");
+  EXPECT_EQ(At(1, 2).fg, 13) << "the frame in light magenta on magenta";
+  EXPECT_EQ(At(1, 2).bg, 5);
+  EXPECT_EQ(At(4, 10).bg, 3) << "the work space on cyan";
 }
 
 TEST_F(OptionsMenuTest, StatusLineShowsSavedDayCounts) {

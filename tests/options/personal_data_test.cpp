@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "option_test_support.h"
 #include "platform/keys.h"
+#include "reports/report_test_support.h"
 #include "screen/help_test_support.h"
 #include "screen/screen_io.h"
 
@@ -184,11 +185,25 @@ TEST_F(PersonalDataTest, HelpKeepsTheValuesBeingEdited) {
   }
 }
 
-TEST_F(PersonalDataTest, F9GoesOnEditing) {
-  Type("Grace");
+// F9 prints the seven values as they stand on the form, before they are
+// saved, and editing goes on.
+TEST_F(PersonalDataTest, F9PrintsTheTypedValuesAndGoesOnEditing) {
+  Type("Grace");  // replaces the name
   Keys({"F9", "F10"});
   PersonalDataScreen();
   EXPECT_EQ(personalName, "Grace");
+  std::string city = "        City:  London" + Repeat(' ', 9);
+  city.resize(38, ' ');  // column printLeftMargin + 35
+  city += "State:  NY";
+  city.resize(50, ' ');  // column printLeftMargin + 47
+  city += "Zip: 10001     ";
+  EXPECT_EQ(
+      LinesOf(hp.printer.output),
+      (std::vector<std::string>{kPaperRule, "   Your Full Name:  Grace" + Repeat(' ', 20), "",
+                                "   Company:  Engines" + Repeat(' ', 23), "",
+                                "   Address:", "        Street:    12 Main St" + Repeat(' ', 20),
+                                "        Box/Apt.:  " + Repeat(' ', 30), city, kPaperRule, ""}));
+  EXPECT_EQ(hp.printer.jobs.size(), 1u);
 }
 
 class PersonalDataHelpTest : public HelpTest {};

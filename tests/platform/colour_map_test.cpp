@@ -39,27 +39,40 @@ TEST(ColourMap, MapColourAtEachDepth) {
   const struct {
     int fg, bg;
     ColourDepth depth;
+    int paper;
     TerminalColour expected;
   } cases[] = {
       // White on blue.
-      {15, 1, ColourDepth::k256, {231, 19, false, false}},
-      {15, 1, ColourDepth::k16, {15, 4, false, false}},
-      {15, 1, ColourDepth::k8, {7, 4, true, false}},
-      {15, 1, ColourDepth::kNone, {-1, -1, true, false}},
+      {15, 1, ColourDepth::k256, 0, {231, 19, false, false}},
+      {15, 1, ColourDepth::k16, 0, {15, 4, false, false}},
+      {15, 1, ColourDepth::k8, 0, {7, 4, true, false}},
+      {15, 1, ColourDepth::kNone, 0, {-1, -1, true, true}},
       // Yellow (bright brown) on cyan.
-      {14, 3, ColourDepth::k16, {11, 6, false, false}},
-      {14, 3, ColourDepth::k8, {3, 6, true, false}},
-      // Black on light grey: reversed without colours.
-      {0, 7, ColourDepth::k8, {0, 7, false, false}},
-      {0, 7, ColourDepth::kNone, {-1, -1, false, true}},
-      {1, 3, ColourDepth::kNone, {-1, -1, false, true}},
-      {7, 0, ColourDepth::kNone, {-1, -1, false, false}},
+      {14, 3, ColourDepth::k16, 0, {11, 6, false, false}},
+      {14, 3, ColourDepth::k8, 0, {3, 6, true, false}},
+      // A bright colour on its own dark form: bold alone might not show it.
+      {9, 1, ColourDepth::k8, 0, {7, 4, true, false}},
+      {8, 0, ColourDepth::k8, 0, {7, 0, true, false}},
+      {15, 7, ColourDepth::k8, 0, {0, 7, true, false}},
+      {1, 1, ColourDepth::k8, 0, {4, 4, false, false}},
+      // Black on light grey.
+      {0, 7, ColourDepth::k8, 0, {0, 7, false, false}},
+      // Without colours: reverse off the paper, normal on it, bold when bright.
+      {0, 7, ColourDepth::kNone, 0, {-1, -1, false, true}},
+      {1, 3, ColourDepth::kNone, 0, {-1, -1, false, true}},
+      {7, 0, ColourDepth::kNone, 0, {-1, -1, false, false}},
+      {14, 0, ColourDepth::kNone, 0, {-1, -1, true, false}},
+      {7, 1, ColourDepth::kNone, 1, {-1, -1, false, false}},
+      {15, 0, ColourDepth::kNone, 1, {-1, -1, true, true}},
+      {0, 7, ColourDepth::kNone, 7, {-1, -1, false, false}},
       // A background above 7 is taken modulo 8, a foreground modulo 16.
-      {16 + 4, 9, ColourDepth::k16, {1, 4, false, false}},
+      {16 + 4, 9, ColourDepth::k16, 0, {1, 4, false, false}},
+      {7, 9, ColourDepth::kNone, 1, {-1, -1, false, false}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(MapColour(c.fg, c.bg, c.depth), c.expected)
-        << "fg " << c.fg << " bg " << c.bg << " depth " << static_cast<int>(c.depth);
+    EXPECT_EQ(MapColour(c.fg, c.bg, c.depth, c.paper), c.expected)
+        << "fg " << c.fg << " bg " << c.bg << " depth " << static_cast<int>(c.depth) << " paper "
+        << c.paper;
   }
 }
 

@@ -57,14 +57,45 @@ TEST_F(PrinterTest, MissingSpoolerIsDeviceUnavailable) {
   EXPECT_FALSE(printer.JobOpen());
 }
 
-TEST_F(PrinterTest, RefusedJobIsDeviceFaultWithWhatTheSpoolerSaid) {
+// A refused job is failure 68 when the spooler knows no printer to send it
+// to (as when its scheduler is not running), else 25; what it said is kept.
+TEST_F(PrinterTest, RefusedJobIsAFailureWithWhatTheSpoolerSaid) {
+  const struct {
+    const char* said;
+    int number;
+  } cases[] = {
+      {"lp: Error - No default destination.", 68},
+      {"lp: Error - The printer or class does not exist.", 68},
+      {"lp: Error - LPDEST environment variable names default destination that does not exist.",
+       68},
+      {"lp: Destination \"pdf\" is not accepting jobs.", 25},
+  };
+  for (const auto& c : cases) {
+    LpPrinter printer(
+        {"sh", "-c", std::string("cat >/dev/null; echo '") + c.said + "' >&2; exit 1"});
+    printer.Write("x\r\n");
+    Failure f = FailureOf([&] { printer.EndJob(); });
+    EXPECT_EQ(f.number, c.number) << c.said;
+    EXPECT_EQ(f.detail, c.said);
+    EXPECT_FALSE(printer.JobOpen());
+  }
+}
+
+// Each job carries the spooler options of the page format it was begun with.
+TEST_F(PrinterTest, JobsCarryTheOptionsOfTheirPageFormat) {
   LpPrinter printer(
-      {"sh", "-c", "cat >/dev/null; echo 'lp: Error - No default destination.' >&2; exit 1"});
-  printer.Write("x\r\n");
-  Failure f = FailureOf([&] { printer.EndJob(); });
-  EXPECT_EQ(f.number, 25);
-  EXPECT_EQ(f.detail, "lp: Error - No default destination.");
+      {"sh", "-c", "cat >/dev/null; shift; echo \"$*\" >> \"$0\"", dir_.File("job"), "options:"});
+  printer.BeginJob(PageFormat{12, 7.5, 36, ""});
+  printer.Write("report\r\n");
+  printer.BeginJob(PageFormat{10, 6, 0, "Custom.10x4in"});  // ends the report's job
   EXPECT_FALSE(printer.JobOpen());
+  printer.Write("envelope\f");
+  printer.EndJob();
+  EXPECT_EQ(ReadJob(),
+            "-o cpi=12 -o lpi=7.5 -o page-left=36 -o page-right=36 -o page-top=36 "
+            "-o page-bottom=36\n"
+            "-o cpi=10 -o lpi=6 -o page-left=0 -o page-right=0 -o page-top=0 -o page-bottom=0 "
+            "-o media=Custom.10x4in\n");
 }
 
 TEST_F(PrinterTest, SpoolerThatStopsReadingDoesNotKillTheProgram) {

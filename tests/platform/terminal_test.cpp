@@ -460,6 +460,41 @@ TEST_F(TerminalTest, AttributesOnEachKindOfTerminal) {
   }
 }
 
+// Without colours the cells on the paper, the background the screen was
+// cleared in, are in normal video and all others reversed; a new paper
+// shows every cell again, the unchanged ones too.
+TEST_F(TerminalTest, WithoutColoursThePaperIsNormalAndTheRestReversed) {
+  Pty pty(25, 80);
+  Open(pty, "vt100");
+  ASSERT_EQ(console.Depth(), ColourDepth::kNone);
+  // The text right after the attributes that show it: normal, or reversed.
+  const auto normal = [](const std::string& text) {
+    return std::regex("\033\\[0?m[\x0e\x0f]?" + text);
+  };
+  const auto reversed = [](const std::string& text) {
+    return std::regex("\033\\[0(;[0-9]+)*;7(;[0-9]+)*m[\x0e\x0f]?" + text);
+  };
+  console.Clear(15, 1);
+  console.Write(2, 1, "Paper", 7, 1);
+  console.Write(3, 1, "Field", 7, 3);
+  console.Write(4, 1, "Same", 7, 1);
+  console.Flush();
+  ASSERT_TRUE(pty.WaitFor("Same"));
+  pty.WaitQuiet();
+  std::string out = pty.Take();
+  EXPECT_TRUE(std::regex_search(out, normal("Paper"))) << out;
+  EXPECT_TRUE(std::regex_search(out, reversed("Field"))) << out;
+  EXPECT_TRUE(std::regex_search(out, normal("Same"))) << out;
+
+  console.Clear(15, 0);
+  console.Write(4, 1, "Same", 7, 1);
+  console.Flush();
+  ASSERT_TRUE(pty.WaitFor("Same"));
+  pty.WaitQuiet();
+  out = pty.Take();
+  EXPECT_TRUE(std::regex_search(out, reversed("Same"))) << out;
+}
+
 TEST_F(TerminalTest, CloseRestoresTheTerminal) {
   Pty pty(25, 80);
   Open(pty);

@@ -1,5 +1,5 @@
 // Shared pieces of the tests that show help pages: help files of a test's own
-// and the page on the screen.
+// (ShowsPage, which finds the page on the screen, is ScenarioTest's).
 #pragma once
 
 #include <string>
@@ -12,9 +12,6 @@ namespace tellara::testing {
 
 class HelpTest : public ScenarioTest {
  protected:
-  // The page on the screen, by its title on row 1.
-  bool ShowsPage(const std::string& topic) const { return Find(1, " Help:  " + topic + " ") != 0; }
-
   // Replaces the support help files with pages of the test's own.
   void WriteHelpFiles(const std::vector<help::HelpPage>& pages) {
     std::string hlp, idx;

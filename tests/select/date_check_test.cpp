@@ -12,7 +12,6 @@
 #include "data/filters.h"
 #include "platform/keys.h"
 #include "screen/frame.h"
-#include "screen/help_test_support.h"
 #include "screen/menu_engine.h"
 #include "screen/screen_io.h"
 
@@ -86,6 +85,8 @@ TEST_F(DateRulesTest, WhichDatesAreListedAndHow) {
       {"02-29-2028", "0", "0", "02", "29", "2000", "    Today  Ann Lee's 28th B'day"},
       {"03-01-2027", "0", "1", "02", "29", "2000", "Yesterday  Ann Lee's 27th B'day"},
       {"02-28-2027", "0", "0", "02", "28", "2000", "    Today  Ann Lee's 27th B'day"},
+      {"02-28-2028", "0", "0", "02", "29", "1990", "    Today  Ann Lee's 38th B'day"},
+      {"02-28-2028", "0", "0", "02", "29", "    ", ""},
       // Ordinals.
       {"06-15-2026", "0", "0", "06", "15", "2015", "    Today  Ann Lee's 11th B'day"},
       {"06-15-2026", "0", "0", "06", "15", "2014", "    Today  Ann Lee's 12th B'day"},
@@ -308,12 +309,7 @@ TEST_F(DateCheckTest, TheTwentyFirstDateGoesToPageTwo) {
   EXPECT_FALSE(dataFile.IsOpen());
 }
 
-class DateCheckHelpTest : public DateCheckTest {
- protected:
-  bool ShowsPage(const std::string& topic) const { return Find(1, " Help:  " + topic + " ") != 0; }
-};
-
-TEST_F(DateCheckHelpTest, HelpAtAPauseStartsAgainAtPageOne) {
+TEST_F(DateCheckTest, HelpAtAPauseStartsAgainAtPageOne) {
   StartWithBirthdays(45);
   Type(" ");
   Ext(keys::kF1);  // at the pause after page 2
@@ -331,7 +327,7 @@ TEST_F(DateCheckHelpTest, HelpAtAPauseStartsAgainAtPageOne) {
   EXPECT_EQ(Text(3, 1, 14), "First Name021'") << "and on to page 2";
 }
 
-TEST_F(DateCheckHelpTest, HelpAtTheEndStartsAgainAtPageOne) {
+TEST_F(DateCheckTest, HelpAtTheEndStartsAgainAtPageOne) {
   StartWithBirthdays(25);
   Type(" ");
   Ext(keys::kF1);

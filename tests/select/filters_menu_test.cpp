@@ -29,36 +29,6 @@ class FiltersMenuTest : public ScenarioTest {
       return false;
     }
   }
-  // Keys written as "F1", "F10", "Esc", "Enter", "End", "CtrlD" or text to type.
-  void Keys(const std::vector<std::string>& keys) {
-    for (const auto& k : keys) {
-      if (k == "F1") {
-        Ext(keys::kF1);
-      } else if (k == "F2") {
-        Ext(keys::kF2);
-      } else if (k == "F9") {
-        Ext(keys::kF9);
-      } else if (k == "F10") {
-        Ext(keys::kF10);
-      } else if (k == "Esc") {
-        Key(keys::kEsc);
-      } else if (k == "Enter") {
-        Key(keys::kEnter);
-      } else if (k == "End") {
-        Ext(keys::kEnd);
-      } else if (k == "CtrlD") {
-        Key(keys::kCtrlD);
-      } else {
-        Type(k);
-      }
-    }
-  }
-  bool ShowsPage(const std::string& topic) const { return Find(1, " Help:  " + topic + " ") != 0; }
-  static std::vector<std::pair<int, int>> DoneSound() {
-    std::vector<std::pair<int, int>> tones;
-    for (int hz = 1000; hz <= 2000; hz += 250) tones.emplace_back(hz, 1);
-    return tones;
-  }
 };
 
 TEST_F(FiltersMenuTest, LayoutAndTheSummaryOnTheStatusLine) {

@@ -1,0 +1,172 @@
+#include "data/delete_records.h"
+
+#include <string>
+#include <vector>
+
+#include "core/file_names.h"
+#include "core/sounds.h"
+#include "data/data_file.h"
+#include "data/filters.h"
+#include "data/name_index.h"
+#include "data/record.h"
+#include "data/record_picker.h"
+#include "platform/keys.h"
+#include "platform/platform.h"
+#include "screen/frame.h"
+#include "screen/menu_engine.h"
+#include "screen/messages.h"
+#include "screen/screen_io.h"
+
+namespace tellara {
+namespace {
+
+constexpr const char* kDeletePrompt =
+    "Type LETTER of Record to Delete (* = ALL) or Select with Arrow and Press ENTER";
+constexpr const char* kDeletedCountText = "       record(s) have been deleted ";
+
+void ClearWorkSpace() {
+  UseRole(Role::WorkSpace);
+  ClearScreen();
+}
+
+// The message saying what is about to go, then the question; true for yes.
+bool ConfirmDeletion(const char* message, const char* question) {
+  menuKind = "Action";
+  DrawStatusLine();
+  textLines[0] = message;
+  boxTop = 10;
+  ShowMessage();
+  yesNoPrompt = question;
+  boxTop = 18;
+  AskYesNo();
+  return yesNoPrompt == "YES";
+}
+
+// Writes zeb.dat anew from `records` (its slots 1 to recordCount) without
+// the slots set in `dropped`, then brings the name index and the counters in
+// step: the entries of the dropped records go, the others keep their order
+// and take their records' new slot numbers. Nothing in memory changes before
+// the new file has replaced the old one. Returns the number deleted.
+int RemoveRecords(const std::string& records, const std::vector<bool>& dropped) {
+  std::vector<int> newSlot(static_cast<size_t>(recordCount) + 1, 0);
+  std::string kept;
+  int keptCount = 0;
+  for (int n = 1; n <= recordCount; ++n) {
+    if (dropped[static_cast<size_t>(n)]) continue;
+    newSlot[static_cast<size_t>(n)] = ++keptCount;
+    kept.append(records, static_cast<size_t>(n - 1) * kRecordLength, kRecordLength);
+  }
+  ReplaceDataFile(kept);
+
+  int to = 0;
+  for (int p = 1; p <= recordCount; ++p) {
+    const int slot = newSlot[static_cast<size_t>(IndexRecordNumber(nameIndex[p]))];
+    if (slot != 0) nameIndex[++to] = RenumberIndexEntry(nameIndex[p], slot);
+  }
+  for (int p = to + 1; p <= recordCount; ++p) nameIndex[p].clear();
+  const int deleted = recordCount - keptCount;
+  recordCount = keptCount;
+  if (recordCount == 0) dataFileEmpty = true;
+  return deleted;
+}
+
+// "*" with filters on: the records that match them, found in file order
+// with the progress box, then removed together.
+int DeleteMatchingRecords() {
+  textLines[0] = " Deleting Records . . . ";
+  ShowProgressBox();
+  const int total = recordCount;
+  DrawProgress(0, total, 38, 15);
+  const std::string records = ReadRecords(kDataFileName, total);
+  std::vector<bool> dropped(static_cast<size_t>(total) + 1, false);
+  ContactRecord record;
+  for (int n = 1; n <= total; ++n) {
+    record.bytes.assign(records, static_cast<size_t>(n - 1) * kRecordLength, kRecordLength);
+    if (!RecordMatchesFilters(record)) continue;
+    dropped[static_cast<size_t>(n)] = true;
+    DrawProgress(n, total, 38, 15);
+  }
+  return RemoveRecords(records, dropped);
+}
+
+// One record, chosen on the list as entry p of the name index.
+int DeleteOneRecord() {
+  int p = 0;
+  const int n = PickedRecordNumber(&p);
+  if (n == 0) return 0;
+  if (p != recordCount) {
+    // Not the alphabetically last: the entries after it move up.
+    ClearWorkSpace();
+    textLines[0] = " Deleting Record Number " + std::to_string(n) + " ";
+    boxTop = 10;
+    ShowMessage();
+    platform::Screen().Flush();
+  }
+  std::vector<bool> dropped(static_cast<size_t>(recordCount) + 1, false);
+  dropped[static_cast<size_t>(n)] = true;
+  return RemoveRecords(ReadRecords(kDataFileName, recordCount), dropped);
+}
+
+void ShowDeletionFinished(int deleted) {
+  ClearWorkSpace();
+  boxTop = 10;
+  if (recordCount == 0) {
+    textLines[0] = " ***  All Records Have Been Deleted - File Is Empty  *** ";
+    ShowMessage();
+  } else {
+    textLines[0] = kDeletedCountText;
+    ShowMessage();
+    UseRole(Role::MsgBoxHigh);
+    // Over the text's leading blanks, just before "record(s)".
+    PrintAt(11, CentreColumn(static_cast<int>(textLines[0].size())) + 1, FormatCount(deleted));
+  }
+  boxTop = 18;
+  WaitForAnyKey();
+  PlayDoneSound();
+}
+
+}  // namespace
+
+void DeleteRecords() {
+  if (dataFileEmpty) {
+    ShowEmptyFileMessage("DELETE");
+    return;
+  }
+  // "NO" at every way out, a failure's too: only the delete list lets "*" through.
+  struct DeleteModeOff {
+    ~DeleteModeOff() { deleteMode = "NO"; }
+  } off;
+  for (;;) {
+    helpTopic = "DELETING RECORDS";
+    deleteMode = "YES";
+    textLines[1] = kDeletePrompt;
+    PickRecord();
+    if (formAbandoned == "YES" || keyPressed == " ") {
+      formAbandoned = "NO";
+      return;
+    }
+    if (lastKeyCode != keys::kF1) break;
+  }
+  ClearWorkSpace();
+  int deleted = 0;
+  if (deleteMode == "ALL" && !FiltersActive()) {
+    if (!ConfirmDeletion(" All Records in ZEB Data File Will Be Deleted ",
+                         "Continue and Delete All Records in File")) {
+      return;
+    }
+    // Nothing is kept, so no record needs reading.
+    deleted = RemoveRecords("", std::vector<bool>(static_cast<size_t>(recordCount) + 1, true));
+  } else if (deleteMode == "ALL") {
+    if (!ConfirmDeletion(" All Records Matching the Indicated Filters will Be Deleted ",
+                         "Continue with Group Deletion")) {
+      return;
+    }
+    deleted = DeleteMatchingRecords();
+  } else {
+    deleted = DeleteOneRecord();
+    if (deleted == 0) return;
+  }
+  ShowDeletionFinished(deleted);
+}
+
+}  // namespace tellara

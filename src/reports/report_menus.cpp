@@ -1,0 +1,143 @@
+#include "reports/report_menus.h"
+
+#include "data/data_file.h"
+#include "data/record_picker.h"
+#include "reports/complete_report.h"
+#include "reports/list_reports.h"
+#include "reports/record_viewer.h"
+#include "reports/report_run.h"
+#include "screen/menu_engine.h"
+
+namespace tellara {
+namespace {
+
+const MenuTable kReportFormatMenu = {
+    .kind = "Submenu",
+    .title = " R E P O R T   F O R M A T   M E N U ",
+    .topic = "REPORT FORMAT MENU",
+    .top = 10,
+    .bottom = 16,
+    .col1 = 12,
+    .col2 = 48,
+    .entries =
+        {
+            {"1  C", "omplete Record", "1Cc"},
+            {"2  A", "ddress List", "2Aa"},
+            {"3  P", "hone List", "3Pp"},
+            {"4  I", "mportant Dates", "4Ii"},
+            {"5  M", "ailing Labels", "5Mm"},
+            {"6  N", "ote/Rolodex Cards", "6Nn"},
+            {"7  E", "nvelopes", "7Ee"},
+            {"8  R", "eturn to Main Menu", "8Rr\x1b"},
+        },
+};
+
+const MenuTable kCompleteReportMenu = {
+    .kind = "Submenu",
+    .title = " C O M P L E T E   R E P O R T   M E N U ",
+    .topic = "COMPLETE REPORT MENU",
+    .top = 10,
+    .bottom = 16,
+    .col1 = 29,
+    .col2 = 29,
+    .entries =
+        {
+            {"1  D", "irect to Printer", "1Dd"},
+            {"2  S", "ave as Text File", "2Ss"},
+            {"3  V", "iew on Screen", "3Vv"},
+            {"4  R", "eturn to Report Format Menu", "4Rr\x1b"},
+        },
+};
+
+const MenuTable kSpecialReportMenu = {
+    .kind = "Submenu",
+    .title = " S P E C I A L   R E P O R T   M E N U ",
+    .topic = "SPECIAL REPORT MENU",
+    .top = 11,
+    .bottom = 15,
+    .col1 = 29,
+    .col2 = 29,
+    .entries =
+        {
+            {"1  D", "irect to Printer", "1Dd"},
+            {"2  S", "ave as Text File", "2Ss"},
+            {"3  R", "eturn to Report Format Menu", "3Rr\x1b"},
+        },
+};
+
+}  // namespace
+
+void ShowReportFormatMenu() {
+  if (dataFileEmpty) {
+    ShowEmptyFileMessage("PRINT");
+    return;
+  }
+  // The report kinds of entries 2 to 4, which lead to the list destinations.
+  static const char* const kListKinds[] = {"ADDRESS", "PHONE", "DATES"};
+  for (;;) {
+    // Drawn again after every action and after help.
+    ShowMenu(kReportFormatMenu);
+    switch (const int entry = ChooseMenuEntry(kReportFormatMenu)) {
+      case 1:
+        reportKind = "COMPLETE";
+        ShowCompleteReportMenu();
+        break;
+      case 2:
+      case 3:
+      case 4:
+        reportKind = kListKinds[entry - 2];
+        ShowSpecialReportMenu();
+        break;
+      case 5:  // mailing labels, note cards and envelopes are not built yet
+      case 6:
+      case 7:
+        break;
+      case 8:
+        return;
+      default:  // help used the screen
+        break;
+    }
+  }
+}
+
+void ShowCompleteReportMenu() {
+  for (;;) {
+    ShowMenu(kCompleteReportMenu);
+    switch (ChooseMenuEntry(kCompleteReportMenu)) {
+      case 1:
+        PrintCompleteRecords();
+        break;
+      case 2:
+        WriteCompleteRecordsToFile();
+        break;
+      case 3:
+        ViewCompleteRecords();
+        break;
+      case 4:
+        return;
+      default:  // help used the screen
+        break;
+    }
+  }
+}
+
+void ShowSpecialReportMenu() {
+  for (;;) {
+    ShowMenu(kSpecialReportMenu);
+    switch (ChooseMenuEntry(kSpecialReportMenu)) {
+      case 1:
+        // Labels and cards print their own way (with the next reports).
+        if (reportKind != "LABELS" && reportKind != "ROLODEX") PrintListReport();
+        break;
+      case 2:
+        WriteListReportToFile();
+        break;
+      case 3:
+        return;
+      default:  // help used the screen
+        break;
+    }
+  }
+}
+
+}  // namespace tellara

@@ -1,0 +1,191 @@
+#include "reports/report_prompts.h"
+
+#include "core/dates.h"
+#include "core/file_names.h"
+#include "core/settings.h"
+#include "core/sounds.h"
+#include "core/text.h"
+#include "platform/files.h"
+#include "platform/keys.h"
+#include "platform/platform.h"
+#include "reports/report_run.h"
+#include "screen/field_editor.h"
+#include "screen/form_screen.h"
+#include "screen/frame.h"
+#include "screen/menu_engine.h"
+#include "screen/messages.h"
+#include "screen/screen_io.h"
+
+namespace tellara {
+namespace {
+
+// Row 11 of the name prompt: "directory of " at column 6, the directory from
+// column 19, and a full stop, all by column 79.
+constexpr int kDirectoryCol = 19;
+constexpr size_t kDirectoryRoom = 79 - kDirectoryCol;  // the full stop takes the last column
+constexpr int kMessageTop = 18;                        // the name prompt's questions and refusals
+
+void DrawFileNamePrompt() {
+  menuTop = 8;
+  const std::string directory = ShortenedDirectory(platform::DirectoryText());
+  UseRole(Role::Text);
+  PrintAt(8, 6, "Enter the name of the file where you wish the text file to be saved.");
+  PrintAt(9, 6, "The default filename is shown below.  If you prefer to change this,");
+  PrintAt(10, 6, "type a new filename.  The file will be placed in the TELLARA");
+  PrintAt(11, 6, "directory of " + directory + ".");
+  PrintAt(14, 6, std::string(22, ' ') + "Filename:          .");
+  UseRole(Role::TextHighlight);
+  PrintAt(11, kDirectoryCol, directory);
+}
+
+void FillFileNameFields() {
+  formFieldCount = 2;
+  SetFormField(1, reportKind, 14, 39, 8, kFieldFileName);
+  SetFormField(2, "TXT", 14, 48, 3, kFieldFileName);
+}
+
+// The file name the fields give: name, a full stop and extension, in capitals
+// (the name alone when the extension is empty).
+std::string FileNameOfFields() {
+  const std::string name = UpperCase(TrimRight(formValue[1]));
+  const std::string extension = UpperCase(TrimRight(formValue[2]));
+  return extension.empty() ? name : name + "." + extension;
+}
+
+bool IsProgramFile(const std::string& name) {
+  for (const char* own : kOwnFileNames) {
+    if (UpperCase(own) == name) return true;
+  }
+  return false;
+}
+
+// A refusal in the prompt's message place, with the beep; the user goes on
+// editing the name.
+void RefuseName(const std::string& message) {
+  PlayBeep();
+  textLines[0] = message;
+  boxTop = kMessageTop;
+  ShowMessage();
+}
+
+// Whether the typed name may be used: not empty, not a file of the program's
+// own, and, when a file of that name exists, the user agreed to replace it.
+bool AcceptFileName() {
+  clearFromRow = kMessageTop;
+  clearToRow = kMessageTop + 2;
+  ClearRows();
+  textFileName = FileNameOfFields();
+  if (TrimRight(formValue[1]).empty()) {
+    RefuseName(" ***  The Text File Needs a Name  *** ");
+    return false;
+  }
+  if (IsProgramFile(textFileName)) {
+    RefuseName(" ***  " + textFileName + " Belongs to TELLARA - Choose Another Name  *** ");
+    return false;
+  }
+  if (!platform::FileExists(textFileName)) return true;
+  boxTop = kMessageTop;
+  yesNoPrompt = "File Already Exists - Overwrite";
+  AskYesNo();
+  return yesNoPrompt == "YES";
+}
+
+// The colours of the invisible one-key answer of "Begin printing": the
+// answer field in the prompt box's background, the editor's TYPEOVER mark in
+// the WorkSpace background; the six settings as they were afterwards.
+class HiddenAnswerColours {
+ public:
+  HiddenAnswerColours()
+      : saved_{colInputField_fg, colInputField_bg, colDataField_fg,
+               colDataField_bg,  colHelp_fg,       colHelp_bg} {
+    colInputField_fg = colInputField_bg = colDataField_fg = colDataField_bg = colPromptBox_bg;
+    colHelp_fg = colHelp_bg = colWorkSpace_bg;
+  }
+  ~HiddenAnswerColours() {
+    int* settings[] = {&colInputField_fg, &colInputField_bg, &colDataField_fg,
+                       &colDataField_bg,  &colHelp_fg,       &colHelp_bg};
+    for (int i = 0; i < 6; ++i) *settings[i] = saved_[i];
+  }
+  HiddenAnswerColours(const HiddenAnswerColours&) = delete;
+  HiddenAnswerColours& operator=(const HiddenAnswerColours&) = delete;
+
+ private:
+  int saved_[6];
+};
+
+}  // namespace
+
+std::string ShortenedDirectory(const std::string& directory) {
+  if (directory.size() <= kDirectoryRoom) return directory;
+  // The start and the end of the path stay; the end, which names the
+  // directory itself, keeps the larger part.
+  const size_t head = (kDirectoryRoom - 3) / 2;
+  const size_t tail = kDirectoryRoom - 3 - head;
+  return directory.substr(0, head) + "..." + directory.substr(directory.size() - tail);
+}
+
+bool AskTextFileName() {
+  const FormResult result = RunFormScreen({
+      .draw = DrawFileNamePrompt,
+      .fill = FillFileNameFields,
+      .validate = AcceptFileName,
+      .store = [] { reportDate = LongDate(platform::current.clock->Today()); },
+      .topic = "SAVING REPORTS TO TEXT FILE",
+  });
+  if (result == FormResult::Stored) return true;
+  abortFlag = "YES";
+  return false;
+}
+
+PrintAnswer ConfirmPrinting() {
+  UseRole(Role::WorkSpace);
+  ClearScreen();
+  menuTop = 1;
+  boxTop = 11;
+  boxInnerHeight = 1;
+  boxInnerWidth = 28;
+  UseRole(Role::PromptBox);
+  DrawBox();
+  UseRole(Role::PromptBoxText);
+  PrintAt(12, 28, " Begin printing ( es/ o)? ");
+  UseRole(Role::PromptBoxHigh);
+  PrintAt(12, 45, "Y");
+  PrintAt(12, 49, "N");
+  PlayPromptTone();
+
+  formFieldCount = 1;
+  SetFormField(1, "Y", 12, 53, 1, kFieldYesNo);
+  if (formFieldsReady == "ON") {
+    RestoreFormValues();
+    formValue[1] = UpperCase(formValue[1]);
+  }
+  menuKind = "Action";
+  DrawStatusLine();
+  {
+    HiddenAnswerColours hidden;
+    EditFields();
+  }
+  if (lastKeyCode == keys::kEsc || keyPressed == "N" || keyPressed == "n")
+    return PrintAnswer::Cancel;
+  if (lastKeyCode == keys::kF1) return PrintAnswer::Help;
+  return PrintAnswer::Print;
+}
+
+bool AskToBeginPrinting() {
+  formFieldsReady = "OFF";
+  abortFlag = "NO";
+  for (;;) {
+    switch (ConfirmPrinting()) {
+      case PrintAnswer::Print:
+        return true;
+      case PrintAnswer::Cancel:
+        abortFlag = "YES";
+        return false;
+      case PrintAnswer::Help:
+        ShowEditingHelp(keys::kF1, "PRINTING REPORTS");
+        break;
+    }
+  }
+}
+
+}  // namespace tellara

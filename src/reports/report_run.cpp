@@ -1,0 +1,237 @@
+#include "reports/report_run.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "core/dates.h"
+#include "core/sounds.h"
+#include "data/data_file.h"
+#include "data/filters.h"
+#include "platform/keys.h"
+#include "platform/platform.h"
+#include "reports/page_layout.h"
+#include "reports/report_prompts.h"
+#include "reports/report_sink.h"
+#include "screen/form_screen.h"
+#include "screen/frame.h"
+#include "screen/messages.h"
+#include "screen/screen_io.h"
+
+namespace tellara {
+namespace {
+
+constexpr int kRuleWidth = 76;  // the width of a report: its rules and centred lines
+// A run reads the data file this many records at a time.
+constexpr int kRecordsPerRead = 64;
+
+// Today's date written out, as the heading and the page headers show it.
+std::string TodayWrittenOut() {
+  return LongDate(platform::current.clock->Today());
+}
+
+// The column a text of `length` is centred at within the report's width.
+int CentredIn(int length) {
+  return (kRuleWidth - length) / 2;
+}
+
+// The heading of a text file: the title and the date, each centred, an empty
+// line and a double rule.
+void WriteHeading(ReportSink& sink, const std::string& title) {
+  const int titleCol = CentredIn(static_cast<int>(title.size()));
+  const int dateCol = CentredIn(static_cast<int>(reportDate.size()));
+  sink.Place(titleCol, titleCol);
+  sink.Write(title);
+  sink.Place(dateCol, dateCol);
+  sink.Write(reportDate);
+  sink.EndLine();
+  sink.EndLine();
+  sink.Rule();
+}
+
+// The run's look at the keyboard before each record: whether Esc is there.
+bool EscPressed() {
+  const auto key = platform::ReadKeyWithin(0);
+  return key && *key == keys::Ordinary(keys::kEsc);
+}
+
+// The message of textLines(0) with the problem sound, on a cleared screen.
+void ShowAbortMessage(const char* message) {
+  textLines[0] = message;
+  ShowFullScreenMessage();
+}
+
+void ShowNoMatch() {
+  textLines[0] = " No Records Match the Selected Filters ";
+  ShowNoMatchMessage();
+}
+
+// The records in file order: the look for Esc, the progress, the filter
+// test, the entries of each record that passes and, on paper, the end of
+// every full page. `pageOpen` follows whether a printed page has been begun
+// and not yet ended. False when the user stopped the run with Esc.
+bool VisitRecords(const ReportGenerator& report, ReportSink& sink, const std::string& title,
+                  bool& pageOpen) {
+  std::vector<ContactRecord> block;  // records first to first + size - 1, read ahead
+  int first = 1;
+  for (int r = 1; r <= recordCount; ++r) {
+    if (EscPressed()) return false;
+    UpdateReportProgress(r, recordCount);
+    if (r >= first + static_cast<int>(block.size())) {
+      first = r;
+      block = ReadRecords(r, std::min(kRecordsPerRead, recordCount - r + 1));
+    }
+    const ContactRecord& record = block[static_cast<size_t>(r - first)];
+    if (FiltersActive() && !RecordMatchesFilters(record)) continue;
+    report.writeEntries(record, sink);
+    if (sink.Printed() && report.pageFull()) {
+      ClosePrintedPage(sink);
+      pageOpen = false;
+      if (r < recordCount) {
+        PrintPageHeader(sink, title);
+        pageOpen = true;
+      }
+    }
+  }
+  // Looks at the keyboard bring the terminal up to date only now and then;
+  // the finished bar is always shown.
+  platform::Screen().Flush();
+  return true;
+}
+
+}  // namespace
+
+void WriteReportToFile(const ReportGenerator& report) {
+  abortFlag = "NO";
+  formFieldsReady = "OFF";
+  if (!AskTextFileName()) return;
+  const std::string title = report.title != nullptr ? *report.title : "";
+  bool finished;
+  {
+    DataFileOpen open;
+    TextFileSink sink(textFileName);
+    if (report.title != nullptr) WriteHeading(sink, title);
+    UseRole(Role::WorkSpace);
+    ClearScreen();
+    boxTop = 18;
+    ShowAbortHint();
+    textLines[0] = " Creating Text File . . . ";
+    ShowProgressBox();
+    entryCount = 0;
+    bool pageOpen = false;
+    finished = VisitRecords(report, sink, title, pageOpen);
+    if (finished && report.closingRule) sink.Rule();
+    sink.Finish();
+  }
+  if (!finished) {
+    abortFlag = "YES";
+    ShowAbortMessage(" ***  Process Aborted by User  *** ");
+    return;
+  }
+  UseRole(Role::WorkSpace);
+  ClearScreen();
+  if (entryCount == 0) {
+    ShowNoMatch();
+    return;
+  }
+  PlayDoneSound();
+  textLines[0] = " Text File Created as " + textFileName + " ";
+  boxTop = 10;
+  ShowMessage();
+  boxTop = 18;
+  WaitForAnyKey();
+}
+
+void PrintReport(const ReportGenerator& report) {
+  if (!AskToBeginPrinting()) return;
+  UseRole(Role::WorkSpace);
+  ClearScreen();
+  reportDate = TodayWrittenOut();
+  const std::string title = report.title != nullptr ? *report.title : "";
+  bool finished;
+  {
+    pageNumber = 1;
+    boxTop = 18;
+    ShowAbortHint();
+    PrinterSink sink(kReportPageFormat);
+    textLines[0] = title;
+    PrintPageHeader(sink, title);
+    textLines[0] = " Printing . . . ";
+    ShowProgressBox();
+    entryCount = 0;
+    bool pageOpen = true;
+    {
+      DataFileOpen open;
+      finished = VisitRecords(report, sink, title, pageOpen);
+    }
+    if (finished && entryCount > 0 && pageOpen) ClosePrintedPage(sink);
+    // Also after Esc what was written prints, unless it is the first page
+    // header alone (nothing matched, or Esc before the first entry).
+    if (entryCount > 0) {
+      sink.Finish();
+    } else {
+      sink.Drop();
+    }
+  }
+  if (!finished) {
+    abortFlag = "YES";
+    ShowAbortMessage(" ***  Printing Aborted by User  *** ");
+    return;
+  }
+  if (entryCount == 0) {
+    ShowNoMatch();
+    return;
+  }
+  PlayDoneSound();
+}
+
+void PrintPageHeader(ReportSink& sink, const std::string& title) {
+  for (int i = 0; i < printTopMargin; ++i) sink.EndLine();
+  if (pageNumber == 1) {
+    sink.Place(1 + CentredIn(static_cast<int>(title.size())));
+    sink.Write(title);
+    sink.Place(1 + CentredIn(static_cast<int>(reportDate.size())));
+    sink.Write(reportDate);
+  } else {
+    char page[16];
+    std::snprintf(page, sizeof page, "Page %3d", pageNumber);
+    sink.Place(1);
+    sink.Write(reportDate);
+    sink.Place(69);
+    sink.Write(page);
+  }
+  sink.EndLine();
+  sink.EndLine();
+  sink.Rule();
+  pageLinesUsed = printTopMargin + 3;
+  pageRecords = 0;
+}
+
+void ClosePrintedPage(ReportSink& sink) {
+  ++pageNumber;
+  sink.WriteRule();
+  sink.FormFeed();
+}
+
+void UpdateReportProgress(int r, int n) {
+  const double done = static_cast<double>(r) / n;
+  char percent[8];
+  std::snprintf(percent, sizeof percent, "%3ld %%", std::lround(done * 100));
+  // Halves go to the even neighbour, so that the two counts make 50.
+  const auto full = static_cast<size_t>(std::nearbyint(done * 50));
+  const auto rest = static_cast<size_t>(std::nearbyint(static_cast<double>(n - r) / n * 50));
+  UseRole(Role::MsgBoxHigh);
+  PrintAt(boxTop + 3, 39, percent);
+  PrintAt(boxTop + 4, 16, std::string(full, cp::kFullBlock) + std::string(rest, cp::kMediumShade));
+}
+
+void ResetReportRunState() {
+  reportKind.clear();
+  textFileName.clear();
+  reportDate.clear();
+  entryCount = pageNumber = pageLinesUsed = pageRecords = linesPerEntry = 0;
+  abortFlag = "NO";
+}
+
+}  // namespace tellara

@@ -1,0 +1,63 @@
+// The report run: what every report sent to a text file or to the printer
+// does (the prompt, the heading or page header, the progress box, the look
+// for Esc before each record, the filter test, the entry count and the
+// closing message), the page header and page end of printed reports, and the
+// working values the run and its generators share.
+#pragma once
+
+#include <string>
+
+#include "data/record.h"
+
+namespace tellara {
+
+class ReportSink;
+
+inline std::string reportKind;    // "COMPLETE", "ADDRESS", "PHONE", "DATES", "LABELS" or "ROLODEX"
+inline std::string textFileName;  // the report file: name, ".", extension, upper case
+inline std::string
+    reportDate;            // today's date written out ("December 21, 2026"), from the run's start
+inline int entryCount;     // entries the run has written so far
+inline int pageNumber;     // the page being printed, from 1
+inline int pageLinesUsed;  // printed lists: lines counted on the page being printed
+inline int pageRecords;    // printed complete report: records on the page, 0 to 4
+inline int linesPerEntry;  // printed lists: the most lines one record can take
+inline std::string abortFlag;  // "YES" when a report prompt was cancelled or a run stopped
+
+// One report as the run sees it: its title and what it writes.
+struct ReportGenerator {
+  // The setting that holds the report's title, read when the run begins
+  // (after the prompt); nullptr for a report without heading.
+  const std::string* title = nullptr;
+  // Text file: a closing double rule after the entries (the lists).
+  bool closingRule = false;
+  // Writes the entries of a record that passed the filters, adding to
+  // entryCount.
+  void (*writeEntries)(const ContactRecord& record, ReportSink& sink) = nullptr;
+  // On paper: whether the page is full after a record's entries.
+  bool (*pageFull)() = nullptr;
+};
+
+// The text-file run: the name prompt, then the heading, the entries of the
+// records that pass the filters and the closing message.
+void WriteReportToFile(const ReportGenerator& report);
+// The printer run: "Begin printing", then page by page the entries of the
+// records that pass the filters, one print job for the report.
+void PrintReport(const ReportGenerator& report);
+
+// The header that begins a printed page: the top margin, on page 1 the title
+// and the date, on later pages the date and the page number, and a rule.
+void PrintPageHeader(ReportSink& sink, const std::string& title);
+// The closing rule and the form feed that end a printed page.
+void ClosePrintedPage(ReportSink& sink);
+// The progress of record r of n in the progress box.
+void UpdateReportProgress(int r, int n);
+
+// Whether a check-box setting is ticked (1) or not (0).
+inline int Ticked(const std::string& setting) {
+  return setting == "X" ? 1 : 0;
+}
+
+void ResetReportRunState();
+
+}  // namespace tellara

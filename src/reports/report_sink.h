@@ -1,0 +1,84 @@
+// Where a report goes: a text file or the printer. A generator writes its
+// entries into either with the same calls; the sink places the items by the
+// placing rule, ends the lines with CR LF and draws the rules of its
+// destination (character 205 in a text file, "=" on paper).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+#include "platform/platform.h"
+
+namespace tellara {
+
+class ReportSink {
+ public:
+  virtual ~ReportSink() = default;
+  ReportSink(const ReportSink&) = delete;
+  ReportSink& operator=(const ReportSink&) = delete;
+
+  bool Printed() const { return printed_; }
+
+  // Placing at a column: a line that already holds that many characters or
+  // more is ended first; then blanks fill the line up to just before the
+  // column. `textColumn` counts in a text file, `printedColumn` on paper.
+  void Place(int textColumn, int printedColumn);
+  // A column of a layout given for the text file, which on paper stands
+  // printLeftMargin - 1 columns further right.
+  void Place(int column);
+  // Continues the current line.
+  void Write(std::string_view text);
+  // Ends the current line.
+  void EndLine();
+  // The 76 characters of a rule from the layout's first column.
+  void WriteRule();
+  // A rule on a line of its own.
+  void Rule();
+  // Starts a new sheet. No line end goes before the form feed: the spooler
+  // would begin a new page after a full one and the form feed eject it empty.
+  void FormFeed();
+
+  // Hands what was written so far to the destination.
+  virtual void Send() = 0;
+
+ protected:
+  explicit ReportSink(bool printed) : printed_(printed) {}
+  std::string pending_;  // written, not yet handed on
+
+ private:
+  bool printed_;
+  int lineLength_ = 0;  // characters on the current line
+};
+
+// A report file in the TELLARA directory, written in a few large writes. It
+// takes its name only when finished: a run that fails leaves no partial file
+// and an old file of that name as it was.
+class TextFileSink : public ReportSink {
+ public:
+  // Creates the file; a failure is thrown when it cannot be.
+  explicit TextFileSink(const std::string& name);
+  void Send() override;
+  // Writes the rest and puts the file in place under its name.
+  void Finish();
+
+ private:
+  platform::NewFile file_;
+};
+
+// A print job on the first printer, laid out as a report page. Each page is
+// sent when it ends; a run that fails sends no more (the error handler ends
+// the job with the pages sent before).
+class PrinterSink : public ReportSink {
+ public:
+  // Begins a job laid out as `format` (reports: kReportPageFormat).
+  explicit PrinterSink(const platform::PageFormat& format);
+  void Send() override;
+  // Sends the rest and ends the job, so that it prints.
+  void Finish();
+  // Ends the job without sending the rest: a page header with nothing under
+  // it is not worth a sheet.
+  void Drop();
+};
+
+}  // namespace tellara
