@@ -17,5 +17,8 @@ cmake --build "$here/build/test" -j"$jobs"
 cmake -S "$here" -B "$here/build/asan" -DCMAKE_BUILD_TYPE=Debug -DTELLARA_SANITIZE=ON \
   -DTELLARA_BENCH=OFF >/dev/null
 cmake --build "$here/build/asan" -j"$jobs" --target tellara_tests tellara_e2e
-(cd "$here/build/asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+# Some end-to-end tests set the program's clock with faketime, a preloaded
+# library that comes before the sanitizers' own.
+(cd "$here/build/asan" &&
+  ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j"$jobs" -L "unit|e2e" --timeout 300)
