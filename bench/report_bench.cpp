@@ -1,6 +1,6 @@
 // What the reports cost on a full data file of 1000 contacts: the complete
-// report and each list, to a text file and to the (headless) printer, from
-// the menu choice to the closing message.
+// report, each list, the mailing labels and the note cards, to a text file
+// and to the (headless) printer, from the menu choice to the closing message.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -12,6 +12,7 @@
 #include "data/record.h"
 #include "platform/headless.h"
 #include "reports/complete_report.h"
+#include "reports/labels_cards.h"
 #include "reports/list_reports.h"
 #include "reports/report_run.h"
 #include "temp_dir.h"
@@ -75,6 +76,8 @@ const Report kReports[] = {
     {"ADDRESS", WriteListReportToFile, PrintListReport},
     {"PHONE", WriteListReportToFile, PrintListReport},
     {"DATES", WriteListReportToFile, PrintListReport},
+    {"LABELS", WriteListReportToFile, PrintLabelsOrCards},
+    {"ROLODEX", WriteListReportToFile, PrintLabelsOrCards},
 };
 
 // A TELLARA directory with the support files and the 1000 contacts, scanned,
@@ -119,7 +122,7 @@ void BM_ReportToTextFile(benchmark::State& state) {
   state.counters["flushes"] = benchmark::Counter(static_cast<double>(bench.hp.console.flushes),
                                                  benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_ReportToTextFile)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportToTextFile)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 // To the printer: Y to "Begin printing"; the bytes kept by the headless
 // printer are dropped outside the timing.
@@ -145,6 +148,6 @@ void BM_ReportToPrinter(benchmark::State& state) {
   state.counters["flushes"] = benchmark::Counter(static_cast<double>(bench.hp.console.flushes),
                                                  benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_ReportToPrinter)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportToPrinter)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "data/record_picker.h"
 #include "options/personal_data.h"
 #include "reports/complete_report.h"
+#include "reports/envelope.h"
+#include "reports/labels_cards.h"
 #include "reports/page_layout.h"
 #include "reports/report_run.h"
 #include "screen/field_editor.h"
@@ -40,6 +42,8 @@ void ResetProgramState() {
   ResetRecordFormState();
   ResetPageLayoutState();
   ResetReportRunState();
+  ResetLabelsCardsState();
+  ResetEnvelopeState();
   ResetPersonalDataState();
   ResetStartupState();
   ResetErrorHandlerState();

@@ -53,12 +53,6 @@ void Fill() {
   SetFormField(7, checkAtStartup.substr(0, 1), 21, 61, 1, kFieldYesNo);
 }
 
-// A ticked box is "X" whichever case was typed; an unticked one is stored as
-// the single blank of the options file (Enter hands back an emptied value).
-std::string CheckMark(const std::string& value) {
-  return UpperCase(CleanValue(value)) == "X" ? "X" : " ";
-}
-
 // The count as typed, a leading blank kept (" 7" stands on the status line as
 // "Past= 7 Days"), without the blanks that only fill the field; an emptied
 // field is "0".

@@ -3,6 +3,7 @@
 #include "options/colors_menu.h"
 #include "options/date_check_options.h"
 #include "options/personal_data.h"
+#include "options/print_options.h"
 #include "options/sound_effects.h"
 #include "screen/menu_engine.h"
 
@@ -44,7 +45,8 @@ void OptionsMenu() {
       case 3:
         SoundEffectsScreen();
         break;
-      case 4:  // the PRINT OPTIONS MENU
+      case 4:
+        PrintOptionsMenu();
         break;
       case 5:
         ColorsMenu();

@@ -5,6 +5,7 @@
 
 #include "core/settings.h"
 #include "core/text.h"
+#include "reports/labels_cards.h"
 #include "reports/report_lines.h"
 #include "reports/report_run.h"
 #include "reports/report_sink.h"
@@ -194,6 +195,10 @@ void PrintListReport() {
 }
 
 void WriteListReportToFile() {
+  if (reportKind == "LABELS" || reportKind == "ROLODEX") {
+    WriteLabelsOrCardsToFile();
+    return;
+  }
   const ListReport* list = CheckedList();
   if (list == nullptr) return;
   WriteReportToFile(list->report);

@@ -16,7 +16,8 @@ void WriteDateEntries(const ContactRecord& record, ReportSink& sink);
 
 // The list of reportKind ("ADDRESS", "PHONE" or "DATES") on the printer or
 // into a text file; refused with its message when none of its items is
-// selected.
+// selected. Into a text file also the labels and cards ("LABELS",
+// "ROLODEX").
 void PrintListReport();
 void WriteListReportToFile();
 

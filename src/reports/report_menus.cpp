@@ -3,6 +3,8 @@
 #include "data/data_file.h"
 #include "data/record_picker.h"
 #include "reports/complete_report.h"
+#include "reports/envelope.h"
+#include "reports/labels_cards.h"
 #include "reports/list_reports.h"
 #include "reports/record_viewer.h"
 #include "reports/report_run.h"
@@ -72,8 +74,8 @@ void ShowReportFormatMenu() {
     ShowEmptyFileMessage("PRINT");
     return;
   }
-  // The report kinds of entries 2 to 4, which lead to the list destinations.
-  static const char* const kListKinds[] = {"ADDRESS", "PHONE", "DATES"};
+  // The report kinds of entries 2 to 6, which lead to the list destinations.
+  static const char* const kListKinds[] = {"ADDRESS", "PHONE", "DATES", "LABELS", "ROLODEX"};
   for (;;) {
     // Drawn again after every action and after help.
     ShowMenu(kReportFormatMenu);
@@ -85,12 +87,13 @@ void ShowReportFormatMenu() {
       case 2:
       case 3:
       case 4:
+      case 5:
+      case 6:
         reportKind = kListKinds[entry - 2];
         ShowSpecialReportMenu();
         break;
-      case 5:  // mailing labels, note cards and envelopes are not built yet
-      case 6:
       case 7:
+        PrintEnvelope();
         break;
       case 8:
         return;
@@ -126,8 +129,11 @@ void ShowSpecialReportMenu() {
     ShowMenu(kSpecialReportMenu);
     switch (ChooseMenuEntry(kSpecialReportMenu)) {
       case 1:
-        // Labels and cards print their own way (with the next reports).
-        if (reportKind != "LABELS" && reportKind != "ROLODEX") PrintListReport();
+        if (reportKind == "LABELS" || reportKind == "ROLODEX") {
+          PrintLabelsOrCards();
+        } else {
+          PrintListReport();
+        }
         break;
       case 2:
         WriteListReportToFile();

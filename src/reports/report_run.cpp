@@ -67,12 +67,10 @@ void ShowNoMatch() {
   ShowNoMatchMessage();
 }
 
-// The records in file order: the look for Esc, the progress, the filter
-// test, the entries of each record that passes and, on paper, the end of
-// every full page. `pageOpen` follows whether a printed page has been begun
-// and not yet ended. False when the user stopped the run with Esc.
-bool VisitRecords(const ReportGenerator& report, ReportSink& sink, const std::string& title,
-                  bool& pageOpen) {
+}  // namespace
+
+bool VisitReportRecords(const ReportGenerator& report, ReportSink& sink,
+                        const std::function<void()>& afterEntries) {
   std::vector<ContactRecord> block;  // records first to first + size - 1, read ahead
   int first = 1;
   for (int r = 1; r <= recordCount; ++r) {
@@ -84,15 +82,10 @@ bool VisitRecords(const ReportGenerator& report, ReportSink& sink, const std::st
     }
     const ContactRecord& record = block[static_cast<size_t>(r - first)];
     if (FiltersActive() && !RecordMatchesFilters(record)) continue;
+    reportRecord = r;
     report.writeEntries(record, sink);
-    if (sink.Printed() && report.pageFull()) {
-      ClosePrintedPage(sink);
-      pageOpen = false;
-      if (r < recordCount) {
-        PrintPageHeader(sink, title);
-        pageOpen = true;
-      }
-    }
+    if (abortFlag == "YES") return false;
+    if (afterEntries) afterEntries();
   }
   // Looks at the keyboard bring the terminal up to date only now and then;
   // the finished bar is always shown.
@@ -100,18 +93,15 @@ bool VisitRecords(const ReportGenerator& report, ReportSink& sink, const std::st
   return true;
 }
 
-}  // namespace
-
 void WriteReportToFile(const ReportGenerator& report) {
   abortFlag = "NO";
   formFieldsReady = "OFF";
   if (!AskTextFileName()) return;
-  const std::string title = report.title != nullptr ? *report.title : "";
   bool finished;
   {
     DataFileOpen open;
     TextFileSink sink(textFileName);
-    if (report.title != nullptr) WriteHeading(sink, title);
+    if (report.title != nullptr) WriteHeading(sink, *report.title);
     UseRole(Role::WorkSpace);
     ClearScreen();
     boxTop = 18;
@@ -119,8 +109,7 @@ void WriteReportToFile(const ReportGenerator& report) {
     textLines[0] = " Creating Text File . . . ";
     ShowProgressBox();
     entryCount = 0;
-    bool pageOpen = false;
-    finished = VisitRecords(report, sink, title, pageOpen);
+    finished = VisitReportRecords(report, sink);
     if (finished && report.closingRule) sink.Rule();
     sink.Finish();
   }
@@ -143,36 +132,25 @@ void WriteReportToFile(const ReportGenerator& report) {
   WaitForAnyKey();
 }
 
-void PrintReport(const ReportGenerator& report) {
+void ShowPrintingProgress() {
+  boxTop = 18;
+  ShowAbortHint();
+  textLines[0] = " Printing . . . ";
+  ShowProgressBox();
+}
+
+void RunOnPaper(const platform::PageFormat& format,
+                const std::function<bool(PrinterSink&)>& print) {
   if (!AskToBeginPrinting()) return;
   UseRole(Role::WorkSpace);
   ClearScreen();
   reportDate = TodayWrittenOut();
-  const std::string title = report.title != nullptr ? *report.title : "";
   bool finished;
   {
-    pageNumber = 1;
-    boxTop = 18;
-    ShowAbortHint();
-    PrinterSink sink(kReportPageFormat);
-    textLines[0] = title;
-    PrintPageHeader(sink, title);
-    textLines[0] = " Printing . . . ";
-    ShowProgressBox();
+    ShowPrintingProgress();
+    PrinterSink sink(format);
     entryCount = 0;
-    bool pageOpen = true;
-    {
-      DataFileOpen open;
-      finished = VisitRecords(report, sink, title, pageOpen);
-    }
-    if (finished && entryCount > 0 && pageOpen) ClosePrintedPage(sink);
-    // Also after Esc what was written prints, unless it is the first page
-    // header alone (nothing matched, or Esc before the first entry).
-    if (entryCount > 0) {
-      sink.Finish();
-    } else {
-      sink.Drop();
-    }
+    finished = print(sink);
   }
   if (!finished) {
     abortFlag = "YES";
@@ -186,8 +164,40 @@ void PrintReport(const ReportGenerator& report) {
   PlayDoneSound();
 }
 
+void PrintReport(const ReportGenerator& report) {
+  RunOnPaper(kReportPageFormat, [&report](PrinterSink& sink) {
+    // The title from its setting, read after the prompt.
+    const std::string title = report.title != nullptr ? *report.title : "";
+    pageNumber = 1;
+    PrintPageHeader(sink, title);
+    bool pageOpen = true;  // a page has been begun and not yet ended
+    bool finished;
+    {
+      DataFileOpen open;
+      finished = VisitReportRecords(report, sink, [&] {
+        if (!report.pageFull()) return;
+        ClosePrintedPage(sink);
+        pageOpen = false;
+        if (reportRecord < recordCount) {
+          PrintPageHeader(sink, title);
+          pageOpen = true;
+        }
+      });
+    }
+    if (finished && entryCount > 0 && pageOpen) ClosePrintedPage(sink);
+    // Also after Esc what was written prints, unless it is the first page
+    // header alone (nothing matched, or Esc before the first entry).
+    if (entryCount > 0) {
+      sink.Finish();
+    } else {
+      sink.Drop();
+    }
+    return finished;
+  });
+}
+
 void PrintPageHeader(ReportSink& sink, const std::string& title) {
-  for (int i = 0; i < printTopMargin; ++i) sink.EndLine();
+  sink.EmptyLines(printTopMargin);
   if (pageNumber == 1) {
     sink.Place(1 + CentredIn(static_cast<int>(title.size())));
     sink.Write(title);
@@ -230,7 +240,7 @@ void ResetReportRunState() {
   reportKind.clear();
   textFileName.clear();
   reportDate.clear();
-  entryCount = pageNumber = pageLinesUsed = pageRecords = linesPerEntry = 0;
+  entryCount = pageNumber = pageLinesUsed = pageRecords = linesPerEntry = reportRecord = 0;
   abortFlag = "NO";
 }
 

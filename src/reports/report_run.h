@@ -5,13 +5,16 @@
 // working values the run and its generators share.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "data/record.h"
+#include "platform/platform.h"
 
 namespace tellara {
 
 class ReportSink;
+class PrinterSink;
 
 inline std::string reportKind;    // "COMPLETE", "ADDRESS", "PHONE", "DATES", "LABELS" or "ROLODEX"
 inline std::string textFileName;  // the report file: name, ".", extension, upper case
@@ -22,6 +25,7 @@ inline int pageNumber;     // the page being printed, from 1
 inline int pageLinesUsed;  // printed lists: lines counted on the page being printed
 inline int pageRecords;    // printed complete report: records on the page, 0 to 4
 inline int linesPerEntry;  // printed lists: the most lines one record can take
+inline int reportRecord;   // the record the run is visiting, 1 to recordCount
 inline std::string abortFlag;  // "YES" when a report prompt was cancelled or a run stopped
 
 // One report as the run sees it: its title and what it writes.
@@ -32,9 +36,10 @@ struct ReportGenerator {
   // Text file: a closing double rule after the entries (the lists).
   bool closingRule = false;
   // Writes the entries of a record that passed the filters, adding to
-  // entryCount.
+  // entryCount. Setting abortFlag to "YES" stops the run (Esc at a pause).
   void (*writeEntries)(const ContactRecord& record, ReportSink& sink) = nullptr;
-  // On paper: whether the page is full after a record's entries.
+  // On paper, reports with pages: whether the page is full after a record's
+  // entries.
   bool (*pageFull)() = nullptr;
 };
 
@@ -44,6 +49,19 @@ void WriteReportToFile(const ReportGenerator& report);
 // The printer run: "Begin printing", then page by page the entries of the
 // records that pass the filters, one print job for the report.
 void PrintReport(const ReportGenerator& report);
+
+// What every run on paper does around its job: "Begin printing", the Esc
+// hint and the progress box, then `print`, which writes the job into a sink
+// laid out as `format` and returns false when the user stopped the run; then
+// the abort message, the no-match message (entryCount 0) or the done sound.
+void RunOnPaper(const platform::PageFormat& format, const std::function<bool(PrinterSink&)>& print);
+// The Esc hint and the progress box of a run on paper.
+void ShowPrintingProgress();
+// The records in file order: the look for Esc, the progress, the filter test
+// and the entries of each record that passes, then `afterEntries`. False when
+// the user stopped the run (Esc, or abortFlag set by the entries).
+bool VisitReportRecords(const ReportGenerator& report, ReportSink& sink,
+                        const std::function<void()>& afterEntries = nullptr);
 
 // The header that begins a printed page: the top margin, on page 1 the title
 // and the date, on later pages the date and the page number, and a rule.

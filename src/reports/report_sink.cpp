@@ -38,6 +38,10 @@ void ReportSink::EndLine() {
   if (pending_.size() >= kSendSize) Send();
 }
 
+void ReportSink::EmptyLines(long count) {
+  for (long i = 0; i < count; ++i) EndLine();
+}
+
 void ReportSink::WriteRule() {
   Place(1);
   Write(std::string(kRuleLength, printed_ ? '=' : '\xCD'));
@@ -76,9 +80,13 @@ void PrinterSink::Send() {
   pending_.clear();
 }
 
-void PrinterSink::Finish() {
+void PrinterSink::EndSheet() {
   Send();
   platform::current.printer->EndJob();
+}
+
+void PrinterSink::Finish() {
+  EndSheet();
 }
 
 void PrinterSink::Drop() {

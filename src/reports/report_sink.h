@@ -31,6 +31,9 @@ class ReportSink {
   void Write(std::string_view text);
   // Ends the current line.
   void EndLine();
+  // Ends `count` lines (none when it is 0 or less): after a line end, that
+  // many empty lines.
+  void EmptyLines(long count);
   // The 76 characters of a rule from the layout's first column.
   void WriteRule();
   // A rule on a line of its own.
@@ -41,6 +44,10 @@ class ReportSink {
 
   // Hands what was written so far to the destination.
   virtual void Send() = 0;
+  // On paper, ends the print job here, so that the sheet written so far
+  // prints now (while the user changes paper); what follows begins a new job
+  // of the same layout. Nothing in a text file.
+  virtual void EndSheet() {}
 
  protected:
   explicit ReportSink(bool printed) : printed_(printed) {}
@@ -74,6 +81,7 @@ class PrinterSink : public ReportSink {
   // Begins a job laid out as `format` (reports: kReportPageFormat).
   explicit PrinterSink(const platform::PageFormat& format);
   void Send() override;
+  void EndSheet() override;
   // Sends the rest and ends the job, so that it prints.
   void Finish();
   // Ends the job without sending the rest: a page header with nothing under

@@ -29,7 +29,7 @@ void ShowMessage() {
   PrintCentred(boxTop + 1, textLines[0]);
 }
 
-void WaitForAnyKey() {
+std::string WaitForAnyKey() {
   textLines[0] = " Strike any key to continue . . . ";
   boxInnerWidth = 36;
   boxInnerHeight = 1;
@@ -38,9 +38,11 @@ void WaitForAnyKey() {
   UseRole(Role::PromptBoxText);
   PrintCentred(boxTop + 1, textLines[0]);
   platform::Screen().ShowCursor(false);
-  while (!platform::ReadKeyWithin(-1)) {
+  std::optional<std::string> key;
+  while (!(key = platform::ReadKeyWithin(-1))) {
   }
   BlankOwnRows();
+  return *key;
 }
 
 void ShowAbortHint() {

@@ -10,7 +10,8 @@ inline std::string yesNoPrompt;  // the question going in, "YES" or "NO" coming 
 inline std::string warningTone;  // "YES": the next AskYesNo sounds the warning tone
 
 void ShowMessage();
-void WaitForAnyKey();
+// Returns the key that was struck (one byte, or zero and a scan code).
+std::string WaitForAnyKey();
 void ShowAbortHint();
 void ShowProgressBox();
 void AskYesNo();

@@ -16,6 +16,8 @@
 #include "data/record_picker.h"
 #include "options/personal_data.h"
 #include "reports/complete_report.h"
+#include "reports/envelope.h"
+#include "reports/labels_cards.h"
 #include "reports/page_layout.h"
 #include "reports/report_run.h"
 #include "screen/field_editor.h"
@@ -110,13 +112,15 @@ TEST_F(ProgramResetTest, EveryValueGetsItsStartValueBack) {
        [] {
          reportKind = "PHONE";
          textFileName = "PHONE.TXT";
-         entryCount = pageNumber = pageLinesUsed = linesPerEntry = 7;
+         entryCount = pageNumber = pageLinesUsed = linesPerEntry = reportRecord = 7;
          abortFlag = "YES";
        },
        [] {
          return reportKind.empty() && textFileName.empty() && entryCount == 0 && pageNumber == 0 &&
-                pageLinesUsed == 0 && linesPerEntry == 0 && abortFlag == "NO";
+                pageLinesUsed == 0 && linesPerEntry == 0 && reportRecord == 0 && abortFlag == "NO";
        }},
+      {"labels and cards", [] { piecesSincePause = 4; }, [] { return piecesSincePause == 0; }},
+      {"envelope", [] { envChoice = "W"; }, [] { return envChoice == "H"; }},
       {"first run", [] { initialSetupActive = "YES"; }, [] { return initialSetupActive == "NO"; }},
       {"start-up", [] { dateCheckOnly = true; }, [] { return !dateCheckOnly; }},
       {"error handler", [] { errorHandlerArmed = true; }, [] { return !errorHandlerArmed; }},

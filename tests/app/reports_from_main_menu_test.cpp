@@ -31,10 +31,13 @@ TEST_F(ReportsFromMainMenuTest, ReportFormatMenu) {
   EXPECT_NE(Find(12, " you can PRINT. "), 0) << ScreenDump();
 
   StartWith({Ada()});
-  Type("3");    // from the main menu
-  Type("5nE");  // labels, cards and envelopes: not built yet, back at once
-  Type("c");    // the complete report menu
-  Key(keys::kEsc);
+  Type("3");  // from the main menu
+  // Labels and cards lead to the special report menu, envelopes to the
+  // picker; Esc comes back from each.
+  for (const char* entry : {"5", "n", "E", "c"}) {
+    Type(entry);
+    Key(keys::kEsc);
+  }
   Type("a");  // the address list: the special report menu
   RunMainMenu();
   EXPECT_NE(Find(7, " S P E C I A L   R E P O R T   M E N U "), 0) << ScreenDump();

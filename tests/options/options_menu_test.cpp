@@ -59,23 +59,22 @@ TEST_F(OptionsMenuTest, ReturnKeys) {
   }
 }
 
-TEST_F(OptionsMenuTest, PrintEntryComesStraightBack) {
-  Type("4aA");
-  Key(keys::kEsc);
-  EXPECT_TRUE(RunMenu());
-  EXPECT_TRUE(Tones().empty()) << "chosen entries, not refused keys";
-}
-
 TEST_F(OptionsMenuTest, EachScreenThenTheMenuAgain) {
   const struct {
     const char* keys;
     const char* title;
     int titleRow;
   } cases[] = {
-      {"1", "PERSONAL DATA", 3},         {"u", "PERSONAL DATA", 3},
-      {"2", "DATE CHECK OPTIONS", 1},    {"S", "DATE CHECK OPTIONS", 1},
-      {"3", "SOUND EFFECTS", 6},         {"t", "SOUND EFFECTS", 6},
-      {"5", "C O L O R S   M E N U", 6}, {"c", "C O L O R S   M E N U", 6},
+      {"1", "PERSONAL DATA", 3},
+      {"u", "PERSONAL DATA", 3},
+      {"2", "DATE CHECK OPTIONS", 1},
+      {"S", "DATE CHECK OPTIONS", 1},
+      {"3", "SOUND EFFECTS", 6},
+      {"t", "SOUND EFFECTS", 6},
+      {"4", "P R I N T   O P T I O N S   M E N U", 6},
+      {"A", "P R I N T   O P T I O N S   M E N U", 6},
+      {"5", "C O L O R S   M E N U", 6},
+      {"c", "C O L O R S   M E N U", 6},
   };
   for (const auto& c : cases) {
     ScreenAtRead screen(hp, 2);  // the key of the menu, then the screen's first key

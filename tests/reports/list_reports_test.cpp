@@ -1,8 +1,10 @@
 // The address, phone and important-dates lists: their entries on both sinks,
-// the item checks and the page breaks of the printed lists.
+// the item checks (also of labels and cards) and the page breaks of the
+// printed lists.
 #include "reports/list_reports.h"
 
 #include "core/settings.h"
+#include "reports/labels_cards.h"
 #include "reports/page_layout.h"
 #include "reports/report_run.h"
 #include "reports/report_test_support.h"
@@ -11,43 +13,7 @@
 namespace tellara::testing {
 namespace {
 
-using Generator = void (*)(const ContactRecord&, ReportSink&);
-
-// A line of a list: `text` at `col`, the rest of the line after it.
-std::string FromColumn(int col, const std::string& text, const std::string& rest = "") {
-  return Repeat(' ', static_cast<size_t>(col - 1)) + text + rest;
-}
-// `left` filled with blanks up to just before column `col`, then `right`.
-std::string Columns(const std::string& left, int col, const std::string& right) {
-  std::string line = left;
-  line.resize(static_cast<size_t>(col - 1), ' ');
-  return line + right;
-}
-
-class ListReportsTest : public ReportTest {
- protected:
-  struct Output {
-    std::vector<std::string> text;
-    std::vector<std::string> paper;
-    int entries;
-  };
-  // The entries `generate` writes for `record` in a text file and on paper.
-  Output Entries(Generator generate, const ContactRecord& record) {
-    entryCount = 0;
-    {
-      TextFileSink file("LIST.TXT");
-      generate(record, file);
-      file.Finish();
-    }
-    const int entries = entryCount;
-    const size_t printedBefore = Printed().size();
-    PrinterSink paper(kReportPageFormat);
-    generate(record, paper);
-    paper.Finish();
-    EXPECT_EQ(entryCount, 2 * entries) << "the same entries on both";
-    return {LinesOf(dir.Read("LIST.TXT")), LinesOf(Printed().substr(printedBefore)), entries};
-  }
-};
+class ListReportsTest : public ReportTest {};
 
 TEST_F(ListReportsTest, AddressEntries) {
   ContactRecord onlyWork;
@@ -231,31 +197,45 @@ TEST_F(ListReportsTest, DateEntries) {
   }
 }
 
-// A list with nothing selected says so and goes no further: no prompt, no
-// file, no printing.
+// A list, the labels or the cards with nothing selected say so and go no
+// further: no prompt, no file, no printing.
 TEST_F(ListReportsTest, NothingSelectedIsRefused) {
   StartWith({Ada()});
   const struct {
     const char* kind;
+    void (*print)();
     std::vector<std::string*> items;
     const char* message;
   } cases[] = {
-      {"ADDRESS", {&addrListHome, &addrListWork}, " ***  No Addresses Have Been Selected  *** "},
+      {"ADDRESS",
+       PrintListReport,
+       {&addrListHome, &addrListWork},
+       " ***  No Addresses Have Been Selected  *** "},
       {"PHONE",
+       PrintListReport,
        {&phoneListHomePhone, &phoneListHomeFax, &phoneListHomeEmail, &phoneListWorkPhone,
         &phoneListWorkFax, &phoneListWorkEmail},
        " ***  No Phone Numbers Have Been Selected  *** "},
       {"DATES",
+       PrintListReport,
        {&dateListBirthday, &dateListAnniversary, &dateListSpouseBirthday, &dateListOthersBirthdays},
        " ***  No Important Dates Have Been Selected  *** "},
+      {"LABELS",
+       PrintLabelsOrCards,
+       {&labelHome, &labelWork},
+       " ***  No Addresses Have Been Selected  *** "},
+      {"ROLODEX",
+       PrintLabelsOrCards,
+       {&cardHome, &cardWork},
+       " ***  No Cards Have Been Selected  *** "},
   };
   for (const auto& c : cases) {
-    for (void (*list)() : {PrintListReport, WriteListReportToFile}) {
+    for (void (*run)() : {c.print, WriteListReportToFile}) {
       FreshCase();
       for (std::string* item : c.items) *item = " ";
       reportKind = c.kind;
       Type("x");  // the message's key
-      list();
+      run();
       EXPECT_NE(Find(11, c.message), 0) << c.kind << "\n" << ScreenDump();
       EXPECT_TRUE(Played({150, 3})) << "the nothing sound";
       EXPECT_EQ(hp.keyboard.Pending(), 0u);

@@ -7,6 +7,8 @@
 
 #include "data/data_test_support.h"
 #include "platform/keys.h"
+#include "reports/page_layout.h"
+#include "reports/report_run.h"
 #include "reports/report_sink.h"
 
 namespace tellara::testing {
@@ -99,6 +101,17 @@ inline std::vector<std::string> LinesOf(const std::string& bytes) {
   return lines;
 }
 
+// A line of a report: `text` at `col`, the rest of the line after it.
+inline std::string FromColumn(int col, const std::string& text, const std::string& rest = "") {
+  return Repeat(' ', static_cast<size_t>(col - 1)) + text + rest;
+}
+// `left` filled with blanks up to just before column `col`, then `right`.
+inline std::string Columns(const std::string& left, int col, const std::string& right) {
+  std::string line = left;
+  line.resize(static_cast<size_t>(col - 1), ' ');
+  return line + right;
+}
+
 inline std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
   std::vector<std::string> out;
   for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
@@ -114,6 +127,31 @@ class ReportTest : public ContactsTest {
     hp.keyboard.typeAhead = false;
   }
   std::string Printed() const { return hp.printer.output; }
+
+  using Generator = void (*)(const ContactRecord&, ReportSink&);
+  struct Output {
+    std::vector<std::string> text;
+    std::vector<std::string> paper;
+    int entries;
+  };
+  // The entries `generate` writes for `record` in a text file and on paper
+  // (laid out as `format`), and how many.
+  Output Entries(Generator generate, const ContactRecord& record,
+                 const platform::PageFormat& format = kReportPageFormat) {
+    entryCount = 0;
+    {
+      TextFileSink file("LIST.TXT");
+      generate(record, file);
+      file.Finish();
+    }
+    const int entries = entryCount;
+    const size_t printedBefore = Printed().size();
+    PrinterSink paper(format);
+    generate(record, paper);
+    paper.Finish();
+    EXPECT_EQ(entryCount, 2 * entries) << "the same entries on both";
+    return {LinesOf(dir.Read("LIST.TXT")), LinesOf(Printed().substr(printedBefore)), entries};
+  }
 };
 
 }  // namespace tellara::testing

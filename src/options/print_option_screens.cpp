@@ -1,0 +1,306 @@
+// The seven screens of the PRINT OPTIONS MENU, each a table of its text
+// lines and its fields with the rule by which each field is stored.
+#include <string>
+#include <vector>
+
+#include "core/settings.h"
+#include "core/sounds.h"
+#include "core/text.h"
+#include "options/option_form.h"
+#include "options/print_options.h"
+#include "screen/field_editor.h"
+#include "screen/frame.h"
+#include "screen/screen_io.h"
+
+namespace tellara {
+namespace {
+
+// How saving stores a field's value.
+enum class Rule {
+  Typed,        // titles and numbers: without blanks at either end; empty stays empty
+  Check,        // check boxes: "X" or a blank
+  CountOrZero,  // numbers as typed, an empty one as "0"
+};
+
+struct OptionField {
+  std::string* setting;
+  int row;
+  int col;
+  int width;
+  int kind;
+  Rule rule;
+};
+
+struct OptionLine {
+  int row;
+  std::string text;
+};
+
+struct PrintOptionScreen {
+  std::string title;
+  int titleRow;
+  std::string topic;
+  int promptRow;
+  std::vector<OptionLine> lines = {};
+  std::vector<OptionField> fields = {};
+  bool (*validate)() = nullptr;
+};
+
+std::string Blanks(int n) {
+  return std::string(static_cast<size_t>(n), ' ');
+}
+
+// A check box line: the label from column 21 and "[ ]" with its field in
+// column 58.
+void AddCheckBox(PrintOptionScreen& screen, int row, const std::string& label,
+                 std::string* setting) {
+  std::string text = Blanks(20) + label;
+  text.resize(56, ' ');
+  screen.lines.push_back({row, text + "[ ]"});
+  screen.fields.push_back({setting, row, 58, 1, kFieldCheck, Rule::Check});
+}
+
+// A "Title:" line with its field of 40 in column 24.
+void AddTitle(PrintOptionScreen& screen, int row, std::string* setting) {
+  screen.lines.push_back({row, Blanks(15) + "Title:"});
+  screen.fields.push_back({setting, row, 24, 40, kFieldText, Rule::Typed});
+}
+
+void AddNumber(PrintOptionScreen& screen, int row, int col, int width, std::string* setting,
+               Rule rule) {
+  screen.fields.push_back({setting, row, col, width, kFieldDigits, rule});
+}
+
+void Draw(const PrintOptionScreen& screen) {
+  UseRole(Role::TitlePrompt);
+  PrintAt(screen.titleRow, OptionColumn(static_cast<int>(screen.title.size())), screen.title);
+  UseRole(Role::Text);
+  for (const OptionLine& line : screen.lines) PrintAt(line.row, 1, line.text);
+}
+
+void Fill(const PrintOptionScreen& screen) {
+  formFieldCount = static_cast<int>(screen.fields.size());
+  for (size_t i = 0; i < screen.fields.size(); ++i) {
+    const OptionField& f = screen.fields[i];
+    SetFormField(static_cast<int>(i + 1), *f.setting, f.row, f.col, f.width, f.kind);
+  }
+}
+
+std::string Stored(Rule rule, const std::string& value) {
+  switch (rule) {
+    case Rule::Check:
+      return CheckMark(value);
+    case Rule::CountOrZero:
+      return CountOrZero(value);
+    case Rule::Typed:
+      break;
+  }
+  return CleanValue(value);
+}
+
+void Store(const PrintOptionScreen& screen) {
+  for (size_t i = 0; i < screen.fields.size(); ++i) {
+    const OptionField& f = screen.fields[i];
+    *f.setting = Stored(f.rule, formValue[i + 1]);
+  }
+}
+
+void Run(const PrintOptionScreen& screen) {
+  RunOptionForm({
+      .draw = [&screen] { Draw(screen); },
+      .fill = [&screen] { Fill(screen); },
+      .validate = screen.validate,
+      .store = [&screen] { Store(screen); },
+      .topic = screen.topic,
+      .promptRow = screen.promptRow,
+      .question = "Save changes to Custom Options file",
+  });
+}
+
+// MAILING LABEL OPTIONS and ROLODEX OPTIONS: one layout, their own words.
+PrintOptionScreen PieceOptions(bool cards) {
+  PrintOptionScreen screen = {
+      .title = cards ? "ROLODEX OPTIONS" : "MAILING LABEL OPTIONS",
+      .titleRow = 2,
+      .topic = cards ? "NOTE/ROLODEX CARD OPTIONS" : "MAILING LABEL OPTIONS",
+      .promptRow = 22,
+  };
+  const auto line = [&screen](int row, const std::string& text) {
+    screen.lines.push_back({row, text});
+  };
+  line(4, "Indicate below whether to include Home Addresses, Work Addresses or Both on");
+  if (cards) {
+    line(5, "note/Rolodex cards.  Place an X in the corresponding space.  Deselect an item");
+    line(6, "by removing the X with the SPACEBAR.");
+  } else {
+    line(5, "labels.  Place an X in the corresponding space.  Deselect an item by removing");
+    line(6, "the X with the SPACEBAR.");
+  }
+  AddCheckBox(screen, 8, "Home Address:", cards ? &cardHome : &labelHome);
+  AddCheckBox(screen, 9, "Work Address:", cards ? &cardWork : &labelWork);
+  line(11, cards ? "TELLARA prints to 3 by 5 inch cards.  You can make adjust-"
+                 : "TELLARA prints to 1 by 3\xAB inch labels.  You can make adjust-");
+  line(12, "ments to the print positions with the following settings:");
+  line(14, Blanks(22) + "  Vertical Adjustment:       Lines");
+  AddNumber(screen, 14, 48, 1, cards ? &cardAdjVertical : &labelAdjVertical, Rule::CountOrZero);
+  line(15, Blanks(22) + "Horizontal Adjustment:       Columns");
+  AddNumber(screen, 15, 48, 2, cards ? &cardAdjHorizontal : &labelAdjHorizontal, Rule::CountOrZero);
+  line(17, cards ? "If cards are to be sheet fed, give the number of cards after which TELLARA"
+                 : "If labels are to be sheet fed, give the number of labels after which TELLARA");
+  line(18, "should pause to wait for a new sheet.  Type 0 in the space below if");
+  line(19, "you desire continuous printing.");
+  line(21, Blanks(28) + (cards ? "Pause after      cards." : "Pause after      labels."));
+  // An emptied card pause stays empty (it counts as 0, continuous printing).
+  AddNumber(screen, 21, 42, 2, cards ? &cardPauseAfter : &labelPauseAfter,
+            cards ? Rule::Typed : Rule::CountOrZero);
+  return screen;
+}
+
+// The fields of the envelope length and width on ENVELOPE FORMAT OPTIONS.
+constexpr int kLengthField = 4;
+constexpr int kWidthField = 5;
+
+// The envelope must be at least 5 inches long and 3 high; a smaller one is
+// refused in an error box and the values stay as typed.
+bool EnvelopeSizeFits() {
+  if (NumericValue(formValue[kLengthField]) >= 5 && NumericValue(formValue[kWidthField]) >= 3) {
+    return true;
+  }
+  const std::string message = " ***  Envelope Size Too Small  *** ";
+  boxTop = 22;
+  boxInnerHeight = 1;
+  boxInnerWidth = static_cast<int>(message.size()) + 2;
+  UseRole(Role::ErrBox);
+  DrawBox();
+  UseRole(Role::ErrBoxText);
+  PrintAt(23, 41 - boxInnerWidth / 2, message);
+  PlayBeep();
+  return false;
+}
+
+}  // namespace
+
+void CompleteRecordListOptions() {
+  PrintOptionScreen screen = {
+      .title = "Complete Record List",
+      .titleRow = 8,
+      .topic = "COMPLETE RECORD LIST OPTIONS",
+      .promptRow = 17,
+      .lines = {{11, Blanks(6) + "Enter the title to be used at the top of your list."}},
+  };
+  AddTitle(screen, 13, &titleCompleteList);
+  Run(screen);
+}
+
+void AddressListOptions() {
+  PrintOptionScreen screen = {
+      .title = "ADDRESS LIST OPTIONS",
+      .titleRow = 4,
+      .topic = "ADDRESS LIST OPTIONS",
+      .promptRow = 19,
+      .lines =
+          {
+              {7, "Indicate below whether to include Home Addresses, Work Addresses or Both on"},
+              {8, "the Address Summary.  Place an X in the corresponding space.  Deselect an item"},
+              {9, "by removing the X with the SPACEBAR."},
+              {14, "Enter the title to be used at the top of your address list."},
+          },
+  };
+  AddCheckBox(screen, 11, "Home Address:", &addrListHome);
+  AddCheckBox(screen, 12, "Work Address:", &addrListWork);
+  AddTitle(screen, 16, &titleAddressList);
+  Run(screen);
+}
+
+void PhoneListOptions() {
+  PrintOptionScreen screen = {
+      .title = "PHONE LIST OPTIONS",
+      .titleRow = 3,
+      .topic = "PHONE LIST OPTIONS",
+      .promptRow = 21,
+      .lines =
+          {
+              {6, "Select up to six items to be included on the list of phone numbers by placing"},
+              {7, "an X in the corresponding space.  Deselect an item by removing the X with the"},
+              {8, "SPACEBAR."},
+              {17, "Enter the title to be used at the top of your phone list."},
+          },
+  };
+  AddCheckBox(screen, 10, "Home Phone Number:", &phoneListHomePhone);
+  AddCheckBox(screen, 11, "Home FAX Number:", &phoneListHomeFax);
+  AddCheckBox(screen, 12, "Home Email Address:", &phoneListHomeEmail);
+  AddCheckBox(screen, 13, "Work Phone Number:", &phoneListWorkPhone);
+  AddCheckBox(screen, 14, "Work FAX Number:", &phoneListWorkFax);
+  AddCheckBox(screen, 15, "Work Email Address:", &phoneListWorkEmail);
+  AddTitle(screen, 19, &titlePhoneList);
+  Run(screen);
+}
+
+void ImportantDateOptions() {
+  PrintOptionScreen screen = {
+      .title = "PRINT IMPORTANT DATE OPTIONS",
+      .titleRow = 5,
+      .topic = "PRINT DATE LIST OPTIONS",
+      .promptRow = 21,
+      .lines =
+          {
+              {8, "Select the type dates to be printed on the Date Summary Report.  Place an"},
+              {9, "X in the corresponding space.  Deselect an item by removing the X with the"},
+              {10, "SPACEBAR."},
+              {17, "Enter the title to be used at the top of your important dates list."},
+          },
+  };
+  AddCheckBox(screen, 12, "Listee's Birthday:", &dateListBirthday);
+  AddCheckBox(screen, 13, "Anniversary:", &dateListAnniversary);
+  AddCheckBox(screen, 14, "Spouse's Birthday:", &dateListSpouseBirthday);
+  AddCheckBox(screen, 15, "Others' Birthdays:", &dateListOthersBirthdays);
+  AddTitle(screen, 19, &titleDateList);
+  Run(screen);
+}
+
+void MailingLabelOptions() {
+  Run(PieceOptions(false));
+}
+
+void RolodexOptions() {
+  Run(PieceOptions(true));
+}
+
+void EnvelopeFormatOptions() {
+  PrintOptionScreen screen = {
+      .title = "ENVELOPE FORMAT OPTIONS",
+      .titleRow = 1,
+      .topic = "ENVELOPE FORMAT OPTIONS",
+      .promptRow = 22,
+      .lines =
+          {
+              {3, "TELLARA will print an envelope using return address data you"},
+              {4, "supplied on the Personal Data screen and to any address in your ZEB data file."},
+              {6, "Select the items to be included in your return address by placing an X in the"},
+              {7, "corresponding space.  Deselect an item by removing the X with the SPACEBAR."},
+              {8, "(If no items are checked, no return address will be printed.)"},
+              {14, "Enter envelope dimensions and any necessary printing adjustments:"},
+              {16,
+               Blanks(4) + "Envelope Dimensions (Nearest Inch):  Length (End to End - Min = 5):"},
+              {17, Blanks(39) + "Width (Top to Bottom - Min = 3):"},
+              {19,
+               Blanks(6) + "Position Adjustments:  Vertical (Lines)     Horizontal (Characters)"},
+              {20, Blanks(18) + "Envelope:"},
+              {21, Blanks(18) + " Address: "},
+          },
+      .validate = EnvelopeSizeFits,
+  };
+  AddCheckBox(screen, 10, "Your Name:", &envReturnName);
+  AddCheckBox(screen, 11, "Your Company:", &envReturnCompany);
+  AddCheckBox(screen, 12, "Your Address:", &envReturnAddress);
+  // Fields 4 and 5 (kLengthField, kWidthField).
+  AddNumber(screen, 16, 74, 2, &envLength, Rule::Typed);
+  AddNumber(screen, 17, 74, 2, &envWidth, Rule::Typed);
+  AddNumber(screen, 20, 38, 1, &envAdjVertical, Rule::Typed);
+  AddNumber(screen, 20, 62, 2, &envAdjHorizontal, Rule::Typed);
+  AddNumber(screen, 21, 38, 1, &envAddrAdjVertical, Rule::Typed);
+  AddNumber(screen, 21, 62, 2, &envAddrAdjHorizontal, Rule::Typed);
+  Run(screen);
+}
+
+}  // namespace tellara

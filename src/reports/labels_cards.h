@@ -1,0 +1,31 @@
+// Mailing labels and note cards: each record that passes the filters gives a
+// home piece and a work piece, as the print options ask, each of a fixed
+// number of lines (6 for a one-inch label, 18 for a three-inch card) so that
+// continuous stock stays aligned. On paper the pieces are moved by the
+// adjustments and printing can pause for a new sheet after a number of
+// pieces; in a text file they stand at their base columns.
+#pragma once
+
+#include "data/record.h"
+
+namespace tellara {
+
+class ReportSink;
+
+inline int piecesSincePause;  // pieces printed since printing began or since the last pause
+
+// The labels ("LABELS") or cards ("ROLODEX") of reportKind on the printer,
+// or into a text file; refused with the format's message when neither home
+// nor work pieces are ticked.
+void PrintLabelsOrCards();
+void WriteLabelsOrCardsToFile();
+
+// The pieces of one record, as the runs write them: its home label and work
+// label, or its home card and work card. On paper each printed piece is
+// followed by PauseForNextSheet.
+void WriteLabels(const ContactRecord& record, ReportSink& sink);
+void WriteCards(const ContactRecord& record, ReportSink& sink);
+
+void ResetLabelsCardsState();
+
+}  // namespace tellara

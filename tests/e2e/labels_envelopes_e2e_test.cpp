@@ -1,0 +1,193 @@
+// Labels and envelopes from the real binary through the private print
+// scheduler, with their print options set on the program's own screens:
+// continuous labels on Letter come out eleven whole labels a page; with a
+// pause count every sheet is a print job of its own, sent while the program
+// waits for the next sheet; an envelope is a page of the size set for it,
+// with the return address and the addressee where they belong.
+#include "data/record.h"
+#include "print_scheduler.h"
+
+namespace tellara::e2e {
+namespace {
+
+// "Test Name01" to "Test NameNN", each with a home city: one label each.
+std::string LabelContacts(int count) {
+  std::string file;
+  for (int i = 1; i <= count; ++i) {
+    ContactRecord r;
+    r.Set(Field::lastName, (i < 10 ? "Name0" : "Name") + std::to_string(i));
+    r.Set(Field::firstMiddle, "Test");
+    r.Set(Field::homeCity, "London");
+    file += r.bytes;
+  }
+  return file;
+}
+
+// From the main menu to the PRINT OPTIONS MENU entry `entry` and its screen.
+void OpenPrintOption(const TmuxSession& session, const std::string& entry, const char* title) {
+  session.Type("6");
+  ASSERT_TRUE(session.WaitFor("O P T I O N S   M E N U"));
+  session.Type("4");
+  ASSERT_TRUE(session.WaitFor("P R I N T   O P T I O N S   M E N U"));
+  session.Type(entry);
+  ASSERT_TRUE(session.WaitFor(title));
+}
+
+// F10 on the option screen, then back to the main menu.
+void SaveAndReturn(const TmuxSession& session) {
+  session.Send("F10");
+  ASSERT_TRUE(session.WaitFor("8  Return to Options Menu"));
+  session.Send("Escape");
+  ASSERT_TRUE(session.WaitFor("6  Return to Main Menu"));
+  session.Send("Escape");
+  ASSERT_TRUE(session.WaitFor("M A I N   M E N U"));
+}
+
+void SetLabelPause(const TmuxSession& session, const std::string& count) {
+  ASSERT_NO_FATAL_FAILURE(OpenPrintOption(session, "5", "MAILING LABEL OPTIONS"));
+  for (int i = 0; i < 4; ++i) session.Send("Tab");  // to "Pause after"
+  session.Type(count);
+  ASSERT_NO_FATAL_FAILURE(SaveAndReturn(session));
+}
+
+class LabelsE2e : public SchedulerTest {
+ protected:
+  // From the main menu (or the title screen): the labels to the printer; at each of the `pauses`
+  // the sheet before it has printed when the key is struck; then back to the
+  // main menu.
+  void PrintLabels(const TmuxSession& session, int pauses) {
+    const size_t before = scheduler->PdfsSoFar().size();
+    ASSERT_NO_FATAL_FAILURE(OpenReportFormatMenu(session));
+    ASSERT_NO_FATAL_FAILURE(StartPrinting(session, "5", "S P E C I A L   R E P O R T   M E N U"));
+    for (int sheet = 1; sheet <= pauses; ++sheet) {
+      ASSERT_TRUE(session.WaitFor("Printing Paused . . ."));
+      ASSERT_TRUE(session.WaitUntil(
+          [&] { return scheduler->PdfsSoFar().size() == before + static_cast<size_t>(sheet); }, 30,
+          "sheet " + std::to_string(sheet) + " printed during the pause"));
+      session.Type("x");
+    }
+    ASSERT_NO_FATAL_FAILURE(BackToReportFormatMenu(session));
+    session.Send("Escape");
+    ASSERT_TRUE(session.WaitFor("M A I N   M E N U"));
+  }
+
+  // The labels of Name`first` on in `pdf`, eleven whole ones a page, each
+  // at the top of its six lines from column 1, and the pages they take.
+  static void ExpectLabels(const std::string& pdf, int first, int count, int pages) {
+    EXPECT_EQ(PagesOf(pdf), pages) << pdf;
+    const auto words = WordsOf(pdf, kPieceGrid);
+    for (int k = 0; k < count; ++k) {
+      const int n = first + k;
+      const std::string name = (n < 10 ? "Name0" : "Name") + std::to_string(n);
+      const Word word = Find(words, name);
+      EXPECT_EQ(word.page, k / 11 + 1) << name;
+      EXPECT_EQ(word.line, 6 * (k % 11) + 1) << name;
+      EXPECT_EQ(word.col, 6) << name << " after \"Test \"";
+    }
+    const std::string options = PrivateScheduler::OptionsOf(pdf);
+    for (const char* option : {"cpi=10", "lpi=6", "page-left=0", "page-top=0", "page-bottom=0"}) {
+      EXPECT_NE(options.find(option), std::string::npos) << option << " in " << options;
+    }
+  }
+};
+
+TEST_F(LabelsE2e, ContinuousOnLetterThenSheetsOfTen) {
+  Start("Letter", LabelContacts(25));
+  if (IsSkipped() || HasFatalFailure()) return;
+  {
+    TmuxSession session(dir);
+    ASSERT_NO_FATAL_FAILURE(PrintLabels(session, 0));
+    ASSERT_NO_FATAL_FAILURE(SetLabelPause(session, "10"));
+    ASSERT_NO_FATAL_FAILURE(PrintLabels(session, 2));
+    EXPECT_EQ(session.ExitFromMainMenu(), 0);
+  }
+  const auto pdfs = scheduler->Pdfs();
+  ASSERT_EQ(pdfs.size(), 4u) << "the continuous labels, then three sheets";
+  ExpectLabels(pdfs[0], 1, 25, 3);
+  ExpectLabels(pdfs[1], 1, 10, 1);
+  ExpectLabels(pdfs[2], 11, 10, 1);
+  ExpectLabels(pdfs[3], 21, 5, 1);
+}
+
+// On A4 the sheets of eleven labels each take a page of their own, with no
+// label across a page end.
+TEST_F(LabelsE2e, SheetsOfElevenOnA4) {
+  Start("A4", LabelContacts(25));
+  if (IsSkipped() || HasFatalFailure()) return;
+  {
+    TmuxSession session(dir);
+    ASSERT_TRUE(session.PassTitleScreen());
+    ASSERT_NO_FATAL_FAILURE(SetLabelPause(session, "11"));
+    ASSERT_NO_FATAL_FAILURE(PrintLabels(session, 2));
+    EXPECT_EQ(session.ExitFromMainMenu(), 0);
+  }
+  const auto pdfs = scheduler->Pdfs();
+  ASSERT_EQ(pdfs.size(), 3u);
+  ExpectLabels(pdfs[0], 1, 11, 1);
+  ExpectLabels(pdfs[1], 12, 11, 1);
+  ExpectLabels(pdfs[2], 23, 3, 1);
+  EXPECT_EQ(InfoOf(pdfs[2], "Page size"), "595 x 842 pts (A4)");
+}
+
+class EnvelopeE2e : public SchedulerTest {};
+
+TEST_F(EnvelopeE2e, APageOfTheEnvelopesSize) {
+  ContactRecord babbage;
+  babbage.Set(Field::lastName, "Babbage");
+  babbage.Set(Field::firstMiddle, "Charles");
+  babbage.Set(Field::homeCity, "London");
+  ContactRecord ada;
+  ada.Set(Field::title, "Lady");
+  ada.Set(Field::lastName, "Lovelace");
+  ada.Set(Field::firstMiddle, "Ada");
+  ada.Set(Field::company, "Engines Ltd");
+  ada.Set(Field::workStreet1, "Trinity Street");
+  ada.Set(Field::workCity, "Cambridge");
+  Start("A4", babbage.bytes + ada.bytes);
+  if (IsSkipped() || HasFatalFailure()) return;
+  {
+    TmuxSession session(dir);
+    ASSERT_TRUE(session.PassTitleScreen());
+    ASSERT_NO_FATAL_FAILURE(OpenPrintOption(session, "7", "ENVELOPE FORMAT OPTIONS"));
+    for (int i = 0; i < 3; ++i) session.Send("Tab");  // to the length
+    session.Type("9");
+    ASSERT_NO_FATAL_FAILURE(SaveAndReturn(session));
+    ASSERT_NO_FATAL_FAILURE(OpenReportFormatMenu(session));
+    session.Type("7");
+    ASSERT_TRUE(session.WaitFor("Type LETTER of Record to Print"));
+    session.Type("b");
+    ASSERT_TRUE(session.WaitFor("Preparing to Print Envelope for Ada Lovelace"));
+    session.Type("w");
+    session.Send("Enter");
+    ASSERT_TRUE(session.WaitFor("Ready to Print (Yes/No)?"));
+    EXPECT_NE(session.Screen().find("Print Home or Work Address:  WORK"), std::string::npos);
+    session.Type("y");
+    ASSERT_TRUE(session.WaitFor("7  Envelopes"));
+    session.Send("Escape");
+    ASSERT_TRUE(session.WaitFor("M A I N   M E N U"));
+    EXPECT_EQ(session.ExitFromMainMenu(), 0);
+  }
+  const auto pdfs = scheduler->Pdfs();
+  ASSERT_EQ(pdfs.size(), 1u);
+  EXPECT_EQ(PagesOf(pdfs[0]), 1);
+  EXPECT_EQ(InfoOf(pdfs[0], "Page size"), "648 x 288 pts") << "9 by 4 inches";
+  EXPECT_NE(PrivateScheduler::OptionsOf(pdfs[0]).find("media=Custom.9x4in"), std::string::npos);
+  const auto words = WordsOf(pdfs[0], kPieceGrid);
+  const Word sender = Find(words, "Test");
+  EXPECT_EQ(sender.line, 2) << "below the vertical adjustment of 1";
+  EXPECT_EQ(sender.col, 4) << "after the horizontal adjustment of 3";
+  // The address block half-way down (3 x 4 lines), at column 36 + 3 + 1.
+  const struct {
+    const char* word;
+    int line;
+  } block[] = {{"Lady", 13}, {"Engines", 14}, {"Trinity", 15}, {"Cambridge", 16}};
+  for (const auto& b : block) {
+    const Word w = Find(words, b.word);
+    EXPECT_EQ(w.page, 1) << b.word;
+    EXPECT_EQ(w.line, b.line) << b.word;
+    EXPECT_EQ(w.col, 40) << b.word;
+  }
+}
+
+}  // namespace
+}  // namespace tellara::e2e
