@@ -18,6 +18,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -161,9 +162,12 @@ Start StartOnce(const std::string& binary, const StartDir& dir, const char* term
 // Sums of starts, for the averages and ratios.
 struct Totals {
   double ms = 0, bytes = 0, rssKb = 0, cpuMs = 0;
+  double mostBytes = 0, mostRssKb = 0;  // of the one start that sent / took the most
   void Add(const Start& s) {
     ms += s.ms;
     bytes += s.bytes;
+    mostBytes = std::max(mostBytes, s.bytes);
+    mostRssKb = std::max(mostRssKb, s.rssKb);
     rssKb += s.rssKb;
     cpuMs += s.cpuMs;
   }
@@ -202,7 +206,9 @@ void BM_FirstScreen(benchmark::State& state, const char* term, bool sound) {
   if (starts == 0) return;
   const double n = static_cast<double>(starts);
   state.counters["bytes"] = own.bytes / n;
+  state.counters["bytes_max"] = own.mostBytes;
   state.counters["rss_kB"] = own.rssKb / n;
+  state.counters["rss_kB_max"] = own.mostRssKb;
   state.counters["cpu_ms"] = own.cpuMs / n;
   state.counters["screen_ms"] = own.ms / n;
   if (!baseline.empty()) {

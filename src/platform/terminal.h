@@ -60,9 +60,11 @@ class TerminalConsole : public Console {
 
   void Flush() override;
   // Flushes only when the terminal was last brought up to date (or opened)
-  // at least passFlushMs ago.
+  // at least passFlushMs ago: 25 times a second keeps a progress bar moving
+  // smoothly, and a pass over before that (the start-up scan of a thousand
+  // contacts, with its backup written to disk) shows nothing of its own.
   void FlushSoon() override;
-  int passFlushMs = 10;
+  int passFlushMs = 40;
   // Draws the whole screen again from scratch.
   void Redraw();
 
