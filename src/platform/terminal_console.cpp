@@ -289,6 +289,10 @@ TerminalConsole::Style& TerminalConsole::StyleFor(int fg, int bg) {
 void TerminalConsole::PutCell(int row, int col, const Cell& cell) {
   const Style& style = StyleFor(cell.fg, cell.bg);
   attr_t attrs = style.attrs | (cell.blink ? A_BLINK : A_NORMAL);
+  // Bold shows only in a glyph: a blank is drawn without it, as the terminal
+  // has it after it erased the cell, so that what the terminal holds does not
+  // depend on how the cell came to be blank, and runs of blanks can be erased.
+  if (cell.ch == ' ' || cell.ch == 0 || cell.ch == 255) attrs &= ~A_BOLD;
   int pair = style.pair;
   wchar_t text[2] = {0, 0};
   if (utf8_) {

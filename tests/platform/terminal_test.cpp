@@ -467,9 +467,18 @@ TEST_F(TerminalTest, WithoutColoursThePaperIsNormalAndTheRestReversed) {
   Pty pty(25, 80);
   Open(pty, "vt100");
   ASSERT_EQ(console.Depth(), ColourDepth::kNone);
-  // The text right after the attributes that show it: normal, or reversed.
-  const auto normal = [](const std::string& text) {
-    return std::regex("\033\\[0?m[\x0e\x0f]?" + text);
+  // Whether `text` is written in normal video: no attribute set since the
+  // last reset before it (a cell that needs none may follow a mere move).
+  const auto normal = [](const std::string& out, const std::string& text) {
+    const size_t at = out.find(text);
+    if (at == std::string::npos) return false;
+    static const std::regex sgr("\033\\[([0-9;]*)m");
+    std::string last;
+    for (std::sregex_iterator it(out.begin(), out.begin() + static_cast<long>(at), sgr), end;
+         it != end; ++it) {
+      last = (*it)[1];
+    }
+    return last.empty() || last == "0";
   };
   const auto reversed = [](const std::string& text) {
     return std::regex("\033\\[0(;[0-9]+)*;7(;[0-9]+)*m[\x0e\x0f]?" + text);
@@ -482,9 +491,9 @@ TEST_F(TerminalTest, WithoutColoursThePaperIsNormalAndTheRestReversed) {
   ASSERT_TRUE(pty.WaitFor("Same"));
   pty.WaitQuiet();
   std::string out = pty.Take();
-  EXPECT_TRUE(std::regex_search(out, normal("Paper"))) << out;
+  EXPECT_TRUE(normal(out, "Paper")) << out;
   EXPECT_TRUE(std::regex_search(out, reversed("Field"))) << out;
-  EXPECT_TRUE(std::regex_search(out, normal("Same"))) << out;
+  EXPECT_TRUE(normal(out, "Same")) << out;
 
   console.Clear(15, 0);
   console.Write(4, 1, "Same", 7, 1);
