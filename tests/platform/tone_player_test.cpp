@@ -1,8 +1,9 @@
 // The tone players against a real ALSA file device (a private configuration
 // given through ALSA_CONFIG_PATH, so that no sound card is needed), a device
-// that stalls (a FIFO nobody reads) and a fake console. Nothing here times the
-// code: a call that must not wait on the device is shown to return while the
-// device is stuck, within a deadline of seconds.
+// that stalls (a FIFO nobody reads) and a fake console. Nothing here holds
+// the code to a speed: a call that must not wait on the device is shown to
+// return while the device is stuck (within a deadline of seconds), and a tone
+// to last no less than its length.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/kd.h>
