@@ -7,6 +7,7 @@
 
 #include "app/program_reset.h"
 #include "app/startup.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/system_clock.h"
 #include "platform/terminal.h"
@@ -15,18 +16,69 @@
 namespace tellara {
 namespace {
 
-void PrintUsage() {
-  std::printf(
-      "Usage: tellara [CHECK | --dates]\n"
-      "TELLARA, a personal address book for the text terminal.\n"
-      "Run it in its TELLARA directory, the folder that holds zeb.dat and the\n"
-      "support files. CHECK (or C) shows the important-date check only: with\n"
-      "\"check dates at start-up\" on, TELLARA ends after it; otherwise it goes\n"
-      "on to the main menu.\n"
-      "  --dates    print the important dates as plain text, one a line, and end\n"
-      "             (no screen; for a login script; reads zeb.cfg and zeb.dat)\n"
-      "  --help     show this text\n"
-      "  --version  show the version\n");
+int PrintHelp();
+int PrintVersion();
+int PrintDateList();
+
+// The options of the command line, each the only argument when given. Every
+// other argument that starts with "-" is refused; the words that do not are
+// the program's own (CHECK or C).
+struct CommandOption {
+  const char* shortName;  // "-h", or nullptr
+  const char* longName;   // "--help"
+  const char* help;       // what it does, for the usage; "\n" where it runs on
+  int (*run)();
+};
+const CommandOption kOptions[] = {
+    {nullptr, "--dates",
+     "print the important dates as plain text, one a line, and end\n"
+     "(no screen; for a login script; reads zeb.cfg and zeb.dat)",
+     PrintDateList},
+    {"-h", "--help", "show this text", PrintHelp},
+    {nullptr, "--version", "show the version", PrintVersion},
+};
+
+const CommandOption* FindOption(const std::string& arg) {
+  for (const CommandOption& option : kOptions) {
+    if (arg == option.longName || (option.shortName != nullptr && arg == option.shortName)) {
+      return &option;
+    }
+  }
+  return nullptr;
+}
+
+void PrintUsage(std::FILE* out) {
+  std::fprintf(out,
+               "Usage: tellara [CHECK | OPTION]\n"
+               "TELLARA, a personal address book for the text terminal.\n"
+               "It works in its TELLARA directory, the folder that holds zeb.dat, zeb.cfg\n"
+               "and the support files: the directory it is started in, here\n"
+               "  %s\n"
+               "run.sh starts it in $TELLARA_DIR, or else in $XDG_DATA_HOME/tellara\n"
+               "(~/.local/share/tellara).\n"
+               "CHECK (or C) shows the important-date check only: with \"check dates at\n"
+               "start-up\" on, TELLARA ends after it; otherwise it goes on to the main menu.\n",
+               platform::DirectoryPath().c_str());
+  for (const CommandOption& option : kOptions) {
+    const std::string shortName =
+        option.shortName != nullptr ? std::string(option.shortName) + "," : "";
+    std::fprintf(out, "  %-3s %-10s ", shortName.c_str(), option.longName);
+    for (const char* c = option.help; *c != '\0'; ++c) {
+      std::fputc(*c, out);
+      if (*c == '\n') std::fprintf(out, "%17s", "");
+    }
+    std::fputc('\n', out);
+  }
+}
+
+int PrintHelp() {
+  PrintUsage(stdout);
+  return 0;
+}
+
+int PrintVersion() {
+  std::printf("tellara %s\n", TELLARA_VERSION);
+  return 0;
 }
 
 // The important dates on standard output, without the terminal. Only the
@@ -50,18 +102,24 @@ int PrintDateList() {
   return 0;
 }
 
+// A command line the program does not take: what is wrong, then the usage,
+// on standard error; exit status 2.
+int RefuseCommandLine(const std::string& why) {
+  std::fprintf(stderr, "tellara: %s\n", why.c_str());
+  PrintUsage(stderr);
+  return 2;
+}
+
 }  // namespace
 
 int Main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 1 && args[0] == "--help") {
-    PrintUsage();
-    return 0;
-  }
-  if (args.size() == 1 && args[0] == "--dates") return PrintDateList();
-  if (args.size() == 1 && args[0] == "--version") {
-    std::printf("tellara %s\n", TELLARA_VERSION);
-    return 0;
+  for (const std::string& arg : args) {
+    if (arg.empty() || arg[0] != '-') continue;
+    const CommandOption* option = FindOption(arg);
+    if (option == nullptr) return RefuseCommandLine("unknown option " + arg);
+    if (args.size() > 1) return RefuseCommandLine(arg + " takes no other arguments");
+    return option->run();
   }
   // One copy at a time in a directory: a second one is refused before it
   // takes over the terminal or touches a file.
