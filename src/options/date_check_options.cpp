@@ -1,6 +1,5 @@
 #include "options/date_check_options.h"
 
-#include <algorithm>
 #include <string>
 
 #include "core/settings.h"
@@ -53,22 +52,13 @@ void Fill() {
   SetFormField(7, checkAtStartup.substr(0, 1), 21, 61, 1, kFieldYesNo);
 }
 
-// The count as typed, a leading blank kept (" 7" stands on the status line as
-// "Past= 7 Days"), without the blanks that only fill the field; an emptied
-// field is "0".
-std::string DayCount(std::string value) {
-  std::replace(value.begin(), value.end(), '\0', ' ');
-  const std::string typed = TrimRight(value);
-  return typed.empty() ? "0" : typed;
-}
-
 void Store() {
   checkBirthday = CheckMark(formValue[1]);
   checkAnniversary = CheckMark(formValue[2]);
   checkSpouseBirthday = CheckMark(formValue[3]);
   checkOthersBirthdays = CheckMark(formValue[4]);
-  checkDaysAhead = DayCount(formValue[5]);
-  checkDaysPast = DayCount(formValue[6]);
+  checkDaysAhead = CountOrZero(formValue[5]);
+  checkDaysPast = CountOrZero(formValue[6]);
   checkAtStartup = UpperCase(CleanValue(formValue[7])) == "Y" ? "YES" : "NO";
 }
 
