@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks that the layers include one another in one direction, builds TELLARA
-# and runs every test: unit, scenario and end-to-end, then the unit and
-# scenario tests again under the address and undefined-behaviour sanitizers,
-# then each fuzz target for a few seconds (scripts/fuzz.sh).
+# and runs every test: unit, scenario and end-to-end, then all of them again
+# under the address and undefined-behaviour sanitizers, the end-to-end tests
+# on the sanitizer build of tellara with the leak checker on at its exit, then
+# each fuzz target for a few seconds (scripts/fuzz.sh).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$here/scripts/check_layers.sh"
@@ -16,8 +17,11 @@ cmake --build "$here/build/test" -j"$jobs"
 
 cmake -S "$here" -B "$here/build/asan" -DCMAKE_BUILD_TYPE=Debug -DTELLARA_SANITIZE=ON \
   -DTELLARA_BENCH=OFF >/dev/null
-cmake --build "$here/build/asan" -j"$jobs" --target tellara_tests
-(cd "$here/build/asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j"$jobs" -L unit --timeout 300)
+cmake --build "$here/build/asan" -j"$jobs" --target tellara_tests tellara_e2e
+# Some end-to-end tests set the program's clock with faketime, a preloaded
+# library that comes before the sanitizers' own.
+(cd "$here/build/asan" &&
+  ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --output-on-failure -j"$jobs" -L "unit|e2e" --timeout 300)
 
 "$here/scripts/fuzz.sh" 5

@@ -13,6 +13,7 @@
 
 #include "app/program_reset.h"
 #include "app/startup.h"
+#include "bench_data.h"
 #include "core/colour_schemes.h"
 #include "core/options_file.h"
 #include "core/settings.h"
@@ -20,7 +21,6 @@
 #include "data/delete_records.h"
 #include "data/filters.h"
 #include "data/name_index.h"
-#include "data/record.h"
 #include "data/record_picker.h"
 #include "data/undo.h"
 #include "platform/headless.h"
@@ -50,32 +50,6 @@ struct DataBenchDir : tellara::testing::TempDir {
   }
 };
 
-// `live` contacts with made-up names in no order, every second one in
-// Shelbyville and the others in Springfield, and `marked` deleted slots
-// spread among them.
-std::string ContactsFile(int live, int marked) {
-  std::mt19937 random(1000);
-  const char* lasts[] = {"Smith",   "Jones",  "van Dyke", "Miller", "O'Hara",   "Brown",
-                         "Schmidt", "Garcia", "Lee",      "Nguyen", "Kowalski", "Rossi"};
-  std::vector<std::string> slots;
-  for (int i = 0; i < live; ++i) {
-    ContactRecord record;
-    record.Set(Field::lastName, std::string(lasts[random() % 12]) + std::to_string(random() % 97));
-    record.Set(Field::firstMiddle, "First " + std::to_string(i));
-    record.Set(Field::who, "colleague");
-    record.Set(Field::homeCity, i % 2 == 1 ? "Shelbyville" : "Springfield");
-    slots.push_back(record.bytes);
-  }
-  for (int i = 0; i < marked; ++i) {
-    ContactRecord record;
-    record.Set(Field::lastName, std::string(1, deletedMark));
-    slots.insert(slots.begin() + static_cast<long>(random() % (slots.size() + 1)), record.bytes);
-  }
-  std::string bytes;
-  for (const auto& s : slots) bytes += s;
-  return bytes;
-}
-
 // The headless platform in `dir`, the program's state as at a start with the
 // default options, and the start-up scan of the zeb.dat there.
 void ScanAsAtStart(platform::HeadlessPlatform& hp, const DataBenchDir& dir) {
@@ -97,8 +71,8 @@ enum StartKind { kNoFile, kEmptyFile, kThousand, kThousandNewBackup, kThousandCo
 void BM_Startup(benchmark::State& state) {
   const auto kind = static_cast<StartKind>(state.range(0));
   DataBenchDir dir;
-  const std::string file = kind == kThousandCompacted ? ContactsFile(1000, 50)
-                           : kind >= kThousand        ? ContactsFile(1000, 0)
+  const std::string file = kind == kThousandCompacted ? bench::ContactsFile(1000, 50)
+                           : kind >= kThousand        ? bench::ContactsFile(1000, 0)
                                                       : "";
   if (kind != kNoFile) dir.Write("zeb.dat", file);
   long flushes = 0;
@@ -135,7 +109,7 @@ BENCHMARK(BM_Startup)
 // The start-up scan with its sort, alone.
 void BM_ScanAndSort(benchmark::State& state) {
   DataBenchDir dir;
-  dir.Write("zeb.dat", ContactsFile(static_cast<int>(state.range(0)), 0));
+  dir.Write("zeb.dat", bench::ContactsFile(static_cast<int>(state.range(0)), 0));
   platform::HeadlessPlatform hp;
   hp.Install(dir.path());
   ResetProgramState();
@@ -149,7 +123,7 @@ BENCHMARK(BM_ScanAndSort)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond);
 // flushes it asks of the terminal.
 void BM_SortNameIndex(benchmark::State& state) {
   DataBenchDir dir;
-  dir.Write("zeb.dat", ContactsFile(1000, 0));
+  dir.Write("zeb.dat", bench::ContactsFile(1000, 0));
   platform::HeadlessPlatform hp;
   ScanAsAtStart(hp, dir);
   std::vector<std::string> unsorted(nameIndex.begin(), nameIndex.end());
@@ -173,7 +147,7 @@ BENCHMARK(BM_SortNameIndex)->Unit(benchmark::kMillisecond);
 void BM_Picker(benchmark::State& state) {
   const bool paging = state.range(0) == 1;
   DataBenchDir dir;
-  dir.Write("zeb.dat", ContactsFile(1000, 0));
+  dir.Write("zeb.dat", bench::ContactsFile(1000, 0));
   platform::HeadlessPlatform hp;
   ScanAsAtStart(hp, dir);
   for (auto _ : state) {
@@ -203,7 +177,7 @@ enum DeleteKind { kDeleteOne, kDeleteByFilter, kUndo };
 void BM_DeleteAndUndo(benchmark::State& state) {
   const auto kind = static_cast<DeleteKind>(state.range(0));
   DataBenchDir dir;
-  const std::string file = ContactsFile(1000, 0);
+  const std::string file = bench::ContactsFile(1000, 0);
   dir.Write("zeb.dat", file);
   platform::HeadlessPlatform hp;
   ScanAsAtStart(hp, dir);

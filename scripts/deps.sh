@@ -2,7 +2,9 @@
 # through apt-get when running as root, otherwise says which to install.
 # Usage: ensure_packages build|test
 ensure_packages() {
-  local wanted=(cmake g++ make pkg-config libncurses-dev)
+  # libasound2-dev: the header of ALSA, whose library the tone player loads
+  # when it plays its first tone.
+  local wanted=(cmake g++ make pkg-config libncurses-dev libasound2-dev)
   if [ "${1:-build}" = test ]; then
     # faketime sets the date the end-to-end tests run the program on;
     # clang with its runtime libraries builds the fuzz targets (libFuzzer).

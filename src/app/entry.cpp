@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/exchange_modes.h"
 #include "app/program_reset.h"
 #include "app/startup.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/system_clock.h"
 #include "platform/terminal.h"
@@ -16,37 +18,95 @@
 namespace tellara {
 namespace {
 
-void PrintUsage() {
-  std::printf(
-      "Usage: tellara [CHECK | --dates]\n"
-      "       tellara --export vcard|csv [FILE]\n"
-      "       tellara --import FILE [--dry-run]\n"
-      "       tellara --query TEXT\n"
-      "TELLARA, a personal address book for the text terminal.\n"
-      "Run it in its TELLARA directory, the folder that holds zeb.dat and the\n"
-      "support files. CHECK (or C) shows the important-date check only: with\n"
-      "\"check dates at start-up\" on, TELLARA ends after it; otherwise it goes\n"
-      "on to the main menu.\n"
-      "  --dates    print the important dates as plain text, one a line, and end\n"
-      "             (no screen; for a login script; reads zeb.cfg and zeb.dat)\n"
-      "  --export vcard|csv [FILE]\n"
-      "             write every contact as vCard 4.0 or as CSV with a header row\n"
-      "             of the 47 field names, to FILE or to standard output\n"
-      "  --import FILE [--dry-run]\n"
-      "             add the contacts of a vCard file (2.1, 3.0 or 4.0) or of a CSV\n"
-      "             file written by --export csv to zeb.dat, and say for each what\n"
-      "             did not fit; --dry-run says it and writes nothing\n"
-      "  --query TEXT\n"
-      "             print the e-mail addresses of the contacts whose name,\n"
-      "             nickname, company or e-mail holds TEXT, for a mail client\n"
-      "             (address, name and company, tab-separated, after one line)\n"
-      "  --help     show this text\n"
-      "  --version  show the version\n");
+using Words = std::vector<std::string>;
+std::optional<int> PrintHelp(const Words&);
+std::optional<int> PrintVersion(const Words&);
+std::optional<int> PrintDateList(const Words&);
+
+// The options of the command line. One that takes no words is the only
+// argument when given; one that does comes first, and its words after it.
+// Every other argument that starts with "-" is refused; the words that do
+// not are the program's own (CHECK or C).
+struct CommandOption {
+  const char* shortName;  // "-h", or nullptr
+  const char* longName;   // "--help"
+  const char* words;      // the words it takes, for the usage; nullptr for none
+  const char* help;       // what it does, for the usage; "\n" where it runs on
+  // Runs it on the words after it: the exit status, or nothing when they are
+  // not the words it takes.
+  std::optional<int> (*run)(const Words& words);
+};
+const CommandOption kOptions[] = {
+    {nullptr, "--dates", nullptr,
+     "print the important dates as plain text, one a line, and end\n"
+     "(no screen; for a login script; reads zeb.cfg and zeb.dat)",
+     PrintDateList},
+    {nullptr, "--export", "vcard|csv [FILE]",
+     "write every contact as vCard 4.0 or as CSV with a header row\n"
+     "of the 47 field names, to FILE or to standard output",
+     RunExport},
+    {nullptr, "--import", "FILE [--dry-run]",
+     "add the contacts of a vCard file (2.1, 3.0 or 4.0) or of a CSV\n"
+     "file written by --export csv to zeb.dat, and say for each what\n"
+     "did not fit; --dry-run says it and writes nothing",
+     RunImport},
+    {nullptr, "--query", "TEXT",
+     "print the e-mail addresses of the contacts whose name,\n"
+     "nickname, company or e-mail holds TEXT, for a mail client\n"
+     "(address, name and company, tab-separated, after one line)",
+     RunQuery},
+    {"-h", "--help", nullptr, "show this text", PrintHelp},
+    {nullptr, "--version", nullptr, "show the version", PrintVersion},
+};
+
+const CommandOption* FindOption(const std::string& arg) {
+  for (const CommandOption& option : kOptions) {
+    if (arg == option.longName || (option.shortName != nullptr && arg == option.shortName)) {
+      return &option;
+    }
+  }
+  return nullptr;
+}
+
+void PrintUsage(std::FILE* out) {
+  std::fprintf(out,
+               "Usage: tellara [CHECK | OPTION]\n"
+               "TELLARA, a personal address book for the text terminal.\n"
+               "It works in its TELLARA directory, the folder that holds zeb.dat, zeb.cfg\n"
+               "and the support files: the directory it is started in, here\n"
+               "  %s\n"
+               "run.sh starts it in $TELLARA_DIR, or else in $XDG_DATA_HOME/tellara\n"
+               "(~/.local/share/tellara).\n"
+               "CHECK (or C) shows the important-date check only: with \"check dates at\n"
+               "start-up\" on, TELLARA ends after it; otherwise it goes on to the main menu.\n",
+               platform::DirectoryPath().c_str());
+  for (const CommandOption& option : kOptions) {
+    const std::string shortName =
+        option.shortName != nullptr ? std::string(option.shortName) + "," : "";
+    std::fprintf(out, "  %-3s %-10s ", shortName.c_str(), option.longName);
+    // An option's words go after it, and what it does on the line below.
+    if (option.words != nullptr) std::fprintf(out, "%s\n%17s", option.words, "");
+    for (const char* c = option.help; *c != '\0'; ++c) {
+      std::fputc(*c, out);
+      if (*c == '\n') std::fprintf(out, "%17s", "");
+    }
+    std::fputc('\n', out);
+  }
+}
+
+std::optional<int> PrintHelp(const Words&) {
+  PrintUsage(stdout);
+  return 0;
+}
+
+std::optional<int> PrintVersion(const Words&) {
+  std::printf("tellara %s\n", TELLARA_VERSION);
+  return 0;
 }
 
 // The important dates on standard output, without the terminal. Only the
 // clock is needed: the list reads its files and writes nothing.
-int PrintDateList() {
+std::optional<int> PrintDateList(const Words&) {
   platform::SystemClock clock;
   platform::current = platform::Platform{};
   platform::current.clock = &clock;
@@ -65,19 +125,29 @@ int PrintDateList() {
   return 0;
 }
 
+// A command line the program does not take: what is wrong, then the usage,
+// on standard error; exit status 2.
+int RefuseCommandLine(const std::string& why) {
+  std::fprintf(stderr, "tellara: %s\n", why.c_str());
+  PrintUsage(stderr);
+  return 2;
+}
+
 }  // namespace
 
 int Main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 1 && args[0] == "--help") {
-    PrintUsage();
-    return 0;
-  }
-  if (args.size() == 1 && args[0] == "--dates") return PrintDateList();
-  if (IsExchangeMode(args)) return RunExchangeMode(args);
-  if (args.size() == 1 && args[0] == "--version") {
-    std::printf("tellara %s\n", TELLARA_VERSION);
-    return 0;
+  for (const std::string& arg : args) {
+    if (arg.empty() || arg[0] != '-') continue;
+    const CommandOption* option = FindOption(arg);
+    if (option == nullptr) return RefuseCommandLine("unknown option " + arg);
+    if (option->words == nullptr && args.size() > 1) {
+      return RefuseCommandLine(arg + " takes no other arguments");
+    }
+    if (arg != args.front()) return RefuseCommandLine(arg + " comes first, its words after it");
+    const std::optional<int> status = option->run(Words(args.begin() + 1, args.end()));
+    if (!status) return RefuseCommandLine(arg + " takes " + option->words);
+    return *status;
   }
   // One copy at a time in a directory: a second one is refused before it
   // takes over the terminal or touches a file.

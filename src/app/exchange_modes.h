@@ -1,18 +1,21 @@
 // The command-line modes that exchange contacts with other programs without
-// the screen: --export, --import and --query.
+// the screen: --export, --import and --query, each run on the words after
+// its option in the current directory.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace tellara {
 
-// Whether the command line asks for one of them (its first word).
-bool IsExchangeMode(const std::vector<std::string>& args);
-
-// Runs the mode the command line asks for in the current directory and
-// returns the exit status: 0 done, 1 refused or failed (said on standard
-// error), 2 for a command line that is not one (with a pointer to --help).
-int RunExchangeMode(const std::vector<std::string>& args);
+// Each gives the exit status (0 done; 1 refused or failed, said on standard
+// error; a query that finds no address, 1 as well), or nothing when the
+// words are not the ones it takes: "vcard|csv [FILE]", "FILE [--dry-run]"
+// and "TEXT". A mode that writes a file takes the directory first and
+// refuses while another TELLARA has it.
+std::optional<int> RunExport(const std::vector<std::string>& words);
+std::optional<int> RunImport(const std::vector<std::string>& words);
+std::optional<int> RunQuery(const std::vector<std::string>& words);
 
 }  // namespace tellara

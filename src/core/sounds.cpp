@@ -1,6 +1,6 @@
 #include "core/sounds.h"
 
-#include <initializer_list>
+#include <vector>
 
 #include "core/settings.h"
 #include "platform/platform.h"
@@ -13,21 +13,31 @@ struct Tone {
   int ticks;
 };
 
-void Play(std::initializer_list<Tone> tones) {
+// Tones of one tick from `from` to `to` Hz in steps of `step`.
+std::vector<Tone> Sweep(int from, int to, int step) {
+  std::vector<Tone> tones;
+  for (int hz = from; step > 0 ? hz <= to : hz >= to; hz += step) tones.push_back({hz, 1});
+  return tones;
+}
+
+// Whether a sound rings the terminal bell where no tone can be heard: the
+// sounds that warn do, the others stay silent there.
+enum class Where { SilentWithoutTones, BellWithoutTones };
+
+void Play(const std::vector<Tone>& tones, Where where = Where::SilentWithoutTones) {
   if (soundSetting != "ON") return;
   for (const Tone& t : tones) platform::current.tones->PlayTone(t.hz, t.ticks);
+  if (where == Where::BellWithoutTones) platform::current.tones->Alert();
 }
 
 }  // namespace
 
 void PlayDoneSound() {
-  if (soundSetting != "ON") return;
-  for (int hz = 1000; hz <= 2000; hz += 250) platform::current.tones->PlayTone(hz, 1);
+  Play(Sweep(1000, 2000, 250));
 }
 
 void PlayUndoneSound() {
-  if (soundSetting != "ON") return;
-  for (int hz = 2000; hz >= 1000; hz -= 250) platform::current.tones->PlayTone(hz, 1);
+  Play(Sweep(2000, 1000, -250));
 }
 
 void PlayNothingSound() {
@@ -35,21 +45,20 @@ void PlayNothingSound() {
 }
 
 void PlayProblemSound() {
-  if (soundSetting != "ON") return;
-  for (int hz = 200; hz >= 100; hz -= 10) platform::current.tones->PlayTone(hz, 1);
+  Play(Sweep(200, 100, -10), Where::BellWithoutTones);
 }
 
 void PlayErrorSound() {
   Play({{100, 4}, {75, 4}, {50, 4}});
 }
 void PlayBeep() {
-  Play({{100, 4}});
+  Play({{100, 4}}, Where::BellWithoutTones);
 }
 void PlayPromptTone() {
   Play({{500, 2}});
 }
 void PlayWarningTone() {
-  Play({{200, 4}});
+  Play({{200, 4}}, Where::BellWithoutTones);
 }
 void PlayPrintedSound() {
   Play({{750, 2}, {1500, 2}});

@@ -1,5 +1,8 @@
-// The sound effects: short sequences of tones, played to the end before the
-// program goes on, and only while soundSetting is "ON".
+// The sound effects: short sequences of tones, played only while
+// soundSetting is "ON". The program goes on while they sound: the tone
+// generator plays them in order from its queue (platform.h). Where no tone
+// can be heard, the beep, the warning tone and the problem sound ring the
+// terminal bell instead.
 #pragma once
 
 namespace tellara {

@@ -176,7 +176,7 @@ void ScanDataFile() {
     boxTop = 10;
     ShowMessage();
     const int countCol = static_cast<int>(textLines[0].size()) / 2 + 40 - 5;
-    platform::Screen().Flush();
+    platform::Screen().FlushSoon();
 
     platform::RecordFile file;
     file.Open(kDataFileName, kRecordLength * kScanChunkRecords, false);
@@ -200,7 +200,7 @@ void ScanDataFile() {
       }
       // The count as it stands when the terminal is brought up to date.
       PrintAt(11, countCol, FormatCount(liveCount));
-      platform::Screen().Flush();
+      platform::Screen().FlushSoon();
       if (bytes.size() < static_cast<size_t>(kRecordLength) * kScanChunkRecords) break;
     }
     file.Close();

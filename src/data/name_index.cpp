@@ -69,7 +69,7 @@ void SortNameIndex() {
   textLines[0] = " Sorting . . .                 ";
   boxTop = 10;
   ShowMessage();
-  platform::Screen().Flush();
+  platform::Screen().FlushSoon();
 
   const int count = recordCount;
   const int counterCol = CentreColumn(static_cast<int>(textLines[0].size())) + 15;
@@ -95,7 +95,7 @@ void SortNameIndex() {
           at[0] = gap, at[1] = j, at[2] = i, at[3] = k;
           if (++comparisons % kComparisonsPerFlush == 0) {
             showCounters();
-            platform::Screen().Flush();
+            platform::Screen().FlushSoon();
           }
           if (!IndexKeyBelow(nameIndex[0], nameIndex[k])) break;
           nameIndex[k + gap] = std::move(nameIndex[k]);

@@ -14,7 +14,10 @@ FormResult RunOptionForm(const FormScreen& form);
 // A check box as the options file keeps it: "X" when ticked, whichever case
 // was typed; otherwise the single blank (Enter hands back an emptied value).
 std::string CheckMark(const std::string& value);
-// A number as typed, without the blanks of its field; an empty one is "0".
+// A number as typed: a leading blank kept (" 7" stays " 7"), without the
+// blanks that only fill the field after it; an empty one stays empty.
+std::string NumberAsTyped(std::string value);
+// NumberAsTyped, but an empty number is "0".
 std::string CountOrZero(const std::string& value);
 
 }  // namespace tellara

@@ -17,8 +17,9 @@ namespace {
 
 // How saving stores a field's value.
 enum class Rule {
-  Typed,        // titles and numbers: without blanks at either end; empty stays empty
+  Typed,        // titles: without blanks at either end; empty stays empty
   Check,        // check boxes: "X" or a blank
+  Number,       // numbers as typed; empty stays empty
   CountOrZero,  // numbers as typed, an empty one as "0"
 };
 
@@ -90,6 +91,8 @@ std::string Stored(Rule rule, const std::string& value) {
   switch (rule) {
     case Rule::Check:
       return CheckMark(value);
+    case Rule::Number:
+      return NumberAsTyped(value);
     case Rule::CountOrZero:
       return CountOrZero(value);
     case Rule::Typed:
@@ -152,7 +155,7 @@ PrintOptionScreen PieceOptions(bool cards) {
   line(21, Blanks(28) + (cards ? "Pause after      cards." : "Pause after      labels."));
   // An emptied card pause stays empty (it counts as 0, continuous printing).
   AddNumber(screen, 21, 42, 2, cards ? &cardPauseAfter : &labelPauseAfter,
-            cards ? Rule::Typed : Rule::CountOrZero);
+            cards ? Rule::Number : Rule::CountOrZero);
   return screen;
 }
 
@@ -294,12 +297,12 @@ void EnvelopeFormatOptions() {
   AddCheckBox(screen, 11, "Your Company:", &envReturnCompany);
   AddCheckBox(screen, 12, "Your Address:", &envReturnAddress);
   // Fields 4 and 5 (kLengthField, kWidthField).
-  AddNumber(screen, 16, 74, 2, &envLength, Rule::Typed);
-  AddNumber(screen, 17, 74, 2, &envWidth, Rule::Typed);
-  AddNumber(screen, 20, 38, 1, &envAdjVertical, Rule::Typed);
-  AddNumber(screen, 20, 62, 2, &envAdjHorizontal, Rule::Typed);
-  AddNumber(screen, 21, 38, 1, &envAddrAdjVertical, Rule::Typed);
-  AddNumber(screen, 21, 62, 2, &envAddrAdjHorizontal, Rule::Typed);
+  AddNumber(screen, 16, 74, 2, &envLength, Rule::Number);
+  AddNumber(screen, 17, 74, 2, &envWidth, Rule::Number);
+  AddNumber(screen, 20, 38, 1, &envAdjVertical, Rule::Number);
+  AddNumber(screen, 20, 62, 2, &envAdjHorizontal, Rule::Number);
+  AddNumber(screen, 21, 38, 1, &envAddrAdjVertical, Rule::Number);
+  AddNumber(screen, 21, 62, 2, &envAddrAdjHorizontal, Rule::Number);
   Run(screen);
 }
 

@@ -5,6 +5,7 @@
 #include "core/options_file.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "platform/platform.h"
 #include "screen/field_editor.h"
 #include "screen/form_screen.h"
 #include "screen/menu_engine.h"
@@ -57,6 +58,8 @@ void Store() {
   if (code == 'N' || code == 'n') answer = "N";
   if (CleanValue(answer) == "Y") {
     soundSetting = OtherSetting();
+    // Switched off: what is still sounding stops at once.
+    if (soundSetting != "ON") platform::current.tones->Silence();
     SaveOptions();  // its done sound is heard only when sound is now on
   }
 }

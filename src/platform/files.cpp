@@ -279,6 +279,14 @@ std::string PathFor(const std::string& name) {
   return EntryPath(FindFile(name).value_or(name));
 }
 
+std::string DirectoryPath() {
+  const std::string dirName = DirectoryName();
+  char* resolved = ::realpath(dirName.c_str(), nullptr);
+  const std::string path = resolved != nullptr ? resolved : dirName;
+  std::free(resolved);
+  return path;
+}
+
 std::string ReadWholeFile(const std::string& name, std::uint64_t limit) {
   if (Locate(name).size > limit) ThrowTooLarge(name, limit);
   // A file that grows while it is read is cut off just past the limit.
@@ -407,11 +415,7 @@ bool SameFile(const std::string& name, const std::string& other) {
 }
 
 std::string DirectoryText() {
-  const std::string dirName = DirectoryName();
-  char* resolved = ::realpath(dirName.c_str(), nullptr);
-  const std::string path = resolved != nullptr ? resolved : dirName;
-  std::free(resolved);
-  return Utf8ToCp437(path);
+  return Utf8ToCp437(DirectoryPath());
 }
 
 RecordFile::RecordFile(RecordFile&& other) noexcept

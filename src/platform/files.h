@@ -53,6 +53,10 @@ bool FileExists(const std::string& name);
 // creating it).
 std::string PathFor(const std::string& name);
 
+// The TELLARA directory as an absolute path, to tell the user where the
+// program works; the name as given when it cannot be resolved.
+std::string DirectoryPath();
+
 // The whole contents of a file of at most `limit` bytes; a larger one is
 // refused with failure 75, as is one that is not a regular file.
 std::string ReadWholeFile(const std::string& name, std::uint64_t limit);
@@ -99,8 +103,8 @@ void DeleteFile(const std::string& name);
 bool SameFile(const std::string& name, const std::string& other);
 // Length in bytes, 0 when missing; a name that is no regular file is refused.
 std::uint64_t FileLength(const std::string& name);
-// The TELLARA directory as the system names it (an absolute path), in code
-// page 437; characters the code page lacks show as their closest letter or "?".
+// DirectoryPath in code page 437, for the screen; characters the code page
+// lacks show as their closest letter without accent, or "?".
 std::string DirectoryText();
 
 // One copy of the program's hold on its directory: an exclusive lock on the

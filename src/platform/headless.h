@@ -71,7 +71,11 @@ class HeadlessKeyboard : public Keyboard {
 class HeadlessTones : public Tones {
  public:
   void PlayTone(int hz, int ticks) override { played.emplace_back(hz, ticks); }
+  void Alert() override { ++alerts; }
+  void Silence() override { ++silences; }
   std::vector<std::pair<int, int>> played;
+  int alerts = 0;    // sounds that ring the bell where no tone is heard
+  int silences = 0;  // times the queued tones were dropped
 };
 
 // Keeps what was printed: all bytes, and each job with its page format.

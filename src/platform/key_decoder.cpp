@@ -74,7 +74,34 @@ const NameEntry kNames[] = {
     {"kf10", keys::kF10},        {"kf11", keys::kF11},       {"kf12", keys::kF12},
 };
 
+// The letter keys of the PC keyboard's three rows, each with the scan code of
+// its first key; the codes run on along the row.
+struct LetterRow {
+  const char* letters;
+  int firstScan;
+};
+const LetterRow kLetterRows[] = {{"QWERTYUIOP", 16}, {"ASDFGHJKL", 30}, {"ZXCVBNM", 44}};
+
+// Alt with a digit: Alt-1 to Alt-9, then Alt-0.
+constexpr int kAltOne = 120;
+constexpr int kAltZero = 129;
+
 }  // namespace
+
+std::optional<std::string> DecodeAltKey(const TerminalKey& next) {
+  if (next.isKeyCode) return std::nullopt;
+  const int ch = next.value;
+  if (ch == '0') return keys::Extended(kAltZero);
+  if (ch >= '1' && ch <= '9') return keys::Extended(kAltOne + ch - '1');
+  const int upper = ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch;
+  if (upper < 'A' || upper > 'Z') return std::nullopt;
+  for (const LetterRow& row : kLetterRows) {
+    for (int i = 0; row.letters[i] != '\0'; ++i) {
+      if (row.letters[i] == upper) return keys::Extended(row.firstScan + i);
+    }
+  }
+  return std::nullopt;
+}
 
 std::optional<std::string> DecodeKey(const TerminalKey& key) {
   if (key.isKeyCode) {

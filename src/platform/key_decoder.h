@@ -24,4 +24,11 @@ struct TerminalKey {
 // (unknown keys, characters outside code page 437, the resize event).
 std::optional<std::string> DecodeKey(const TerminalKey& key);
 
+// The Alt key that a terminal sends as Esc followed by `next` in the same
+// burst (within the escape delay): for a letter of either case or a digit,
+// the extended key with the PC's scan code (Alt-Q 16 ... Alt-P 25, Alt-A 30
+// ... Alt-L 38, Alt-Z 44 ... Alt-M 50, Alt-1 120 ... Alt-9 128, Alt-0 129).
+// Nothing for any other key: then Esc and `next` are two keys.
+std::optional<std::string> DecodeAltKey(const TerminalKey& next);
+
 }  // namespace tellara::platform

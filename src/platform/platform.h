@@ -93,8 +93,13 @@ class Console {
   int CursorStop() const { return cursorStop_; }
 
   // Brings the terminal up to date with the grid. Called before every wait
-  // for a key and now and then during long passes.
+  // for a key.
   virtual void Flush() {}
+  // The same during a long pass, which shows its progress now and then: the
+  // terminal backend lets it go by while it last brought the terminal up to
+  // date (or opened) only a few milliseconds ago, so that a pass that ends
+  // as soon as it began sends nothing of its own.
+  virtual void FlushSoon() { Flush(); }
 
  protected:
   Cell grid_[kRows][kCols];
@@ -120,8 +125,15 @@ class Keyboard {
 class Tones {
  public:
   virtual ~Tones() = default;
-  // Plays `hz` for `ticks` ticks of 1/18.2 s and returns when it has ended.
+  // Queues `hz` for `ticks` ticks of 1/18.2 s and returns at once: the tones
+  // play one after the other in the order they came, a tone of 0 Hz is a
+  // pause, and the program never waits on the sound device.
   virtual void PlayTone(int hz, int ticks) = 0;
+  // Follows the tones of a sound that warns (the beep, the warning tone, the
+  // problem sound): where no tone can be heard, it rings the terminal bell.
+  virtual void Alert() {}
+  // Drops the tones not played yet and cuts short the one sounding.
+  virtual void Silence() {}
 };
 
 class Clock {

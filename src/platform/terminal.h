@@ -1,8 +1,8 @@
 // The real machine: the console and keyboard on the user's terminal (through
-// ncursesw), a silent tone generator, the system clock (system_clock.h) and
-// the print spooler (lp_printer.h). The console is implemented in
-// terminal_console.cpp, its keys in terminal_keys.cpp and the restoring of
-// the terminal on signals in terminal_restore.cpp.
+// ncursesw), the tone generator (real_tones.h), the system clock
+// (system_clock.h) and the print spooler (lp_printer.h). The console is
+// implemented in terminal_console.cpp, its keys in terminal_keys.cpp and the
+// restoring of the terminal on signals in terminal_restore.cpp.
 //
 // `main` opens it, installs it as the current platform and closes it again:
 //
@@ -18,14 +18,17 @@
 // (which then end the program with 128 + the signal number) and crashes.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/colour_map.h"
+#include "platform/key_decoder.h"
 #include "platform/lp_printer.h"
 #include "platform/platform.h"
+#include "platform/real_tones.h"
 #include "platform/system_clock.h"
 
 namespace tellara::platform {
@@ -56,6 +59,12 @@ class TerminalConsole : public Console {
   bool IsOpen() const;
 
   void Flush() override;
+  // Flushes only when the terminal was last brought up to date (or opened)
+  // at least passFlushMs ago: 25 times a second keeps a progress bar moving
+  // smoothly, and a pass over before that (the start-up scan of a thousand
+  // contacts, with its backup written to disk) shows nothing of its own.
+  void FlushSoon() override;
+  int passFlushMs = 40;
   // Draws the whole screen again from scratch.
   void Redraw();
 
@@ -65,6 +74,11 @@ class TerminalConsole : public Console {
   // skipped. Blocks in the kernel (no polling). Throws ProgramExit{129} when
   // the terminal has gone away.
   std::optional<std::string> ReadKey(int timeoutMs);
+
+  // Rings the terminal's bell (or flashes the screen where it has none).
+  void Bell();
+  // The descriptor the terminal is written on, or -1 while closed.
+  int OutFd() const;
 
   bool Utf8() const { return utf8_; }
   ColourDepth Depth() const { return depth_; }
@@ -82,6 +96,9 @@ class TerminalConsole : public Console {
   // Takes on a new terminal size reported by SIGWINCH and draws afresh.
   void CheckResize();
   std::string KeyName(int code) const;
+  // The next key ncurses has, without waiting: the one put back, or the one
+  // it has buffered or can read at once.
+  std::optional<TerminalKey> NextKey();
 
   std::unique_ptr<State> state_;
   Cell shown_[kRows][kCols];
@@ -92,8 +109,10 @@ class TerminalConsole : public Console {
   int cursorState_ = -1;  // what curs_set was last given
   int cursorShape_ = -1;  // the DECSCUSR shape last sent
   int shownRow_ = 0, shownCol_ = 0;
-  int shownPaper_ = 0;                      // the paper the terminal's cells were worked out for
+  int shownPaper_ = 0;  // the paper the terminal's cells were worked out for
+  std::chrono::steady_clock::time_point lastFlush_;  // of Flush, or of opening
   std::map<int, std::string> definedKeys_;  // codes given to sequences by DefineMissingKeys
+  std::optional<TerminalKey> pendingKey_;   // read after an Esc, and not an Alt key's second half
 };
 
 class TerminalKeyboard : public Keyboard {
@@ -105,17 +124,12 @@ class TerminalKeyboard : public Keyboard {
   TerminalConsole* console_;
 };
 
-// No sound device is used: tones are not played and never hold the program.
-class SilentTones : public Tones {
- public:
-  void PlayTone(int, int) override {}
-};
-
 // All real pieces together.
 struct RealPlatform {
   TerminalConsole console;
   TerminalKeyboard keyboard{&console};
-  SilentTones tones;
+  RealTones tones{
+      {.terminalFd = [this] { return console.OutFd(); }, .ringBell = [this] { console.Bell(); }}};
   SystemClock clock;
   LpPrinter printer;
 
@@ -125,7 +139,11 @@ struct RealPlatform {
   }
   // Makes these the current platform, with the TELLARA directory.
   void Install(const std::string& directory);
-  void Close() { console.Close(); }
+  // Lets the last sound end (briefly), then restores the terminal.
+  void Close() {
+    tones.Finish(std::chrono::milliseconds(1000));
+    console.Close();
+  }
 };
 
 }  // namespace tellara::platform

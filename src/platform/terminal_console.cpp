@@ -124,6 +124,16 @@ bool TerminalConsole::IsOpen() const {
   return state_->screen != nullptr;
 }
 
+void TerminalConsole::Bell() {
+  if (!IsOpen()) return;
+  set_term(state_->screen);
+  beep();
+}
+
+int TerminalConsole::OutFd() const {
+  return state_->outFd;
+}
+
 bool TerminalConsole::TooSmall() const {
   return IsOpen() && (LINES < kRows || COLS < kCols);
 }
@@ -212,12 +222,19 @@ bool TerminalConsole::OpenOnFd(int inFd, int outFd, std::string* error, const ch
   leaveok(stdscr, FALSE);
   scrollok(stdscr, FALSE);
   set_escdelay(kEscDelayMs);
+  // A screen goes out in one piece: ncurses would otherwise look for typed
+  // keys before each line it sends, and send the screen in as many writes.
+  typeahead(-1);
 
   const char* codeset = nl_langinfo(CODESET);
   utf8_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
   if (has_colors()) {
     start_color();
-    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    // Pair 0 is the terminal's own colours and is used for nothing the
+    // program draws (StyleFor): so the terminal can be cleared with its own
+    // command. Where it cannot clear in a colour (tmux), ncurses would
+    // otherwise clear it by writing a blank into every cell.
+    assume_default_colors(-1, -1);
   }
   depth_ = DepthFor(has_colors(), COLORS);
   s.setCursorStyle = Capability("Ss");
@@ -247,7 +264,11 @@ bool TerminalConsole::OpenOnFd(int inFd, int outFd, std::string* error, const ch
   shownRow_ = shownCol_ = 0;
   curs_set(0);
   cursorState_ = 0;
-  Redraw();
+  // The first Flush clears the terminal and draws every cell; a terminal
+  // too small for them gets its notice at once.
+  werase(stdscr);
+  if (TooSmall()) DrawNotice();
+  lastFlush_ = std::chrono::steady_clock::now();
   return true;
 }
 
@@ -265,6 +286,7 @@ void TerminalConsole::Close() {
   fclose(s.out);
   fclose(s.in);
   s = State{};
+  pendingKey_.reset();
   if (gActive == this) gActive = nullptr;
 }
 TerminalConsole::Style& TerminalConsole::StyleFor(int fg, int bg) {
@@ -275,9 +297,9 @@ TerminalConsole::Style& TerminalConsole::StyleFor(int fg, int bg) {
   style.attrs = (tc.bold ? A_BOLD : A_NORMAL) | (tc.reverse ? A_REVERSE : A_NORMAL);
   style.pair = 0;
   if (depth_ != ColourDepth::kNone) {
-    // Pair 0 is light grey on black already where the colours are ANSI ones.
-    bool isPairZero = depth_ != ColourDepth::k256 && tc.fg == COLOR_WHITE && tc.bg == COLOR_BLACK;
-    if (!isPairZero && s.nextPair < COLOR_PAIRS) {
+    // Pair 0 stays unused: the cells the terminal shows after it was cleared
+    // are in pair 0, so a cell in any other pair is always drawn.
+    if (s.nextPair < COLOR_PAIRS) {
       if (init_extended_pair(s.nextPair, tc.fg, tc.bg) == OK) style.pair = s.nextPair++;
     }
   }
@@ -288,6 +310,10 @@ TerminalConsole::Style& TerminalConsole::StyleFor(int fg, int bg) {
 void TerminalConsole::PutCell(int row, int col, const Cell& cell) {
   const Style& style = StyleFor(cell.fg, cell.bg);
   attr_t attrs = style.attrs | (cell.blink ? A_BLINK : A_NORMAL);
+  // Bold shows only in a glyph: a blank is drawn without it, as the terminal
+  // has it after it erased the cell, so that what the terminal holds does not
+  // depend on how the cell came to be blank, and runs of blanks can be erased.
+  if (cell.ch == ' ' || cell.ch == 0 || cell.ch == 255) attrs &= ~A_BOLD;
   int pair = style.pair;
   wchar_t text[2] = {0, 0};
   if (utf8_) {
@@ -360,8 +386,15 @@ void TerminalConsole::CheckResize() {
   Redraw();
 }
 
+void TerminalConsole::FlushSoon() {
+  if (std::chrono::steady_clock::now() - lastFlush_ >= std::chrono::milliseconds(passFlushMs)) {
+    Flush();
+  }
+}
+
 void TerminalConsole::Flush() {
   if (!IsOpen()) return;
+  lastFlush_ = std::chrono::steady_clock::now();
   CheckResize();
   if (TooSmall()) {
     if (!noticeShown_) DrawNotice();

@@ -3,12 +3,13 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <term.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
 #include "platform/key_decoder.h"
+#include "platform/keys.h"
 #include "platform/terminal.h"
 #include "platform/terminal_restore.h"
 #include "platform/terminal_state.h"
@@ -47,12 +48,15 @@ long MillisSince(std::chrono::steady_clock::time_point start) {
 void TerminalConsole::DefineMissingKeys() {
   definedKeys_.clear();
   // Codes of our own go above every code the terminal description already
-  // binds, its extended keys included.
+  // binds. The library binds the standard keys below KEY_MAX and gives the
+  // description's extended keys (kHOM5 and the like) the codes after it, one
+  // for each extended string capability at most; only those can be higher.
   int highest = KEY_MAX;
-  for (int code = KEY_MIN; code < KEY_MAX + 4096; ++code) {
+  const int extended = cur_term != nullptr ? cur_term->type.num_Strings - STRCOUNT : 0;
+  for (int code = KEY_MAX + 1; code <= KEY_MAX + extended; ++code) {
     char* bound = keybound(code, 0);
     if (bound != nullptr) {
-      highest = std::max(highest, code);
+      highest = code;
       std::free(bound);
     }
   }
@@ -69,6 +73,23 @@ std::string TerminalConsole::KeyName(int code) const {
   const char* name = keyname(code);
   return name != nullptr ? name : "";
 }
+
+std::optional<TerminalKey> TerminalConsole::NextKey() {
+  if (pendingKey_) {
+    std::optional<TerminalKey> key = std::move(pendingKey_);
+    pendingKey_.reset();
+    return key;
+  }
+  // What ncurses has buffered already, or what the terminal has sent.
+  wtimeout(stdscr, 0);
+  wint_t ch = 0;
+  const int rc = wget_wch(stdscr, &ch);
+  if (rc == ERR) return std::nullopt;
+  const bool isKeyCode = rc == KEY_CODE_YES;
+  return TerminalKey{isKeyCode, static_cast<int>(ch),
+                     isKeyCode ? KeyName(static_cast<int>(ch)) : ""};
+}
+
 std::optional<std::string> TerminalConsole::ReadKey(int timeoutMs) {
   if (!IsOpen()) return std::nullopt;
   State& s = *state_;
@@ -78,23 +99,26 @@ std::optional<std::string> TerminalConsole::ReadKey(int timeoutMs) {
   int emptyReads = 0;
   for (;;) {
     CheckResize();
-    // What ncurses has buffered already, or what the terminal has sent.
-    wtimeout(stdscr, 0);
-    wint_t ch = 0;
-    const int rc = wget_wch(stdscr, &ch);
-    if (rc != ERR) {
+    if (std::optional<TerminalKey> key = NextKey()) {
       emptyReads = 0;
-      const bool isKeyCode = rc == KEY_CODE_YES;
-      if (isKeyCode && ch == KEY_RESIZE) {
+      if (key->isKeyCode && key->value == KEY_RESIZE) {
         OnResize();
         continue;
       }
       // While the notice hides the screen, keys would act unseen: they
       // are dropped until the terminal is large enough again.
       if (TooSmall()) continue;
-      TerminalKey key{isKeyCode, static_cast<int>(ch),
-                      isKeyCode ? KeyName(static_cast<int>(ch)) : ""};
-      if (auto decoded = DecodeKey(key)) return decoded;
+      // ncurses hands over an Esc once the escape delay has passed without
+      // the rest of a key's sequence; what came with it within that delay is
+      // buffered already. A letter or a digit there makes an Alt key;
+      // anything else is the next key.
+      if (!key->isKeyCode && key->value == keys::kEsc) {
+        if (std::optional<TerminalKey> next = NextKey()) {
+          if (auto alt = DecodeAltKey(*next)) return alt;
+          pendingKey_ = std::move(next);
+        }
+      }
+      if (auto decoded = DecodeKey(*key)) return decoded;
       continue;
     }
     int wait = -1;

@@ -104,9 +104,6 @@ void EditFields() {
 
   int field = 1;
   int cursor = formCol[1];
-  // The field the cut buffer was last filled from in this call: pasting its own
-  // value back is always allowed, whatever that value holds.
-  int clipField = 0;
 
   for (;;) {
     UseRole(Role::InputField);
@@ -270,6 +267,8 @@ void EditFields() {
         clipField = field;
         break;
       case keys::kCtrlP: {
+        // A field's own value, cut or copied from it, always goes back,
+        // whatever that value holds.
         const std::string pasted = FittedTo(clipBuffer, width);
         if (field != clipField && !PasteFits(formType[field], pasted)) {
           PlayBeep();
@@ -368,6 +367,7 @@ void ResetFieldEditorState() {
   formStash.fill("");
   formChanged = "NO";
   clipBuffer.clear();
+  clipField = 0;
   insertMode = EditMode::Typeover;
   editKeyCount = 0;
 }

@@ -35,6 +35,7 @@ inline std::array<std::string, kMaxFormFields + 1>
     formStash;                   // values held while help covers the form
 inline std::string formChanged;  // "YES"/"NO", set by FormValuesChanged
 inline std::string clipBuffer;   // the cut/paste buffer, kept across calls
+inline int clipField;            // field of the open form clipBuffer was cut or copied from, or 0
 inline EditMode insertMode;      // typeover or insert; TYPEOVER at each call
 inline int editKeyCount;         // keys read since entry or the last forward move
 // lastKeyCode (screen/menu_engine.h) holds the key that ended EditFields.
@@ -46,7 +47,8 @@ inline int editKeyCount;         // keys read since entry or the last forward mo
 // while the Data Field role's foreground equals its background; values as on
 // entry). Ctrl-P beeps and pastes nothing when the text holds a character the
 // field would refuse when typed, unless it was cut or copied from that same
-// field in this call.
+// field (clipField) while its form is open: RunFormScreen (form_screen.h)
+// sets clipField to 0 as a form opens and as it closes.
 void EditFields();
 // formOriginal(i) = formValue(i) trimmed, for every field.
 void SnapshotFormValues();

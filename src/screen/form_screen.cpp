@@ -50,6 +50,12 @@ void ShowEditingHelp(int code, const std::string& topic) {
 
 FormResult RunFormScreen(const FormScreen& form) {
   formFieldsReady = "OFF";
+  // What is cut or copied from a field pastes back into it for as long as
+  // the form is open, across its help screens, and no longer.
+  clipField = 0;
+  struct ClosesForm {
+    ~ClosesForm() { clipField = 0; }
+  } closes;
   for (;;) {
     UseRole(Role::WorkSpace);
     ClearScreen();

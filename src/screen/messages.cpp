@@ -1,6 +1,5 @@
 #include "screen/messages.h"
 
-#include <cmath>
 #include <cstdio>
 
 #include "core/sounds.h"
@@ -76,10 +75,14 @@ void ShowProgressBox() {
 }
 
 void DrawProgress(long done, long total, int percentCol, int barCol) {
-  const double fraction = total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 1.0;
+  // done / total of `steps`, to the nearest whole step (a half rounds up).
+  auto share = [done, total](long steps) {
+    return total > 0 ? static_cast<int>((2 * done * steps + total) / (2 * total))
+                     : static_cast<int>(steps);
+  };
   char percent[8];
-  std::snprintf(percent, sizeof percent, "%3d %%", static_cast<int>(std::lround(fraction * 100)));
-  const int full = static_cast<int>(std::lround(fraction * 50));
+  std::snprintf(percent, sizeof percent, "%3d %%", share(100));
+  const int full = share(50);
   const std::string bar = std::string(static_cast<size_t>(full), cp::kFullBlock) +
                           std::string(static_cast<size_t>(50 - full), cp::kMediumShade);
   platform::Console& screen = platform::Screen();

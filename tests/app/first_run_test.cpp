@@ -2,6 +2,7 @@
 // the support files, and whole starts of the program from an empty directory.
 #include "app/first_run.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/error_handler.h"
@@ -272,6 +273,22 @@ TEST_F(InitialSetupTest, DecliningToSaveEndsTheProgramWithoutWriting) {
   EXPECT_THROW(InitialSetup(), ProgramExit);
   EXPECT_FALSE(dir.Exists("zeb.cfg"));
   EXPECT_FALSE(dir.Exists("zeb.cfg.new"));
+}
+
+// Alt-N and Alt-Y are keys the form does not know: they beep, and neither
+// ends the first run nor loses what was typed.
+TEST_F(InitialSetupTest, AltKeysOnPersonalDataLoseNothing) {
+  const int altN = 49, altY = 21;
+  Key(' ');
+  Type("Grace Hopper");
+  Ext(altN);
+  Ext(altY);
+  Ext(keys::kF10);
+  InitialSetup();
+  EXPECT_EQ(personalName, "Grace Hopper");
+  EXPECT_EQ(CrLfLines(dir.Read("zeb.cfg")).at(0), "\"Grace Hopper\"");
+  const std::pair<int, int> beep{100, 4};
+  EXPECT_EQ(std::count(Tones().begin(), Tones().end(), beep), 2);
 }
 
 class RequiredFilesTest : public ScenarioTest {};

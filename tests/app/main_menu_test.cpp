@@ -94,6 +94,17 @@ TEST_F(MainMenuTest, ExitConfirmation) {
   }
 }
 
+// Alt with a letter is an extended key of its own, not Esc and the letter:
+// the menu beeps and stays, even for the letters of exit and of its entries.
+TEST_F(MainMenuTest, AltKeysAreUnknownExtendedKeys) {
+  const int altY = 21, altN = 49, altE = 18, altW = 17, alt8 = 127;
+  for (int scan : {altY, altN, altE, altW, alt8}) Ext(scan);
+  EXPECT_FALSE(RunMenu()) << "the menu still waits for a key";
+  EXPECT_EQ(Tones(), (std::vector<std::pair<int, int>>(5, {100, 4})));
+  EXPECT_EQ(Text(20, 22, 37), " Enter Letter or Number of Selection ");
+  EXPECT_EQ(Text(6, CentreColumn(19), 19), " M A I N   M E N U ");
+}
+
 TEST_F(MainMenuTest, ExitPromptReplacesTheSelectionBox) {
   Key(keys::kEsc);
   RunMenu();

@@ -23,6 +23,19 @@ bool OpenDeleteList(const TmuxSession& session) {
   return session.WaitFor(kDeletePrompt) && session.WaitFor("E N D   O F   L I S T");
 }
 
+// From the main menu: the edit list of the ZEB FILE MENU, as it stands when
+// the whole list is shown; then out of the program.
+std::string EditList(const TmuxSession& session) {
+  session.Type("1");
+  if (!session.WaitFor(kFileMenu)) return session.Screen();
+  session.Type("2");
+  if (!session.WaitFor("E N D   O F   L I S T")) return session.Screen();
+  const std::string list = session.Screen();
+  session.Send("Escape");
+  if (session.WaitFor(kFileMenu)) ExitFromFileMenu(session);
+  return list;
+}
+
 TEST(DeletionE2e, DeleteOneAndAllUndoThemAndFindTheNextDeletionGoneAfterARestart) {
   TellaraDir dir;
   dir.Write("zeb.cfg", OptionsFile("Test User"));
@@ -92,17 +105,10 @@ TEST(DeletionE2e, DeleteOneAndAllUndoThemAndFindTheNextDeletionGoneAfterARestart
   TmuxSession session(dir);
   ASSERT_TRUE(session.PassTitleScreen());
   EXPECT_EQ(dir.Read("zeb.bak"), afterRun) << "the new run's backup";
-  session.Type("1");
-  ASSERT_TRUE(session.WaitFor(kFileMenu));
-  session.Type("2");
-  ASSERT_TRUE(session.WaitFor("E N D   O F   L I S T"));
-  const std::string list = session.Screen();
+  const std::string list = EditList(session);
   EXPECT_NE(list.find("A     Babbage, C"), std::string::npos) << list;
   EXPECT_NE(list.find("D     Turing, Alan"), std::string::npos) << list;
   EXPECT_EQ(list.find("Zuse"), std::string::npos) << list;
-  session.Send("Escape");
-  ASSERT_TRUE(session.WaitFor(kFileMenu));
-  ExitFromFileMenu(session);
 }
 
 // A contact who lives in `city` (home address).
@@ -155,17 +161,10 @@ TEST(DeletionE2e, AFilteredGroupGoesAndTheOthersStayInOrderAfterARestart) {
 
   TmuxSession session(dir);
   ASSERT_TRUE(session.PassTitleScreen());
-  session.Type("1");
-  ASSERT_TRUE(session.WaitFor(kFileMenu));
-  session.Type("2");
-  ASSERT_TRUE(session.WaitFor("E N D   O F   L I S T"));
-  const std::string list = session.Screen();
+  const std::string list = EditList(session);
   EXPECT_NE(list.find("A     Babbage, C"), std::string::npos) << list;
   EXPECT_NE(list.find("B     Hopper, Grace"), std::string::npos) << list;
   EXPECT_EQ(list.find("Zuse"), std::string::npos) << list;
-  session.Send("Escape");
-  ASSERT_TRUE(session.WaitFor(kFileMenu));
-  ExitFromFileMenu(session);
 }
 
 }  // namespace

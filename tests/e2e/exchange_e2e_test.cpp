@@ -87,16 +87,16 @@ TEST(ExchangeE2e, RefusalsSayWhyAndWriteNothing) {
       {"--import missing.vcf", "status=1\n", "tellara: missing.vcf: No such file or directory\n"},
       {"--export vcard zeb.bak", "status=1\n",
        "tellara: zeb.bak is one of TELLARA's own files: export to a file of another name\n"},
-      {"--export pdf", "status=2\n",
-       "tellara: --export needs other words after it; tellara --help shows them\n"},
-      {"--import", "status=2\n",
-       "tellara: --import needs other words after it; tellara --help shows them\n"},
-      {"--query", "status=2\n",
-       "tellara: --query needs other words after it; tellara --help shows them\n"},
+      // Words a mode does not take: what it takes, then the usage.
+      {"--export pdf", "status=2\n", "tellara: --export takes vcard|csv [FILE]\nUsage:"},
+      {"--import a.vcf b.vcf", "status=2\n", "tellara: --import takes FILE [--dry-run]\nUsage:"},
+      {"--query", "status=2\n", "tellara: --query takes TEXT\nUsage:"},
+      {"CHECK --query lee", "status=2\n",
+       "tellara: --query comes first, its words after it\nUsage:"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RunWithoutTerminal(dir, c.args), c.out) << c.args;
-    EXPECT_EQ(dir.Read("stderr.txt"), c.error) << c.args;
+    EXPECT_EQ(dir.Read("stderr.txt").substr(0, c.error.size()), c.error) << c.args;
     EXPECT_TRUE(dir.Read("zeb.dat") == Contacts()) << c.args;
   }
   EXPECT_FALSE(dir.Exists("zeb.bak"));

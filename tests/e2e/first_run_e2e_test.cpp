@@ -54,6 +54,24 @@ TEST(FirstRunE2e, SetupSavedLeadsToTheMainMenu) {
   EXPECT_EQ(again.ExitFromMainMenu(), 0);
 }
 
+// Alt-N (Esc and n in one burst) on PERSONAL DATA is a key the form does not
+// know: it neither ends the first run nor loses the name typed.
+TEST(FirstRunE2e, AltNKeepsThePersonalData) {
+  TellaraDir dir;
+  TmuxSession session(dir);
+  ASSERT_TRUE(session.WaitFor("Strike any key to continue", 15));
+  session.Send("Space");
+  ASSERT_TRUE(session.WaitFor("I N I T I A L   S E T U P"));
+  session.Send("Space");
+  ASSERT_TRUE(session.WaitFor("Your Full Name  (Required):"));
+  session.Type("Grace Hopper");
+  session.Send("M-n");
+  session.Send("F10");
+  ASSERT_TRUE(session.WaitFor("M A I N   M E N U"));
+  EXPECT_EQ(dir.Read("zeb.cfg").substr(0, 16), "\"Grace Hopper\"\r\n");
+  EXPECT_EQ(session.ExitFromMainMenu(), 0);
+}
+
 TEST(FirstRunE2e, DecliningToSaveEndsWithoutWriting) {
   TellaraDir dir;
   TmuxSession session(dir);

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -41,6 +42,15 @@ class TellaraDir : public testing::TempDir {
   TellaraDir() : TempDir("tellara-e2e") { testing::CopySupportFiles(*this); }
 };
 
+// The ALSA configuration the program runs with unless a test has put one of
+// its own into the directory (as .asoundrc): its default device records what
+// is played, as raw samples (mono, 16 bits, 48000 a second), into .tones.raw
+// (and, each time the device is opened again, into .tones.raw.0001 and so
+// on; the file is complete once the device is closed). So no test touches
+// the machine's sound, and one can hear what the program played.
+inline const char* kAlsaConfigName = ".asoundrc";
+inline const char* kRecordingName = ".tones.raw";
+
 class TmuxSession {
  public:
   // Starts the real binary with `args` (shell words, redirections allowed) in
@@ -49,22 +59,46 @@ class TmuxSession {
   // `term`. When the program has ended, the shell notes its exit status and
   // the terminal's modes (stty -a), in files of its own, so that several
   // sessions may run in one directory.
+  //
+  // A binary built with the sanitizers writes what they find into
+  // .sanitizer.<pid> in `dir`, and the session fails the test with it when
+  // it ends (after the program has).
   TmuxSession(const TellaraDir& dir, const std::string& args = "", int cols = 80, int rows = 25,
               const std::string& launcher = "", const std::string& term = "xterm-256color")
-      : socket_(NewSocketName()),
+      : dir_(dir),
+        socket_(NewSocketName()),
         exitFile_(dir.path() + "/." + socket_ + ".exit-status"),
         pidFile_(dir.path() + "/." + socket_ + ".pid"),
         modesFile_(dir.path() + "/." + socket_ + ".stty") {
+    if (!dir.Exists(kAlsaConfigName)) {
+      dir.Write(kAlsaConfigName,
+                "pcm.!default {\n  type file\n  slave { pcm { type null } }\n"
+                "  file \"" +
+                    dir.File(kRecordingName) + "\"\n  format \"raw\"\n  truncate false\n}\n");
+    }
+    const std::string sanitizerLog = "log_path=" + dir.File(".sanitizer");
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const char* ubsan = std::getenv("UBSAN_OPTIONS");
+    const std::string environment =
+        "ALSA_CONFIG_PATH=" + Quote(dir.File(kAlsaConfigName)) +
+        " ASAN_OPTIONS=" + Quote(std::string(asan != nullptr ? asan : "") + ":" + sanitizerLog) +
+        " UBSAN_OPTIONS=" + Quote(std::string(ubsan != nullptr ? ubsan : "") + ":" + sanitizerLog) +
+        "; export ALSA_CONFIG_PATH ASAN_OPTIONS UBSAN_OPTIONS; ";
     // The inner shell writes its process id and becomes the program.
-    const std::string run = "echo $$ > " + Quote(pidFile_) + "; exec " + launcher + " " +
-                            Quote(TELLARA_BINARY) + " " + args;
+    const std::string run = environment + "echo $$ > " + Quote(pidFile_) + "; exec " + launcher +
+                            " " + Quote(TELLARA_BINARY) + " " + args;
     const std::string program = "cd " + Quote(dir.path()) + " && sh -c " + Quote(run) +
                                 "; status=$?; stty -a > " + Quote(modesFile_) +
                                 "; echo $status > " + Quote(exitFile_) + "; sleep 600";
     Tmux("new-session -d -s t -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " " +
          Quote("env TERM=" + term + " sh -c " + Quote(program)));
   }
-  ~TmuxSession() { Tmux("kill-server"); }
+  ~TmuxSession() {
+    const pid_t pid = Pid();
+    Tmux("kill-server");
+    if (pid > 0) WaitForProcessEnd(pid);
+    ExpectNoSanitizerReport();
+  }
 
   // The program's process id, once it has started (0 before).
   pid_t Pid() const {
@@ -79,6 +113,19 @@ class TmuxSession {
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+  }
+  // What the program played through ALSA, all its recordings in order (raw
+  // samples); complete once the program has ended.
+  std::string Recording() const {
+    std::string all;
+    for (const std::string& name : dir_.Names()) {
+      if (name.rfind(kRecordingName, 0) == 0) all += dir_.Read(name);
+    }
+    return all;
+  }
+  // Whether the terminal bell has rung since the session started.
+  bool BellRang() const {
+    return Tmux("display-message -p -t t '#{window_bell_flag}'").find('1') != std::string::npos;
   }
   // True while the pane shows the alternate screen.
   bool AlternateScreenOn() const {
@@ -157,6 +204,28 @@ class TmuxSession {
     static std::atomic<int> counter{0};
     return "tellara-e2e-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
   }
+  // Waits (10 s at most) until the process has ended: gone, or a zombie.
+  static void WaitForProcessEnd(pid_t pid) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+      std::string pidField, name, state;
+      if (!(stat >> pidField >> name >> state) || state == "Z") return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  // Fails the test with each report the sanitizers wrote, and removes it.
+  void ExpectNoSanitizerReport() const {
+    for (const std::string& name : dir_.Names()) {
+      if (name.rfind(".sanitizer", 0) != 0) continue;
+      ADD_FAILURE() << "the sanitizers reported on the program (" << name << "):\n"
+                    << dir_.Read(name);
+      std::error_code ec;
+      std::filesystem::remove(dir_.File(name), ec);
+    }
+  }
+
+  const TellaraDir& dir_;
   std::string socket_;
   std::string exitFile_;
   std::string pidFile_;

@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "option_test_support.h"
 #include "platform/keys.h"
+#include "screen/frame.h"
 #include "screen/screen_io.h"
 
 namespace tellara::testing {
@@ -76,6 +77,16 @@ TEST_F(DateCheckOptionsTest, SavingStoresWhatTheRulesSay) {
        {"x", " ", nullptr, nullptr, "5", "", "n"},
        {"PgDn", "Enter", "Y"},
        {"X", " ", "X", " ", "5", "0", "NO"}},
+      {"counts as typed, a leading blank kept",
+       {"X", "X", "X", " ", "30", "14", "NO"},
+       {nullptr, nullptr, nullptr, nullptr, " 7", "5 ", nullptr},
+       {"F10"},
+       {"X", "X", "X", " ", " 7", "5", "NO"}},
+      {"a count emptied to blanks",
+       {"X", "X", "X", " ", "30", "14", "NO"},
+       {nullptr, nullptr, nullptr, nullptr, "  ", nullptr, nullptr},
+       {"PgDn", "Enter", "Y"},
+       {"X", "X", "X", " ", "0", "14", "NO"}},
       {"through the question",
        {"X", "X", "X", " ", "30", "14", "NO"},
        {nullptr, nullptr, nullptr, "x", "99", "0", nullptr},
@@ -101,6 +112,17 @@ TEST_F(DateCheckOptionsTest, SavingStoresWhatTheRulesSay) {
     }
     EXPECT_EQ(hp.keyboard.Pending(), 0u) << c.name;
   }
+}
+
+// The status line shows the counts as they were typed and stored.
+TEST_F(DateCheckOptionsTest, StatusLineShowsTheCountsAsTyped) {
+  checkDaysAhead = "30";
+  checkDaysPast = "14";
+  FillFields({nullptr, nullptr, nullptr, nullptr, " 5", " 7", nullptr}, kWidths);
+  Keys({"F10"});
+  DateCheckOptionsScreen();
+  DrawStatusLine();
+  EXPECT_EQ(Text(25, 39, 25), "Past= 7 Days\xB3Warn= 5 Days");
 }
 
 TEST_F(DateCheckOptionsTest, QuestionAtRow21) {

@@ -215,6 +215,12 @@ TEST_F(PrintOptionsTest, SavingRules) {
        {"X", " ", "2", "15", "10"},
        {"\tx", "CtrlD", "\t", "CtrlD", "\t", "CtrlD", "F10"},
        {"X", "X", "0", "0", ""}},
+      {"labels: a number typed after a blank keeps its blank",
+       MailingLabelOptions,
+       {&labelAdjHorizontal, &labelPauseAfter},
+       {"0", "0"},
+       {"\t\t\t", "CtrlD", " 5", "CtrlD", " 7", "F10"},
+       {" 5", " 7"}},
       {"cards: numbers as typed, through the question on Enter",
        RolodexOptions,
        {&cardAdjVertical, &cardAdjHorizontal, &cardPauseAfter},
@@ -228,6 +234,12 @@ TEST_F(PrintOptionsTest, SavingRules) {
        {"X", " ", "X", "10", "4", "1", "3", "0", "0"},
        {"\tx\t", "12", "5\t", "2", "15", "9", "CtrlD", "F10"},
        {"X", "X", "X", "12", "5", "2", "15", "9", ""}},
+      {"the envelope: a length typed after a blank keeps its blank",
+       EnvelopeFormatOptions,
+       {&envLength, &envWidth},
+       {"10", "4"},
+       {"\t\t\t", "CtrlD", " 9", "CtrlD", "4", "F10"},
+       {" 9", "4"}},
   };
   for (const auto& c : cases) {
     FreshCase();

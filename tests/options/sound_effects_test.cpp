@@ -90,6 +90,10 @@ TEST_F(SoundEffectsTest, Answers) {
     }
     const std::vector<std::pair<int, int>> expected = c.done ? DoneSound() : NoTones();
     EXPECT_EQ(Tones(), expected) << label;
+    // Switched off, what is still sounding stops.
+    const bool switchedOff = std::string(c.before) == "ON" && std::string(c.after) == "OFF";
+    EXPECT_EQ(hp.tones.silences, switchedOff ? 1 : 0) << label;
+    hp.tones.silences = 0;
     EXPECT_EQ(hp.keyboard.Pending(), 0u) << label;
   }
 }

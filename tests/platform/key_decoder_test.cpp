@@ -73,5 +73,39 @@ TEST(KeyDecoder, Characters) {
   }
 }
 
+// What followed an Esc within the escape delay: a letter or a digit makes the
+// Alt key with the PC's scan code; anything else leaves Esc and the key apart.
+TEST(KeyDecoder, AltKeys) {
+  const struct {
+    TerminalKey next;
+    std::optional<std::string> expected;
+  } cases[] = {
+      {{false, 'q', ""}, Ext(16)},
+      {{false, 'Q', ""}, Ext(16)},
+      {{false, 'p', ""}, Ext(25)},
+      {{false, 'a', ""}, Ext(30)},
+      {{false, 'l', ""}, Ext(38)},
+      {{false, 'z', ""}, Ext(44)},
+      {{false, 'y', ""}, Ext(21)},
+      {{false, 'N', ""}, Ext(49)},
+      {{false, 'm', ""}, Ext(50)},
+      {{false, '1', ""}, Ext(120)},
+      {{false, '9', ""}, Ext(128)},
+      {{false, '0', ""}, Ext(129)},
+      {{false, 27, ""}, std::nullopt},
+      {{false, '[', ""}, std::nullopt},
+      {{false, ' ', ""}, std::nullopt},
+      {{false, '\r', ""}, std::nullopt},
+      {{false, '-', ""}, std::nullopt},
+      {{false, 0xE9, ""}, std::nullopt},
+      {{true, KEY_UP, "kcuu1"}, std::nullopt},
+      {{true, 'y', ""}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DecodeAltKey(c.next), c.expected)
+        << (c.next.isKeyCode ? "key code " : "character ") << c.next.value;
+  }
+}
+
 }  // namespace
 }  // namespace tellara::platform

@@ -12,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <clocale>
@@ -19,6 +20,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/keys.h"
 
@@ -275,6 +277,42 @@ TEST_F(TerminalTest, KeysArriveInPcForm) {
   }
 }
 
+// Alt with a letter or a digit reaches the program as Esc and the key in one
+// burst, and is one extended key; an Esc that stands alone for the escape
+// delay, and what follows an Esc and is no letter or digit, stay keys of
+// their own.
+TEST_F(TerminalTest, AltKeysAreOneKeyAndEscStaysEsc) {
+  Pty pty(25, 80);
+  Open(pty, "tmux-256color");
+  const struct {
+    std::string sent;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"\033y", {Ext(21)}},
+      {"\033N", {Ext(49)}},
+      {"\033q", {Ext(16)}},
+      {"\0331", {Ext(120)}},
+      {"\033y\033n", {Ext(21), Ext(49)}},
+      {"\033\033[A", {"\033", Ext(keys::kUp)}},
+      {"\033\033y", {"\033", Ext(21)}},
+      {"\033[", {"\033", "["}},
+      {"\033", {"\033"}},
+  };
+  for (const auto& c : cases) {
+    pty.Send(c.sent);
+    for (const std::string& key : c.expected) {
+      EXPECT_EQ(console.ReadKey(2000), key) << "sent Esc" << c.sent.substr(1);
+    }
+    EXPECT_EQ(console.ReadKey(0), std::nullopt) << "sent Esc" << c.sent.substr(1);
+  }
+  // Esc typed by a person and a letter some time after it: the Esc has come
+  // on its own once the escape delay is over, and the letter is a key too.
+  pty.Send("\033");
+  EXPECT_EQ(console.ReadKey(2000), "\033");
+  pty.Send("y");
+  EXPECT_EQ(console.ReadKey(2000), "y");
+}
+
 // Waiting for a key sleeps in the kernel until the key comes: the thread gives
 // up the processor once, instead of waking again and again to look.
 TEST_F(TerminalTest, WaitingForAKeyBlocks) {
@@ -429,9 +467,18 @@ TEST_F(TerminalTest, WithoutColoursThePaperIsNormalAndTheRestReversed) {
   Pty pty(25, 80);
   Open(pty, "vt100");
   ASSERT_EQ(console.Depth(), ColourDepth::kNone);
-  // The text right after the attributes that show it: normal, or reversed.
-  const auto normal = [](const std::string& text) {
-    return std::regex("\033\\[0?m[\x0e\x0f]?" + text);
+  // Whether `text` is written in normal video: no attribute set since the
+  // last reset before it (a cell that needs none may follow a mere move).
+  const auto normal = [](const std::string& out, const std::string& text) {
+    const size_t at = out.find(text);
+    if (at == std::string::npos) return false;
+    static const std::regex sgr("\033\\[([0-9;]*)m");
+    std::string last;
+    for (std::sregex_iterator it(out.begin(), out.begin() + static_cast<long>(at), sgr), end;
+         it != end; ++it) {
+      last = (*it)[1];
+    }
+    return last.empty() || last == "0";
   };
   const auto reversed = [](const std::string& text) {
     return std::regex("\033\\[0(;[0-9]+)*;7(;[0-9]+)*m[\x0e\x0f]?" + text);
@@ -444,9 +491,9 @@ TEST_F(TerminalTest, WithoutColoursThePaperIsNormalAndTheRestReversed) {
   ASSERT_TRUE(pty.WaitFor("Same"));
   pty.WaitQuiet();
   std::string out = pty.Take();
-  EXPECT_TRUE(std::regex_search(out, normal("Paper"))) << out;
+  EXPECT_TRUE(normal(out, "Paper")) << out;
   EXPECT_TRUE(std::regex_search(out, reversed("Field"))) << out;
-  EXPECT_TRUE(std::regex_search(out, normal("Same"))) << out;
+  EXPECT_TRUE(normal(out, "Same")) << out;
 
   console.Clear(15, 0);
   console.Write(4, 1, "Same", 7, 1);
@@ -574,6 +621,50 @@ TEST_F(TerminalTest, EndingSignalRestoresTheTerminal) {
     EXPECT_NE(modes.c_lflag & ICANON, 0u) << "signal " << sig;
     EXPECT_NE(seen.find("running"), std::string::npos);
   }
+}
+
+// The first screen goes out once: opening sends no screen of its own, and
+// the first Flush clears the terminal with its own command and writes each
+// cell once, also where the terminal cannot clear in a colour (tmux).
+TEST_F(TerminalTest, TheFirstScreenIsDrawnOnce) {
+  for (const char* type : {"tmux-256color", "xterm-256color"}) {
+    Pty pty(25, 80);
+    std::string error;
+    ASSERT_TRUE(console.OpenOnFd(pty.slave(), pty.slave(), &error, type)) << error;
+    pty.WaitQuiet();
+    const std::string opening = pty.Take();
+    EXPECT_EQ(VisibleText(opening).find_first_not_of("\r\n\x0e\x0f"), std::string::npos)
+        << type << ": opening draws nothing";
+    console.Clear(15, 1);
+    console.Write(12, 30, "First screen", 14, 1);
+    console.Flush();
+    ASSERT_TRUE(pty.WaitFor("First screen")) << type;
+    pty.WaitQuiet();
+    const std::string screen = pty.Take();
+    const std::string text = VisibleText(screen);
+    // A blank for each blank cell, and at most one more for putting in the
+    // last cell (row 25, column 80) without scrolling.
+    EXPECT_LE(std::count(text.begin(), text.end(), ' '), 2000 - 12 + 2) << type;
+    EXPECT_TRUE(screen.find("\033[H\033[J") != std::string::npos ||
+                screen.find("\033[H\033[2J") != std::string::npos)
+        << type << ": cleared with the terminal's command";
+    console.Close();
+  }
+}
+
+// A long pass asks for its progress to be shown now and then; the terminal
+// backend lets a request go by while it flushed only a moment ago.
+TEST_F(TerminalTest, FlushSoonWaitsForItsInterval) {
+  Pty pty(25, 80);
+  Open(pty);
+  console.passFlushMs = 3600 * 1000;
+  console.Write(5, 5, "progress", 7, 0);
+  console.FlushSoon();
+  pty.WaitQuiet();
+  EXPECT_EQ(pty.Take().find("progress"), std::string::npos) << "flushed too soon";
+  console.passFlushMs = 0;
+  console.FlushSoon();
+  EXPECT_TRUE(pty.WaitFor("progress"));
 }
 
 // How many bytes a full redraw costs (reported, for the benchmark notes).

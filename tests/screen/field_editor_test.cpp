@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "core/settings.h"
+#include "core/text.h"
 #include "platform/keys.h"
+#include "screen/form_screen.h"
 #include "screen/menu_engine.h"
 #include "screen/screen_io.h"
 #include "test_support.h"
@@ -475,12 +477,44 @@ TEST_F(FieldEditorTest, PasteGivesAFieldItsOwnValueBack) {
   EXPECT_EQ(formValue[1], "N/");
   EXPECT_EQ(formValue[2], "a b ");
   EXPECT_EQ(Beeps(), 0);
-  // In the next call (another screen) the origin is forgotten.
-  formFieldCount = 1;
-  SetFormField(1, "", 5, 10, 4, kFieldFileName);
-  Run("<^P><Esc>");
-  EXPECT_EQ(formValue[1], "    ");
+}
+
+// A field's own value goes back for the whole time its form is open: a text
+// with a double quote (as old records hold) cut from a text field comes back
+// after the help screens, which end the editor and draw the form afresh. It
+// still goes into no other field that refuses it, nor into the next form.
+TEST_F(FieldEditorTest, OwnValuePastesBackWhileItsFormIsOpen) {
+  std::string stored;
+  const FormScreen form{
+      .draw = [] {},
+      .fill =
+          [] {
+            formFieldCount = 2;
+            SetFormField(1, "say \"hi\"", 5, 10, 25, kFieldText);
+            SetFormField(2, "", 7, 10, 25, kFieldText);
+          },
+      .store = [&] { stored = TrimRight(formValue[1]) + "|" + TrimRight(formValue[2]); },
+      .topic = "MAIN MENU",
+  };
+  for (const auto& key : ParseScript("<^D><F1><Esc><F2><Esc><F3><Esc><^P><Tab><^P><F10>")) {
+    hp.keyboard.Push(key);
+  }
+  EXPECT_EQ(RunFormScreen(form), FormResult::Stored);
+  EXPECT_EQ(stored, "say \"hi\"|") << "field 2 refused the double quote";
   EXPECT_EQ(Beeps(), 1);
+
+  // The next form: the buffer is kept, the exception is not.
+  FormScreen next = form;
+  next.fill = [] {
+    formFieldCount = 1;
+    SetFormField(1, "", 5, 10, 25, kFieldText);
+  };
+  next.store = [&] { stored = TrimRight(formValue[1]); };
+  for (const auto& key : ParseScript("<^P><F10>")) hp.keyboard.Push(key);
+  EXPECT_EQ(RunFormScreen(next), FormResult::Stored);
+  EXPECT_EQ(stored, "") << "no longer this field's own value";
+  EXPECT_EQ(Beeps(), 2);
+  EXPECT_EQ(hp.keyboard.Pending(), 0u);
 }
 
 TEST_F(FieldEditorTest, CutBufferOutlivesTheCallAndTheScreen) {

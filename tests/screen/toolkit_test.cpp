@@ -276,11 +276,14 @@ TEST_F(ToolkitTest, ProgressBoxLayout) {
   EXPECT_EQ(Text(12, 29, 37), std::string(37, '\xB1'));
 }
 
+// Each sound's tones, and whether it asks for the bell where no tone can be
+// heard (the sounds that warn); with sound off, neither.
 TEST_F(ToolkitTest, SoundsPlayTheirTonesOnlyWhenSoundIsOn) {
   using Tones_ = std::vector<std::pair<int, int>>;
   const struct {
     void (*play)();
     Tones_ tones;
+    bool warns = false;
   } cases[] = {
       {PlayDoneSound, {{1000, 1}, {1250, 1}, {1500, 1}, {1750, 1}, {2000, 1}}},
       {PlayNothingSound, {{300, 3}, {150, 3}}},
@@ -295,19 +298,26 @@ TEST_F(ToolkitTest, SoundsPlayTheirTonesOnlyWhenSoundIsOn) {
         {130, 1},
         {120, 1},
         {110, 1},
-        {100, 1}}},
+        {100, 1}},
+       true},
       {PlayErrorSound, {{100, 4}, {75, 4}, {50, 4}}},
-      {PlayBeep, {{100, 4}}},
+      {PlayBeep, {{100, 4}}, true},
+      {PlayPromptTone, {{500, 2}}},
+      {PlayWarningTone, {{200, 4}}, true},
   };
   for (const auto& c : cases) {
     soundSetting = "ON";
     Tones().clear();
+    hp.tones.alerts = 0;
     c.play();
     EXPECT_EQ(Tones(), c.tones);
+    EXPECT_EQ(hp.tones.alerts, c.warns ? 1 : 0) << c.tones.front().first << " Hz";
     soundSetting = "OFF";
     Tones().clear();
+    hp.tones.alerts = 0;
     c.play();
     EXPECT_TRUE(Tones().empty());
+    EXPECT_EQ(hp.tones.alerts, 0);
   }
 }
 
