@@ -840,23 +840,24 @@ bool LooksLikeEmail(std::string_view text) {
 }
 
 std::string RegionCode(std::string_view name) {
-  // Without accents and in capitals ("Québec" is QUEBEC), blanks single.
+  const std::string cp437 = platform::Utf8ToCp437(Trim(name));
+  // A code already, perhaps with points: "ny", "N.Y.".
+  std::string letters = cp437;
+  letters.erase(
+      std::remove_if(letters.begin(), letters.end(), [](char c) { return c == '.' || c == ' '; }),
+      letters.end());
+  const auto asciiLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  if (letters.size() == 2 && asciiLetter(letters[0]) && asciiLetter(letters[1])) {
+    return UpperCase(letters);
+  }
+  // A name: without accents and in capitals ("Québec" is QUEBEC), blanks single.
   std::string plain;
-  for (unsigned char c : platform::Utf8ToCp437(Trim(name), nullptr)) {
+  for (unsigned char c : cp437) {
     const char ascii = platform::Cp437ToAscii(c);
     if (ascii == ' ' && (plain.empty() || plain.back() == ' ')) continue;
     plain += ascii;
   }
   plain = UpperCase(TrimRight(plain));
-  // A code already, perhaps with points: "ny", "N.Y.".
-  std::string letters = plain;
-  letters.erase(
-      std::remove_if(letters.begin(), letters.end(), [](char c) { return c == '.' || c == ' '; }),
-      letters.end());
-  if (letters.size() == 2 && std::isalpha(static_cast<unsigned char>(letters[0])) &&
-      std::isalpha(static_cast<unsigned char>(letters[1]))) {
-    return letters;
-  }
   for (const Region& region : kRegions) {
     if (plain == region.name) return region.code;
   }
