@@ -288,6 +288,7 @@ TEST(VcardContacts, RegionsNamedInFullBecomeTheirCodes) {
                {"Yukon", "YT"},
                {"Newfoundland and Labrador", "NL"},
                {"Bavaria", ""},
+               {"\xC3\x89I", ""},  // ÉI: two letters, but no code
                {"", ""}};
   for (const auto& c : cases) EXPECT_EQ(RegionCode(c.region), c.code) << c.region;
 }
