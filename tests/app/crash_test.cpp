@@ -12,8 +12,8 @@
 // - after a failure, the program's count of records is that of the file;
 // - the next start removes what the stop left half written and finds every
 //   record of zeb.dat.
-// An operation is one row of kOperations; a new one that writes files (an
-// import) is added there.
+// An operation is one row of kOperations; a new one that writes files is
+// added there.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -31,6 +31,7 @@
 #include "data/filters.h"
 #include "data/record_form.h"
 #include "data/undo.h"
+#include "exchange/exchange.h"
 #include "platform/faulty_file_system.h"
 #include "screen/frame.h"
 
@@ -287,6 +288,19 @@ const Operation kOperations[] = {
        titleAddressList = "Friends, family";
      },
      [](CrashTest&) { SaveOptions(); }, true},
+    {"Import",
+     [](CrashTest& t) {
+       t.StandardFiles();
+       t.dir.Write("in.vcf",
+                   "BEGIN:VCARD\r\nVERSION:4.0\r\nN:Lovelace;Ada;;;\r\nEND:VCARD\r\n"
+                   "BEGIN:VCARD\r\nVERSION:4.0\r\nN:Hopper;Grace;;;\r\nEND:VCARD\r\n");
+     },
+     [](CrashTest&) {},
+     [](CrashTest&) {
+       const ExchangeOutcome outcome = ImportContacts("in.vcf", false);
+       EXPECT_EQ(outcome.status, 0) << outcome.error;
+     },
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Operations, CrashTest, ::testing::ValuesIn(kOperations),
