@@ -92,6 +92,16 @@ TEST_F(DateCheckOptionsTest, SavingStoresWhatTheRulesSay) {
        {nullptr, nullptr, nullptr, "x", "99", "0", nullptr},
        {"Esc", "Y"},
        {"X", "X", "X", "X", "99", "0", "NO"}},
+      {"YES shown as Y and kept",
+       {" ", "X", " ", "X", "1", "2", "YES"},
+       {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+       {"F10"},
+       {" ", "X", " ", "X", "1", "2", "YES"}},
+      {"an emptied check box is a blank",
+       {"X", "X", "X", "X", "30", "14", "YES"},
+       {"", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+       {"F10"},
+       {" ", "X", "X", "X", "30", "14", "YES"}},
   };
   for (const auto& c : cases) {
     checkBirthday = c.before[0];
@@ -111,6 +121,29 @@ TEST_F(DateCheckOptionsTest, SavingStoresWhatTheRulesSay) {
       EXPECT_EQ(lines[17 + i], "\"" + c.after[i] + "\"") << c.name << " line " << 18 + i;
     }
     EXPECT_EQ(hp.keyboard.Pending(), 0u) << c.name;
+  }
+}
+
+// Each field takes only the characters of its kind: a refused one beeps and
+// the value stays as it was.
+TEST_F(DateCheckOptionsTest, EachFieldRefusesWhatItsKindRefuses) {
+  const char refused[] = {'q', 'q', 'q', 'q', 'a', '-', 'q'};
+  const std::vector<std::string> before = {"X", "X", "X", "X", "30", "14", "YES"};
+  for (size_t field = 0; field < 7; ++field) {
+    checkBirthday = checkAnniversary = checkSpouseBirthday = checkOthersBirthdays = "X";
+    checkDaysAhead = "30";
+    checkDaysPast = "14";
+    checkAtStartup = "YES";
+    Tones().clear();
+    for (size_t i = 0; i < field; ++i) Key(keys::kTab);
+    Key(refused[field]);
+    Keys({"F10"});
+    DateCheckOptionsScreen();
+    EXPECT_EQ(Settings(), before) << "field " << field + 1;
+    auto tones = DoneSound();
+    tones.insert(tones.begin(), {100, 4});
+    EXPECT_EQ(Tones(), tones) << "field " << field + 1;
+    EXPECT_EQ(hp.keyboard.Pending(), 0u) << "field " << field + 1;
   }
 }
 
