@@ -127,24 +127,11 @@ TEST_F(DateCheckOptionsTest, SavingStoresWhatTheRulesSay) {
 // Each field takes only the characters of its kind: a refused one beeps and
 // the value stays as it was.
 TEST_F(DateCheckOptionsTest, EachFieldRefusesWhatItsKindRefuses) {
-  const char refused[] = {'q', 'q', 'q', 'q', 'a', '-', 'q'};
-  const std::vector<std::string> before = {"X", "X", "X", "X", "30", "14", "YES"};
-  for (size_t field = 0; field < 7; ++field) {
-    checkBirthday = checkAnniversary = checkSpouseBirthday = checkOthersBirthdays = "X";
-    checkDaysAhead = "30";
-    checkDaysPast = "14";
-    checkAtStartup = "YES";
-    Tones().clear();
-    for (size_t i = 0; i < field; ++i) Key(keys::kTab);
-    Key(refused[field]);
-    Keys({"F10"});
-    DateCheckOptionsScreen();
-    EXPECT_EQ(Settings(), before) << "field " << field + 1;
-    auto tones = DoneSound();
-    tones.insert(tones.begin(), {100, 4});
-    EXPECT_EQ(Tones(), tones) << "field " << field + 1;
-    EXPECT_EQ(hp.keyboard.Pending(), 0u) << "field " << field + 1;
-  }
+  checkBirthday = checkAnniversary = checkSpouseBirthday = checkOthersBirthdays = "X";
+  checkDaysAhead = "30";
+  checkDaysPast = "14";
+  checkAtStartup = "YES";
+  ExpectEachFieldRefuses(DateCheckOptionsScreen, "qqqqa-q", [this] { return Settings(); });
 }
 
 // The status line shows the counts as they were typed and stored.

@@ -102,20 +102,7 @@ TEST_F(PersonalDataTest, SavingStoresTrimmedAndUpperCasedValues) {
 // Each field takes only the characters of its kind: a refused one beeps and
 // the value stays as it was.
 TEST_F(PersonalDataTest, EachFieldRefusesWhatItsKindRefuses) {
-  const char refused[] = {'"', '"', '"', '"', '"', '1', '!'};
-  const std::vector<std::string> before = Settings();
-  for (size_t field = 0; field < 7; ++field) {
-    Tones().clear();
-    for (size_t i = 0; i < field; ++i) Key(keys::kTab);
-    Key(refused[field]);
-    Keys({"F10"});
-    PersonalDataScreen();
-    EXPECT_EQ(Settings(), before) << "field " << field + 1;
-    auto tones = DoneSound();
-    tones.insert(tones.begin(), {100, 4});
-    EXPECT_EQ(Tones(), tones) << "field " << field + 1;
-    EXPECT_EQ(hp.keyboard.Pending(), 0u) << "field " << field + 1;
-  }
+  ExpectEachFieldRefuses(PersonalDataScreen, "\"\"\"\"\"1!", [this] { return Settings(); });
 }
 
 TEST_F(PersonalDataTest, QuestionUnderTheForm) {
