@@ -1,7 +1,7 @@
-// The seven screens of the PRINT OPTIONS MENU, each a table of its text
-// lines and its fields with the rule by which each field is stored.
+// The seven screens of the PRINT OPTIONS MENU, each an OptionScreen
+// (options/option_form.h): its text lines and its fields with the rule by
+// which each field is stored.
 #include <string>
-#include <vector>
 
 #include "core/settings.h"
 #include "core/sounds.h"
@@ -15,114 +15,15 @@
 namespace tellara {
 namespace {
 
-// How saving stores a field's value.
-enum class Rule {
-  Typed,        // titles: without blanks at either end; empty stays empty
-  Check,        // check boxes: "X" or a blank
-  Number,       // numbers as typed; empty stays empty
-  CountOrZero,  // numbers as typed, an empty one as "0"
-};
-
-struct OptionField {
-  std::string* setting;
-  int row;
-  int col;
-  int width;
-  int kind;
-  Rule rule;
-};
-
-struct OptionLine {
-  int row;
-  std::string text;
-};
-
-struct PrintOptionScreen {
-  std::string title;
-  int titleRow;
-  std::string topic;
-  int promptRow;
-  std::vector<OptionLine> lines = {};
-  std::vector<OptionField> fields = {};
-  bool (*validate)() = nullptr;
-};
-
-std::string Blanks(int n) {
-  return std::string(static_cast<size_t>(n), ' ');
-}
-
-// A check box line: the label from column 21 and "[ ]" with its field in
-// column 58.
-void AddCheckBox(PrintOptionScreen& screen, int row, const std::string& label,
-                 std::string* setting) {
-  std::string text = Blanks(20) + label;
-  text.resize(56, ' ');
-  screen.lines.push_back({row, text + "[ ]"});
-  screen.fields.push_back({setting, row, 58, 1, kFieldCheck, Rule::Check});
-}
-
 // A "Title:" line with its field of 40 in column 24.
-void AddTitle(PrintOptionScreen& screen, int row, std::string* setting) {
+void AddTitle(OptionScreen& screen, int row, std::string* setting) {
   screen.lines.push_back({row, Blanks(15) + "Title:"});
-  screen.fields.push_back({setting, row, 24, 40, kFieldText, Rule::Typed});
-}
-
-void AddNumber(PrintOptionScreen& screen, int row, int col, int width, std::string* setting,
-               Rule rule) {
-  screen.fields.push_back({setting, row, col, width, kFieldDigits, rule});
-}
-
-void Draw(const PrintOptionScreen& screen) {
-  UseRole(Role::TitlePrompt);
-  PrintAt(screen.titleRow, OptionColumn(static_cast<int>(screen.title.size())), screen.title);
-  UseRole(Role::Text);
-  for (const OptionLine& line : screen.lines) PrintAt(line.row, 1, line.text);
-}
-
-void Fill(const PrintOptionScreen& screen) {
-  formFieldCount = static_cast<int>(screen.fields.size());
-  for (size_t i = 0; i < screen.fields.size(); ++i) {
-    const OptionField& f = screen.fields[i];
-    SetFormField(static_cast<int>(i + 1), *f.setting, f.row, f.col, f.width, f.kind);
-  }
-}
-
-std::string Stored(Rule rule, const std::string& value) {
-  switch (rule) {
-    case Rule::Check:
-      return CheckMark(value);
-    case Rule::Number:
-      return NumberAsTyped(value);
-    case Rule::CountOrZero:
-      return CountOrZero(value);
-    case Rule::Typed:
-      break;
-  }
-  return CleanValue(value);
-}
-
-void Store(const PrintOptionScreen& screen) {
-  for (size_t i = 0; i < screen.fields.size(); ++i) {
-    const OptionField& f = screen.fields[i];
-    *f.setting = Stored(f.rule, formValue[i + 1]);
-  }
-}
-
-void Run(const PrintOptionScreen& screen) {
-  RunOptionForm({
-      .draw = [&screen] { Draw(screen); },
-      .fill = [&screen] { Fill(screen); },
-      .validate = screen.validate,
-      .store = [&screen] { Store(screen); },
-      .topic = screen.topic,
-      .promptRow = screen.promptRow,
-      .question = "Save changes to Custom Options file",
-  });
+  screen.fields.push_back({setting, row, 24, 40, kFieldText, StoreRule::Typed});
 }
 
 // MAILING LABEL OPTIONS and ROLODEX OPTIONS: one layout, their own words.
-PrintOptionScreen PieceOptions(bool cards) {
-  PrintOptionScreen screen = {
+OptionScreen PieceOptions(bool cards) {
+  OptionScreen screen = {
       .title = cards ? "ROLODEX OPTIONS" : "MAILING LABEL OPTIONS",
       .titleRow = 2,
       .topic = cards ? "NOTE/ROLODEX CARD OPTIONS" : "MAILING LABEL OPTIONS",
@@ -145,9 +46,11 @@ PrintOptionScreen PieceOptions(bool cards) {
                  : "TELLARA prints to 1 by 3\xAB inch labels.  You can make adjust-");
   line(12, "ments to the print positions with the following settings:");
   line(14, Blanks(22) + "  Vertical Adjustment:       Lines");
-  AddNumber(screen, 14, 48, 1, cards ? &cardAdjVertical : &labelAdjVertical, Rule::CountOrZero);
+  AddNumber(screen, 14, 48, 1, cards ? &cardAdjVertical : &labelAdjVertical,
+            StoreRule::CountOrZero);
   line(15, Blanks(22) + "Horizontal Adjustment:       Columns");
-  AddNumber(screen, 15, 48, 2, cards ? &cardAdjHorizontal : &labelAdjHorizontal, Rule::CountOrZero);
+  AddNumber(screen, 15, 48, 2, cards ? &cardAdjHorizontal : &labelAdjHorizontal,
+            StoreRule::CountOrZero);
   line(17, cards ? "If cards are to be sheet fed, give the number of cards after which TELLARA"
                  : "If labels are to be sheet fed, give the number of labels after which TELLARA");
   line(18, "should pause to wait for a new sheet.  Type 0 in the space below if");
@@ -155,7 +58,7 @@ PrintOptionScreen PieceOptions(bool cards) {
   line(21, Blanks(28) + (cards ? "Pause after      cards." : "Pause after      labels."));
   // An emptied card pause stays empty (it counts as 0, continuous printing).
   AddNumber(screen, 21, 42, 2, cards ? &cardPauseAfter : &labelPauseAfter,
-            cards ? Rule::Number : Rule::CountOrZero);
+            cards ? StoreRule::Number : StoreRule::CountOrZero);
   return screen;
 }
 
@@ -184,7 +87,7 @@ bool EnvelopeSizeFits() {
 }  // namespace
 
 void CompleteRecordListOptions() {
-  PrintOptionScreen screen = {
+  OptionScreen screen = {
       .title = "Complete Record List",
       .titleRow = 8,
       .topic = "COMPLETE RECORD LIST OPTIONS",
@@ -192,11 +95,11 @@ void CompleteRecordListOptions() {
       .lines = {{11, Blanks(6) + "Enter the title to be used at the top of your list."}},
   };
   AddTitle(screen, 13, &titleCompleteList);
-  Run(screen);
+  RunOptionScreen(screen);
 }
 
 void AddressListOptions() {
-  PrintOptionScreen screen = {
+  OptionScreen screen = {
       .title = "ADDRESS LIST OPTIONS",
       .titleRow = 4,
       .topic = "ADDRESS LIST OPTIONS",
@@ -212,11 +115,11 @@ void AddressListOptions() {
   AddCheckBox(screen, 11, "Home Address:", &addrListHome);
   AddCheckBox(screen, 12, "Work Address:", &addrListWork);
   AddTitle(screen, 16, &titleAddressList);
-  Run(screen);
+  RunOptionScreen(screen);
 }
 
 void PhoneListOptions() {
-  PrintOptionScreen screen = {
+  OptionScreen screen = {
       .title = "PHONE LIST OPTIONS",
       .titleRow = 3,
       .topic = "PHONE LIST OPTIONS",
@@ -236,11 +139,11 @@ void PhoneListOptions() {
   AddCheckBox(screen, 14, "Work FAX Number:", &phoneListWorkFax);
   AddCheckBox(screen, 15, "Work Email Address:", &phoneListWorkEmail);
   AddTitle(screen, 19, &titlePhoneList);
-  Run(screen);
+  RunOptionScreen(screen);
 }
 
 void ImportantDateOptions() {
-  PrintOptionScreen screen = {
+  OptionScreen screen = {
       .title = "PRINT IMPORTANT DATE OPTIONS",
       .titleRow = 5,
       .topic = "PRINT DATE LIST OPTIONS",
@@ -258,19 +161,19 @@ void ImportantDateOptions() {
   AddCheckBox(screen, 14, "Spouse's Birthday:", &dateListSpouseBirthday);
   AddCheckBox(screen, 15, "Others' Birthdays:", &dateListOthersBirthdays);
   AddTitle(screen, 19, &titleDateList);
-  Run(screen);
+  RunOptionScreen(screen);
 }
 
 void MailingLabelOptions() {
-  Run(PieceOptions(false));
+  RunOptionScreen(PieceOptions(false));
 }
 
 void RolodexOptions() {
-  Run(PieceOptions(true));
+  RunOptionScreen(PieceOptions(true));
 }
 
 void EnvelopeFormatOptions() {
-  PrintOptionScreen screen = {
+  OptionScreen screen = {
       .title = "ENVELOPE FORMAT OPTIONS",
       .titleRow = 1,
       .topic = "ENVELOPE FORMAT OPTIONS",
@@ -297,13 +200,13 @@ void EnvelopeFormatOptions() {
   AddCheckBox(screen, 11, "Your Company:", &envReturnCompany);
   AddCheckBox(screen, 12, "Your Address:", &envReturnAddress);
   // Fields 4 and 5 (kLengthField, kWidthField).
-  AddNumber(screen, 16, 74, 2, &envLength, Rule::Number);
-  AddNumber(screen, 17, 74, 2, &envWidth, Rule::Number);
-  AddNumber(screen, 20, 38, 1, &envAdjVertical, Rule::Number);
-  AddNumber(screen, 20, 62, 2, &envAdjHorizontal, Rule::Number);
-  AddNumber(screen, 21, 38, 1, &envAddrAdjVertical, Rule::Number);
-  AddNumber(screen, 21, 62, 2, &envAddrAdjHorizontal, Rule::Number);
-  Run(screen);
+  AddNumber(screen, 16, 74, 2, &envLength, StoreRule::Number);
+  AddNumber(screen, 17, 74, 2, &envWidth, StoreRule::Number);
+  AddNumber(screen, 20, 38, 1, &envAdjVertical, StoreRule::Number);
+  AddNumber(screen, 20, 62, 2, &envAdjHorizontal, StoreRule::Number);
+  AddNumber(screen, 21, 38, 1, &envAddrAdjVertical, StoreRule::Number);
+  AddNumber(screen, 21, 62, 2, &envAddrAdjHorizontal, StoreRule::Number);
+  RunOptionScreen(screen);
 }
 
 }  // namespace tellara

@@ -92,6 +92,16 @@ TEST_F(DateCheckOptionsTest, SavingStoresWhatTheRulesSay) {
        {nullptr, nullptr, nullptr, "x", "99", "0", nullptr},
        {"Esc", "Y"},
        {"X", "X", "X", "X", "99", "0", "NO"}},
+      {"YES shown as Y and kept",
+       {" ", "X", " ", "X", "1", "2", "YES"},
+       {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+       {"F10"},
+       {" ", "X", " ", "X", "1", "2", "YES"}},
+      {"an emptied check box is a blank",
+       {"X", "X", "X", "X", "30", "14", "YES"},
+       {"", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+       {"F10"},
+       {" ", "X", "X", "X", "30", "14", "YES"}},
   };
   for (const auto& c : cases) {
     checkBirthday = c.before[0];
@@ -112,6 +122,16 @@ TEST_F(DateCheckOptionsTest, SavingStoresWhatTheRulesSay) {
     }
     EXPECT_EQ(hp.keyboard.Pending(), 0u) << c.name;
   }
+}
+
+// Each field takes only the characters of its kind: a refused one beeps and
+// the value stays as it was.
+TEST_F(DateCheckOptionsTest, EachFieldRefusesWhatItsKindRefuses) {
+  checkBirthday = checkAnniversary = checkSpouseBirthday = checkOthersBirthdays = "X";
+  checkDaysAhead = "30";
+  checkDaysPast = "14";
+  checkAtStartup = "YES";
+  ExpectEachFieldRefuses(DateCheckOptionsScreen, "qqqqa-q", [this] { return Settings(); });
 }
 
 // The status line shows the counts as they were typed and stored.

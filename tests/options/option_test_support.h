@@ -2,6 +2,7 @@
 // the options file back.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,25 @@ class OptionScreenTest : public ScenarioTest {
       if (value != nullptr) Type(value);
       const size_t length = value == nullptr ? 0 : std::string(value).size();
       if (length < static_cast<size_t>(widths[i])) Key(keys::kTab);
+    }
+  }
+  // Types refused[i] into field i + 1 of `screen` (reached with Tab) and saves
+  // with F10, one field at a time: each key beeps, and the settings that
+  // `settings` reads are after every save what they were before the first.
+  void ExpectEachFieldRefuses(void (*screen)(), const std::string& refused,
+                              const std::function<std::vector<std::string>()>& settings) {
+    const std::vector<std::string> before = settings();
+    for (size_t field = 0; field < refused.size(); ++field) {
+      Tones().clear();
+      for (size_t i = 0; i < field; ++i) Key(keys::kTab);
+      Key(refused[field]);
+      Keys({"F10"});
+      screen();
+      EXPECT_EQ(settings(), before) << "field " << field + 1;
+      auto tones = DoneSound();
+      tones.insert(tones.begin(), {100, 4});
+      EXPECT_EQ(Tones(), tones) << "field " << field + 1;
+      EXPECT_EQ(hp.keyboard.Pending(), 0u) << "field " << field + 1;
     }
   }
   // The lines of zeb.cfg without their CR LF; empty when there is no file.

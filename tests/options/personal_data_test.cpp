@@ -68,6 +68,9 @@ TEST_F(PersonalDataTest, Layout) {
     EXPECT_EQ(At(f.row, f.col + f.width - 1).bg, colDataField_bg) << f.value;
     EXPECT_EQ(At(f.row, f.col + f.width).bg, colWorkSpace_bg) << f.value;
   }
+  for (int row : {2, 4, 5, 7, 9, 11, 15, 16, 17, 18, 19, 20, 21}) {
+    EXPECT_EQ(Row(row), std::string(80, ' ')) << row;
+  }
   // The three-line editing-keys box rather than the one-line hint.
   EXPECT_NE(Find(22, "Help:  Edit Keys"), 0);
   EXPECT_EQ(Text(23, 1, 12), "Within Field");
@@ -94,6 +97,12 @@ TEST_F(PersonalDataTest, SavingStoresTrimmedAndUpperCasedValues) {
     EXPECT_EQ(Tones(), tones) << end[0];
     EXPECT_EQ(hp.keyboard.Pending(), 0u) << end[0];
   }
+}
+
+// Each field takes only the characters of its kind: a refused one beeps and
+// the value stays as it was.
+TEST_F(PersonalDataTest, EachFieldRefusesWhatItsKindRefuses) {
+  ExpectEachFieldRefuses(PersonalDataScreen, "\"\"\"\"\"1!", [this] { return Settings(); });
 }
 
 TEST_F(PersonalDataTest, QuestionUnderTheForm) {
