@@ -8,6 +8,7 @@
 #include "data/name_index.h"
 #include "exchange/charset.h"
 #include "exchange/csv_contacts.h"
+#include "exchange/email_other.h"
 #include "exchange/vcard_contacts.h"
 #include "platform/files.h"
 

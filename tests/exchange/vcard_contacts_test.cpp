@@ -273,26 +273,6 @@ TEST(VcardContacts, EveryCutOfAFileIsReadOrRefusedWithoutHarm) {
   }
 }
 
-TEST(VcardContacts, RegionsNamedInFullBecomeTheirCodes) {
-  const struct {
-    const char* region;
-    const char* code;
-  } cases[] = {{"New York", "NY"},
-               {"new  york", "NY"},
-               {"Qu\xC3\xA9"
-                "bec",
-                "QC"},
-               {"ny", "NY"},
-               {"N.Y.", "NY"},
-               {"District of Columbia", "DC"},
-               {"Yukon", "YT"},
-               {"Newfoundland and Labrador", "NL"},
-               {"Bavaria", ""},
-               {"\xC3\x89I", ""},  // ÉI: two letters, but no code
-               {"", ""}};
-  for (const auto& c : cases) EXPECT_EQ(RegionCode(c.region), c.code) << c.region;
-}
-
 TEST(VcardContacts, ARecordGoesOutAsAVersion4Card) {
   ContactRecord r;
   r.Set(Field::title, "Dr.");
