@@ -21,7 +21,7 @@ std::map<std::string, std::string> Held(const ContactRecord& record) {
   std::map<std::string, std::string> held;
   for (int i = 1; i <= kFieldCount; ++i) {
     const std::string value = record.Get(FieldAt(i));
-    if (!value.empty()) held[FieldName(FieldAt(i))] = platform::Cp437TextToUtf8(value);
+    if (!value.empty()) held[FieldName(FieldAt(i))] = platform::Cp437ToUtf8AllGlyphs(value);
   }
   return held;
 }
