@@ -1,6 +1,8 @@
 // Cards of version 2.1, 3.0 or 4.0 into records, with a note for each
 // value no field holds: the reading half of the mapping that
 // vcard_contacts.h describes.
+#include "exchange/vcard_contacts.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -13,7 +15,6 @@
 
 #include "core/text.h"
 #include "exchange/regions.h"
-#include "exchange/vcard_contacts.h"
 #include "exchange/vcard_mapping.h"
 #include "platform/cp437.h"
 

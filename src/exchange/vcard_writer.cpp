@@ -1,12 +1,13 @@
 // Records out as vCard 4.0 cards: the writing half of the mapping that
 // vcard_contacts.h describes.
+#include "exchange/vcard_contacts.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/text.h"
 #include "exchange/email_other.h"
-#include "exchange/vcard_contacts.h"
 #include "exchange/vcard_mapping.h"
 #include "platform/cp437.h"
 

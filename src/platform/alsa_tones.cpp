@@ -1,5 +1,7 @@
 // Tones through ALSA's PCM interface, with libasound loaded by the worker
 // when the device is first needed.
+#include "platform/tone_player.h"
+
 #include <alsa/asoundlib.h>
 #include <dlfcn.h>
 
@@ -12,7 +14,6 @@
 #include <string>
 #include <utility>
 
-#include "platform/tone_player.h"
 #include "platform/tone_sink.h"
 
 namespace tellara::platform {

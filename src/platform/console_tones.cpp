@@ -1,4 +1,6 @@
 // Tones through the Linux console's own tone generator (KDMKTONE).
+#include "platform/tone_player.h"
+
 #include <linux/kd.h>
 #include <sys/ioctl.h>
 
@@ -9,7 +11,6 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/tone_player.h"
 #include "platform/tone_sink.h"
 
 namespace tellara::platform {

@@ -1,12 +1,12 @@
 // The program's hold on its directory: an exclusive lock on the directory
 // itself, let go of by the system when the process ends.
+#include "platform/files.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
-
-#include "platform/files.h"
 
 namespace tellara::platform {
 

@@ -1,6 +1,8 @@
 // The files of the TELLARA directory found by name whatever its case, read
 // whole or in part, looked at and deleted; and the failures that system
 // errors become.
+#include "platform/files.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>

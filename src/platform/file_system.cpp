@@ -1,5 +1,7 @@
 // The calls that change files: the system's own, and the one a test
 // installs in their place; and the loop that writes a whole buffer with them.
+#include "platform/files.h"
+
 #include <unistd.h>
 
 #include <cerrno>

@@ -1,5 +1,7 @@
 // Files rewritten whole: written beside the old file and renamed over it
 // only once complete, and the leftovers of a rewriting that was stopped.
+#include "platform/files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,5 +1,7 @@
 // A file of fixed-length records numbered from 1, whose records are never
 // left torn by a write that fails.
+#include "platform/files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

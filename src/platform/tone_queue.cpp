@@ -1,5 +1,7 @@
 // The queue of tones and the worker thread that plays them through a
 // backend's Sink, never holding the caller; and the length of a tick.
+#include "platform/tone_player.h"
+
 #include <pthread.h>
 #include <signal.h>
 
@@ -14,7 +16,6 @@
 #include <thread>
 #include <utility>
 
-#include "platform/tone_player.h"
 #include "platform/tone_sink.h"
 
 namespace tellara::platform {
