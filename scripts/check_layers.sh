@@ -5,9 +5,12 @@
 # the order and fails; prints nothing and succeeds when there is none.
 #
 # The layers, from the bottom up. A folder of src/ that is not listed here is
-# refused too, so that a new folder gets its place in the order.
+# refused too, so that a new folder gets its place in the order; so is a
+# folder of tests/ that mirrors no layer and is none of the folders without
+# one (the help compiler's tests, the end-to-end tests).
 set -euo pipefail
 layers=(platform core screen data exchange select reports options app)
+unlayered_tests=(tools e2e)
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -55,6 +58,13 @@ for dir in src/*/; do
   folder="$(basename "$dir")"
   if [ -z "$(rank "$folder")" ]; then
     echo "src/$folder/ is not a layer: add it to the layers of scripts/check_layers.sh"
+    status=1
+  fi
+done
+for dir in tests/*/; do
+  folder="$(basename "$dir")"
+  if [ -z "$(rank "$folder")" ] && [[ " ${unlayered_tests[*]} " != *" $folder "* ]]; then
+    echo "tests/$folder/ mirrors no layer of src/: name it after one, or add it to the folders without one in scripts/check_layers.sh"
     status=1
   fi
 done

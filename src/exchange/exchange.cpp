@@ -8,6 +8,7 @@
 #include "data/name_index.h"
 #include "exchange/charset.h"
 #include "exchange/csv_contacts.h"
+#include "exchange/email_other.h"
 #include "exchange/vcard_contacts.h"
 #include "platform/files.h"
 
@@ -30,9 +31,9 @@ std::string ContactName(const ContactRecord& r) {
   const std::string last = r.Get(Field::lastName);
   const std::string first = r.Get(Field::firstMiddle);
   if (last.empty() && first.empty()) return "(no name)";
-  return platform::Cp437TextToUtf8(first.empty()  ? last
-                                   : last.empty() ? first
-                                                  : last + ", " + first);
+  return platform::Cp437ToUtf8AllGlyphs(first.empty()  ? last
+                                        : last.empty() ? first
+                                                       : last + ", " + first);
 }
 
 std::string Contacts(size_t n) {
@@ -160,8 +161,9 @@ ExchangeOutcome QueryContacts(const std::string& text) {
     for (Field f : {Field::homeEmailOther, Field::workEmailOther}) {
       const std::string address = r->Get(f);
       if (!LooksLikeEmail(address)) continue;
-      lines += platform::Cp437TextToUtf8(address) + "\t" + platform::Cp437TextToUtf8(name) + "\t" +
-               platform::Cp437TextToUtf8(r->Get(Field::company)) + "\n";
+      lines += platform::Cp437ToUtf8AllGlyphs(address) + "\t" +
+               platform::Cp437ToUtf8AllGlyphs(name) + "\t" +
+               platform::Cp437ToUtf8AllGlyphs(r->Get(Field::company)) + "\n";
       ++count;
     }
   }

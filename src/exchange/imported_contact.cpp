@@ -32,7 +32,7 @@ void ContactBuilder::Store(Field f, std::string_view text) {
   const size_t width = static_cast<size_t>(kRecordLayout[FieldNumber(f)].width);
   if (value.size() > width) {
     Note(std::string(FieldName(f)) + " cut to " + std::to_string(width) +
-         " characters, leaving out " + Quoted(platform::Cp437TextToUtf8(value.substr(width))));
+         " characters, leaving out " + Quoted(platform::Cp437ToUtf8AllGlyphs(value.substr(width))));
   }
   StoreTypedText(contact_.record, f, value);
 }
@@ -50,7 +50,7 @@ ImportedContact ContactBuilder::Finish() {
     for (size_t i = 0; i < substitutions_.size(); ++i) {
       note += i == 0 ? " " : ", ";
       note += Quoted(substitutions_[i].original) + " stored as " +
-              Quoted(platform::Cp437TextToUtf8(substitutions_[i].stored));
+              Quoted(platform::Cp437ToUtf8AllGlyphs(substitutions_[i].stored));
     }
     Note(std::move(note));
   }

@@ -215,7 +215,7 @@ bool IsUtf8(std::string_view bytes) {
   return true;
 }
 
-std::string Cp437TextToUtf8(std::string_view text) {
+std::string Cp437ToUtf8AllGlyphs(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   AppendCp437AsUtf8(out, text);
@@ -290,7 +290,7 @@ std::string Utf8ToCp437(std::string_view utf8, std::vector<Cp437Substitution>* s
   return out;
 }
 
-std::string Cp437ToUtf8(const std::string& text) {
+std::string Cp437ToUtf8KeepingLineEnds(const std::string& text) {
   std::string out;
   out.reserve(text.size() + text.size() / 4);
   for (unsigned char c : text) {

@@ -54,16 +54,17 @@ struct Cp437Substitution {
 std::string Utf8ToCp437(std::string_view text,
                         std::vector<Cp437Substitution>* substitutions = nullptr);
 
-// Code page 437 text as UTF-8 with every code the glyph it shows on a PC
-// screen, so that no control character leaves the program (files written
-// for other programs).
-std::string Cp437TextToUtf8(std::string_view text);
+// Code page 437 text as UTF-8 with every code, line ends too, the glyph it
+// shows on a PC screen, so that no control character leaves the program
+// (files written for other programs).
+std::string Cp437ToUtf8AllGlyphs(std::string_view text);
 // The same, appended to `out`.
 void AppendCp437AsUtf8(std::string& out, std::string_view text);
 
-// Converts code page 437 text to UTF-8 for the print spooler. Line feed,
-// carriage return and form feed stay control characters; every other code
-// becomes its glyph.
-std::string Cp437ToUtf8(const std::string& text);
+// Converts code page 437 text to UTF-8 for the print spooler and standard
+// output, keeping the line ends: line feed, carriage return and form feed
+// (the end of a page) stay control characters; every other code becomes
+// its glyph.
+std::string Cp437ToUtf8KeepingLineEnds(const std::string& text);
 
 }  // namespace tellara::platform

@@ -175,7 +175,7 @@ void LpPrinter::BeginJob(const PageFormat& format) {
 void LpPrinter::Write(const std::string& bytes) {
   if (bytes.empty()) return;
   if (pid_ <= 0) StartJob();
-  const std::string data = Cp437ToUtf8(bytes);
+  const std::string data = Cp437ToUtf8KeepingLineEnds(bytes);
   size_t done = 0;
   while (done < data.size()) {
     ssize_t n = write(jobFd_, data.data() + done, data.size() - done);

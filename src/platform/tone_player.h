@@ -32,7 +32,7 @@ enum class ToneState {
 
 namespace detail {
 struct Shared;
-class Sink;  // the device side, used only on the worker thread (tone_player.cpp)
+class Sink;  // the device side, used only on the worker thread (tone_sink.h)
 struct QueueSettings {
   std::chrono::milliseconds sequenceGap;  // the queue empty this long ends a sequence
   std::chrono::milliseconds idleClose;    // the device is closed after this long unused

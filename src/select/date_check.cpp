@@ -252,7 +252,7 @@ std::string DateListText() {
   std::string text;
   for (const ContactRecord& record : LiveRecords(bytes)) {
     for (const ListedDate& date : ListedDatesOf(record, today)) {
-      text += platform::Cp437ToUtf8(DateLineText(date)) + "\n";
+      text += platform::Cp437ToUtf8KeepingLineEnds(DateLineText(date)) + "\n";
     }
   }
   return text;

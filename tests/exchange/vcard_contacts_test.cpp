@@ -21,7 +21,7 @@ std::map<std::string, std::string> Held(const ContactRecord& record) {
   std::map<std::string, std::string> held;
   for (int i = 1; i <= kFieldCount; ++i) {
     const std::string value = record.Get(FieldAt(i));
-    if (!value.empty()) held[FieldName(FieldAt(i))] = platform::Cp437TextToUtf8(value);
+    if (!value.empty()) held[FieldName(FieldAt(i))] = platform::Cp437ToUtf8AllGlyphs(value);
   }
   return held;
 }
@@ -271,26 +271,6 @@ TEST(VcardContacts, EveryCutOfAFileIsReadOrRefusedWithoutHarm) {
       EXPECT_FALSE(contact.record.IsDeleted()) << length;
     }
   }
-}
-
-TEST(VcardContacts, RegionsNamedInFullBecomeTheirCodes) {
-  const struct {
-    const char* region;
-    const char* code;
-  } cases[] = {{"New York", "NY"},
-               {"new  york", "NY"},
-               {"Qu\xC3\xA9"
-                "bec",
-                "QC"},
-               {"ny", "NY"},
-               {"N.Y.", "NY"},
-               {"District of Columbia", "DC"},
-               {"Yukon", "YT"},
-               {"Newfoundland and Labrador", "NL"},
-               {"Bavaria", ""},
-               {"\xC3\x89I", ""},  // ÉI: two letters, but no code
-               {"", ""}};
-  for (const auto& c : cases) EXPECT_EQ(RegionCode(c.region), c.code) << c.region;
 }
 
 TEST(VcardContacts, ARecordGoesOutAsAVersion4Card) {

@@ -74,8 +74,8 @@ TEST(Cp437, TypedCharactersMapBack) {
 TEST(Cp437, Utf8ForThePrinterKeepsLineControls) {
   const std::string in =
       std::string("Caf\x82 \xCD\xCD\r\n\f") + "\x9F" + "1" + std::string(1, '\0');
-  EXPECT_EQ(Cp437ToUtf8(in), "Caf\u00E9 \u2550\u2550\r\n\f\u01921 ");
-  EXPECT_EQ(Cp437ToUtf8(std::string("\t\x1B")), "\u25CB\u2190");
+  EXPECT_EQ(Cp437ToUtf8KeepingLineEnds(in), "Caf\u00E9 \u2550\u2550\r\n\f\u01921 ");
+  EXPECT_EQ(Cp437ToUtf8KeepingLineEnds(std::string("\t\x1B")), "\u25CB\u2190");
   std::string astral;
   AppendUtf8(astral, U'\U0001F600');
   EXPECT_EQ(astral, "\xF0\x9F\x98\x80");
@@ -125,12 +125,12 @@ TEST(Cp437, TextGoesOutAsUtf8GlyphsAndComesBackTheSame) {
   for (int code = 32; code < 256; ++code) {
     if (code != 127) every += static_cast<char>(code);
   }
-  const std::string utf8 = Cp437TextToUtf8(every);
+  const std::string utf8 = Cp437ToUtf8AllGlyphs(every);
   std::vector<Cp437Substitution> substitutions;
   EXPECT_EQ(Utf8ToCp437(utf8, &substitutions), every);
   EXPECT_TRUE(substitutions.empty());
   // A control byte a record should not hold leaves as its glyph, never raw.
-  EXPECT_EQ(Cp437TextToUtf8("a\rb\x10"),
+  EXPECT_EQ(Cp437ToUtf8AllGlyphs("a\rb\x10"),
             "a\xE2\x99\xAA"
             "b\xE2\x96\xBA");
 }

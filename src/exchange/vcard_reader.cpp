@@ -1,59 +1,32 @@
+// Cards of version 2.1, 3.0 or 4.0 into records, with a note for each
+// value no field holds: the reading half of the mapping that
+// vcard_contacts.h describes.
 #include "exchange/vcard_contacts.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdio>
 #include <map>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/text.h"
+#include "exchange/regions.h"
+#include "exchange/vcard_mapping.h"
 #include "platform/cp437.h"
 
 namespace tellara {
 namespace {
 
-// The fields of one address, home or work.
-struct Address {
-  const char* type;  // the TYPE the card gives it
-  Field street1, street2, city, state, zip, phone, fax, emailOther;
-  const char* otherProperty;  // Email/Other text that is neither an e-mail address nor a number
-  // The properties written for it: the address, phone, fax, and Email/Other
-  // as an e-mail address or a cell phone number.
-  const char *adr, *voice, *faxLine, *email, *cell;
-};
-constexpr Address kAddresses[] = {
-    {"home", Field::homeStreet1, Field::homeStreet2, Field::homeCity, Field::homeState,
-     Field::homeZip, Field::homePhone, Field::homeFax, Field::homeEmailOther,
-     "X-TELLARA-HOME-OTHER", "ADR;TYPE=home", "TEL;TYPE=home,voice", "TEL;TYPE=home,fax",
-     "EMAIL;TYPE=home", "TEL;TYPE=home,cell"},
-    {"work", Field::workStreet1, Field::workStreet2, Field::workCity, Field::workState,
-     Field::workZip, Field::workPhone, Field::workFax, Field::workEmailOther,
-     "X-TELLARA-WORK-OTHER", "ADR;TYPE=work", "TEL;TYPE=work,voice", "TEL;TYPE=work,fax",
-     "EMAIL;TYPE=work", "TEL;TYPE=work,cell"},
-};
-
-// The spouse and the three others: their names and birthdays. The index of
-// a relative's birthday in kRecordDates is its index here plus 2.
-struct Relative {
-  Field name;
-  const char* related;           // the RELATED a name travels as (with the Other's number)
-  const char* placeholder;       // what the record form stores for a birthday without a name
-  const char* nameProperty;      // where the placeholder travels
-  const char* birthdayProperty;  // where the birthday travels
-};
-constexpr std::array<Relative, 4> kRelatives = {{
-    {Field::spouseName, "RELATED;TYPE=spouse;VALUE=text", "{Spouse}", "X-TELLARA-SPOUSE",
-     "X-TELLARA-SPOUSE-BDAY"},
-    {Field::other1Name, "RELATED;TYPE=kin;VALUE=text;X-TELLARA-OTHER=1", "{Other 1}",
-     "X-TELLARA-OTHER1", "X-TELLARA-OTHER1-BDAY"},
-    {Field::other2Name, "RELATED;TYPE=kin;VALUE=text;X-TELLARA-OTHER=2", "{Other 2}",
-     "X-TELLARA-OTHER2", "X-TELLARA-OTHER2-BDAY"},
-    {Field::other3Name, "RELATED;TYPE=kin;VALUE=text;X-TELLARA-OTHER=3", "{Other 3}",
-     "X-TELLARA-OTHER3", "X-TELLARA-OTHER3-BDAY"},
-}};
-constexpr const Relative& kSpouse = kRelatives[0];
-constexpr const char* kOtherPlace = "X-TELLARA-OTHER";  // the parameter of an Other's number
+using vcard_map::Address;
+using vcard_map::kAddresses;
+using vcard_map::kOtherPlace;
+using vcard_map::kRelatives;
+using vcard_map::kSpouse;
+using vcard_map::Relative;
 
 // The properties vendors write for the anniversary, the spouse and the
 // children where vCard 3.0 has none.
@@ -92,144 +65,6 @@ template <size_t N>
 bool OneOf(std::string_view word, const std::string_view (&words)[N]) {
   return std::find(std::begin(words), std::end(words), word) != std::end(words);
 }
-
-// ---------------------------------------------------------------- writing
-
-// A stored date as a vCard date: yyyymmdd, or --mmdd without a year; ""
-// when there is no date.
-std::string DateValue(const ContactRecord& r, const DateFields& d) {
-  const ExchangeDate date{static_cast<int>(NumericValue(r.View(d.month))),
-                          static_cast<int>(NumericValue(r.View(d.day))),
-                          static_cast<int>(NumericValue(r.View(d.year)))};
-  if (!IsDate(date)) return "";
-  const std::string monthDay = Digits(date.month, 2) + Digits(date.day, 2);
-  return date.year > 0 ? Digits(date.year, 4) + monthDay : "--" + monthDay;
-}
-
-// A telephone number: digits and the signs numbers are written with.
-bool LooksLikePhone(std::string_view text) {
-  int digits = 0;
-  for (char c : text) {
-    if (std::isdigit(static_cast<unsigned char>(c))) {
-      ++digits;
-    } else if (std::string_view(" +-()./").find(c) == std::string_view::npos) {
-      return false;
-    }
-  }
-  return digits >= 3;
-}
-
-// Writes the content lines of one record's card, each built in one buffer:
-// Line(head), then its values, then End().
-class CardWriter {
- public:
-  CardWriter(std::string& out, const ContactRecord& r) : out_(out), r_(r) {}
-
-  bool Holds(Field f) const { return !r_.View(f).empty(); }
-  CardWriter& Line(std::string_view head) {
-    line_.assign(head);
-    line_ += ':';
-    return *this;
-  }
-  // A code page 437 text as an escaped value.
-  CardWriter& Value(std::string_view cp437) {
-    utf8_.clear();
-    platform::AppendCp437AsUtf8(utf8_, cp437);
-    AppendVcardEscaped(line_, utf8_);
-    return *this;
-  }
-  CardWriter& Value(Field f) { return Value(r_.View(f)); }
-  // Text written as it is: separators, dates.
-  CardWriter& Raw(std::string_view text) {
-    line_ += text;
-    return *this;
-  }
-  void End() { AppendVcardLine(out_, line_); }
-  // The line of one field, when it holds something.
-  void FieldLine(std::string_view head, Field f) {
-    if (Holds(f)) Line(head).Value(f).End();
-  }
-  void DateLine(std::string_view head, const DateFields& d) {
-    const std::string date = DateValue(r_, d);
-    if (!date.empty()) Line(head).Raw(date).End();
-  }
-
- private:
-  std::string& out_;
-  const ContactRecord& r_;
-  std::string line_;
-  std::string utf8_;
-};
-
-void PutAddress(CardWriter& w, const ContactRecord& r, const Address& a) {
-  if (w.Holds(a.street1) || w.Holds(a.street2) || w.Holds(a.city) || w.Holds(a.state) ||
-      w.Holds(a.zip)) {
-    // PO box; extended address; street; locality; region; postal code; country
-    w.Line(a.adr).Raw(";").Value(a.street2).Raw(";").Value(a.street1).Raw(";");
-    w.Value(a.city).Raw(";").Value(a.state).Raw(";").Value(a.zip).Raw(";").End();
-  }
-  w.FieldLine(a.voice, a.phone);
-  w.FieldLine(a.faxLine, a.fax);
-  const std::string_view other = r.View(a.emailOther);
-  if (other.empty()) return;
-  if (LooksLikeEmail(other)) {
-    w.FieldLine(a.email, a.emailOther);
-  } else if (LooksLikePhone(other)) {
-    w.FieldLine(a.cell, a.emailOther);
-  } else {
-    w.FieldLine(a.otherProperty, a.emailOther);
-  }
-}
-
-// A relative's name as RELATED (or, for a placeholder, as TELLARA's own
-// property) and the birthday.
-void PutRelative(CardWriter& w, const ContactRecord& r, size_t i) {
-  const Relative& who = kRelatives[i];
-  const std::string_view name = r.View(who.name);
-  w.FieldLine(name == who.placeholder ? who.nameProperty : who.related, who.name);
-  w.DateLine(who.birthdayProperty, kRecordDates[i + 2]);
-}
-
-void PutCard(std::string& out, const ContactRecord& r) {
-  CardWriter w(out, r);
-  AppendVcardLine(out, "BEGIN:VCARD");
-  AppendVcardLine(out, "VERSION:4.0");
-  std::string formatted;
-  for (Field f : {Field::title, Field::firstMiddle, Field::lastName}) {
-    const std::string part = Trim(r.View(f));
-    if (part.empty()) continue;
-    if (!formatted.empty()) formatted += ' ';
-    formatted += part;
-  }
-  w.Line("FN").Value(formatted).End();
-  // family; given; additional; prefix; suffix
-  w.Line("N").Value(Field::lastName).Raw(";").Value(Field::firstMiddle).Raw(";;");
-  w.Value(Field::title).Raw(";").End();
-  w.FieldLine("NICKNAME", Field::nickname);
-  w.FieldLine("X-TELLARA-WHO", Field::who);
-  w.DateLine("BDAY", kRecordDates[0]);
-  w.DateLine("ANNIVERSARY", kRecordDates[1]);
-  w.FieldLine("ORG", Field::company);
-  w.FieldLine("TITLE", Field::job);
-  for (const Address& a : kAddresses) PutAddress(w, r, a);
-  for (size_t i = 0; i < kRelatives.size(); ++i) PutRelative(w, r, i);
-  w.FieldLine("NOTE", Field::remarks);
-  if (w.Holds(Field::codes)) {
-    w.Line("CATEGORIES");
-    bool first = true;
-    for (char code : r.View(Field::codes)) {
-      if (code == ' ') continue;
-      if (!first) w.Raw(",");
-      w.Value(std::string_view(&code, 1));
-      first = false;
-    }
-    w.End();
-    w.FieldLine("X-TELLARA-CODES", Field::codes);
-  }
-  AppendVcardLine(out, "END:VCARD");
-}
-
-// ---------------------------------------------------------------- reading
 
 // Where a property says it belongs: the home or the work fields, or either.
 enum class Place { home, work, either };
@@ -740,128 +575,10 @@ ImportedContact CardReader::Read() {
   return b_.Finish();
 }
 
-// The US states, the District of Columbia and the territories, and the
-// Canadian provinces and territories, as they are spelt in full.
-struct Region {
-  const char* name;  // upper case, without accents
-  const char* code;
-};
-constexpr Region kRegions[] = {
-    {"ALABAMA", "AL"},
-    {"ALASKA", "AK"},
-    {"ARIZONA", "AZ"},
-    {"ARKANSAS", "AR"},
-    {"CALIFORNIA", "CA"},
-    {"COLORADO", "CO"},
-    {"CONNECTICUT", "CT"},
-    {"DELAWARE", "DE"},
-    {"DISTRICT OF COLUMBIA", "DC"},
-    {"FLORIDA", "FL"},
-    {"GEORGIA", "GA"},
-    {"HAWAII", "HI"},
-    {"IDAHO", "ID"},
-    {"ILLINOIS", "IL"},
-    {"INDIANA", "IN"},
-    {"IOWA", "IA"},
-    {"KANSAS", "KS"},
-    {"KENTUCKY", "KY"},
-    {"LOUISIANA", "LA"},
-    {"MAINE", "ME"},
-    {"MARYLAND", "MD"},
-    {"MASSACHUSETTS", "MA"},
-    {"MICHIGAN", "MI"},
-    {"MINNESOTA", "MN"},
-    {"MISSISSIPPI", "MS"},
-    {"MISSOURI", "MO"},
-    {"MONTANA", "MT"},
-    {"NEBRASKA", "NE"},
-    {"NEVADA", "NV"},
-    {"NEW HAMPSHIRE", "NH"},
-    {"NEW JERSEY", "NJ"},
-    {"NEW MEXICO", "NM"},
-    {"NEW YORK", "NY"},
-    {"NORTH CAROLINA", "NC"},
-    {"NORTH DAKOTA", "ND"},
-    {"OHIO", "OH"},
-    {"OKLAHOMA", "OK"},
-    {"OREGON", "OR"},
-    {"PENNSYLVANIA", "PA"},
-    {"RHODE ISLAND", "RI"},
-    {"SOUTH CAROLINA", "SC"},
-    {"SOUTH DAKOTA", "SD"},
-    {"TENNESSEE", "TN"},
-    {"TEXAS", "TX"},
-    {"UTAH", "UT"},
-    {"VERMONT", "VT"},
-    {"VIRGINIA", "VA"},
-    {"WASHINGTON", "WA"},
-    {"WEST VIRGINIA", "WV"},
-    {"WISCONSIN", "WI"},
-    {"WYOMING", "WY"},
-    {"AMERICAN SAMOA", "AS"},
-    {"GUAM", "GU"},
-    {"NORTHERN MARIANA ISLANDS", "MP"},
-    {"PUERTO RICO", "PR"},
-    {"U.S. VIRGIN ISLANDS", "VI"},
-    {"US VIRGIN ISLANDS", "VI"},
-    {"ALBERTA", "AB"},
-    {"BRITISH COLUMBIA", "BC"},
-    {"MANITOBA", "MB"},
-    {"NEW BRUNSWICK", "NB"},
-    {"NEWFOUNDLAND AND LABRADOR", "NL"},
-    {"NEWFOUNDLAND", "NL"},
-    {"NOVA SCOTIA", "NS"},
-    {"ONTARIO", "ON"},
-    {"PRINCE EDWARD ISLAND", "PE"},
-    {"QUEBEC", "QC"},
-    {"SASKATCHEWAN", "SK"},
-    {"NORTHWEST TERRITORIES", "NT"},
-    {"NUNAVUT", "NU"},
-    {"YUKON", "YT"},
-};
-
 }  // namespace
-
-std::string ContactsToVcard(const std::vector<ContactRecord>& records) {
-  std::string out;
-  out.reserve(records.size() * 700);
-  for (const ContactRecord& r : records) PutCard(out, r);
-  return out;
-}
 
 ImportedContact ContactFromVcard(const Vcard& card) {
   return CardReader(card).Read();
-}
-
-bool LooksLikeEmail(std::string_view text) {
-  const size_t at = text.find('@');
-  return at != std::string_view::npos && at > 0 && at + 1 < text.size() &&
-         text.find(' ') == std::string_view::npos;
-}
-
-std::string RegionCode(std::string_view name) {
-  const std::string cp437 = platform::Utf8ToCp437(Trim(name));
-  // A code already, perhaps with points: "ny", "N.Y.".
-  std::string letters = cp437;
-  letters.erase(
-      std::remove_if(letters.begin(), letters.end(), [](char c) { return c == '.' || c == ' '; }),
-      letters.end());
-  const auto asciiLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
-  if (letters.size() == 2 && asciiLetter(letters[0]) && asciiLetter(letters[1])) {
-    return UpperCase(letters);
-  }
-  // A name: without accents and in capitals ("Québec" is QUEBEC), blanks single.
-  std::string plain;
-  for (unsigned char c : cp437) {
-    const char ascii = platform::Cp437ToAscii(c);
-    if (ascii == ' ' && (plain.empty() || plain.back() == ' ')) continue;
-    plain += ascii;
-  }
-  plain = UpperCase(TrimRight(plain));
-  for (const Region& region : kRegions) {
-    if (plain == region.name) return region.code;
-  }
-  return "";
 }
 
 }  // namespace tellara

@@ -1,0 +1,265 @@
+// The files of the TELLARA directory found by name whatever its case, read
+// whole or in part, looked at and deleted; and the failures that system
+// errors become.
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/cp437.h"
+#include "platform/file_access.h"
+
+namespace tellara::platform {
+namespace {
+
+using detail::Locate;
+using detail::Located;
+using detail::OpenRegular;
+
+std::string Upper(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string DirectoryName() {
+  return current.directory.empty() ? "." : current.directory;
+}
+
+std::string Join(const std::string& name) {
+  const std::string& dir = current.directory;
+  if (dir.empty() || dir == ".") return name;
+  return dir + "/" + name;
+}
+
+// A name with a folder in it: a path of the user's, used as it is.
+bool IsPath(const std::string& name) {
+  return name.find('/') != std::string::npos;
+}
+
+// Where the entry `entry` (as FindFile gives it) is opened.
+std::string EntryPath(const std::string& entry) {
+  return IsPath(entry) ? entry : Join(entry);
+}
+
+// What a name that is no regular file is instead, for the refusal.
+const char* KindOf(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "something else";
+}
+
+[[noreturn]] void ThrowNotRegular(const std::string& name, mode_t mode) {
+  throw Failure{Failure::kPathFileAccess, 0,
+                name + " is not a regular file but " + KindOf(mode) + "; TELLARA left it alone"};
+}
+
+std::string ByteCount(std::uint64_t n) {
+  std::string digits = std::to_string(n);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
+    digits.insert(static_cast<size_t>(at), ",");
+  }
+  return digits;
+}
+
+[[noreturn]] void ThrowTooLarge(const std::string& name, std::uint64_t limit) {
+  throw Failure{Failure::kPathFileAccess, 0,
+                name + " is larger than such a file can be (at most " + ByteCount(limit) +
+                    " bytes); TELLARA left it alone"};
+}
+
+// Up to `most` bytes of the open file `fd` from its start.
+std::string ReadUpTo(int fd, const std::string& name, std::uint64_t most) {
+  std::string out;
+  char buf[65536];
+  while (out.size() < most) {
+    const ssize_t n = ::read(
+        fd, buf, static_cast<size_t>(std::min<std::uint64_t>(sizeof buf, most - out.size())));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      ThrowSystemFailure(err, name);
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return out;
+}
+
+// Opens an existing regular file for reading.
+int OpenToRead(const std::string& name) {
+  const Located file = Locate(name);
+  if (!file.exists) ThrowSystemFailure(ENOENT, name);
+  return OpenRegular(name, file, O_RDONLY);
+}
+
+}  // namespace
+
+namespace detail {
+
+Located Locate(const std::string& name) {
+  const auto found = FindFile(name);
+  if (!found) return {EntryPath(name), false};
+  Located file{EntryPath(*found), true};
+  struct stat st {};
+  if (::stat(file.path.c_str(), &st) != 0) {
+    const int err = errno;
+    struct stat link {};
+    if (err == ENOENT && ::lstat(file.path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+      throw Failure{Failure::kFileNotFound, 0,
+                    name + " is a link to a file that is not there; TELLARA left it alone"};
+    }
+    ThrowSystemFailure(err, name);
+  }
+  if (!S_ISREG(st.st_mode)) ThrowNotRegular(name, st.st_mode);
+  file.mode = st.st_mode & 07777;
+  file.size = static_cast<std::uint64_t>(st.st_size);
+  return file;
+}
+
+int OpenRegular(const std::string& name, const Located& file, int flags) {
+  const int fd = ::open(file.path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  if (fd < 0) ThrowSystemFailure(errno, name);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    ThrowSystemFailure(err, name);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    ThrowNotRegular(name, st.st_mode);
+  }
+  return fd;
+}
+
+}  // namespace detail
+
+int FailureNumberForErrno(int err) {
+  switch (err) {
+    case ENOENT:
+      return Failure::kFileNotFound;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return Failure::kDiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+      return Failure::kPermissionDenied;
+    case ENOTDIR:
+      return Failure::kPathNotFound;
+    case EISDIR:
+      return Failure::kPathFileAccess;
+    case EIO:
+      return Failure::kIoError;
+    case EMFILE:
+    case ENFILE:
+      return Failure::kTooManyFiles;
+    case ENAMETOOLONG:
+      return Failure::kBadFileName;
+    case EEXIST:
+      return Failure::kFileExists;
+    case ENOMEM:
+      return Failure::kOutOfMemory;
+    case EBADF:
+      return Failure::kBadFileNumber;
+    case ENXIO:
+    case ENODEV:
+      return Failure::kDeviceUnavailable;
+    case EBUSY:
+      return Failure::kFileInUse;
+    default:
+      return Failure::kPathFileAccess;
+  }
+}
+
+void ThrowSystemFailure(int err, const std::string& what, int location) {
+  throw Failure{FailureNumberForErrno(err), location, what + ": " + std::strerror(err)};
+}
+
+std::optional<std::string> FindFile(const std::string& name) {
+  if (IsPath(name)) {
+    struct stat st {};
+    return ::lstat(name.c_str(), &st) == 0 ? std::optional<std::string>(name) : std::nullopt;
+  }
+  DIR* dir = opendir(DirectoryName().c_str());
+  if (dir == nullptr) return std::nullopt;
+  std::optional<std::string> found;
+  const std::string wanted = Upper(name);
+  while (dirent* entry = readdir(dir)) {
+    std::string entryName = entry->d_name;
+    if (Upper(entryName) != wanted) continue;
+    if (entryName == name) {  // an exact match wins over other spellings
+      found = entryName;
+      break;
+    }
+    if (!found) found = entryName;
+  }
+  closedir(dir);
+  return found;
+}
+
+bool FileExists(const std::string& name) {
+  return FindFile(name).has_value();
+}
+
+std::string PathFor(const std::string& name) {
+  return EntryPath(FindFile(name).value_or(name));
+}
+
+std::string DirectoryPath() {
+  const std::string dirName = DirectoryName();
+  char* resolved = ::realpath(dirName.c_str(), nullptr);
+  const std::string path = resolved != nullptr ? resolved : dirName;
+  std::free(resolved);
+  return path;
+}
+
+std::string ReadWholeFile(const std::string& name, std::uint64_t limit) {
+  if (Locate(name).size > limit) ThrowTooLarge(name, limit);
+  // A file that grows while it is read is cut off just past the limit.
+  std::string out = ReadUpTo(OpenToRead(name), name, limit + 1);
+  if (out.size() > limit) ThrowTooLarge(name, limit);
+  return out;
+}
+
+std::string ReadFileStart(const std::string& name, std::uint64_t size) {
+  return ReadUpTo(OpenToRead(name), name, size);
+}
+
+void DeleteFile(const std::string& name) {
+  auto found = FindFile(name);
+  if (!found) return;
+  const std::string path = Join(*found);
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) ThrowSystemFailure(errno, name);
+}
+
+std::uint64_t FileLength(const std::string& name) {
+  return Locate(name).size;
+}
+
+bool SameFile(const std::string& name, const std::string& other) {
+  struct stat a {};
+  struct stat b {};
+  return ::stat(PathFor(name).c_str(), &a) == 0 && ::stat(PathFor(other).c_str(), &b) == 0 &&
+         a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+std::string DirectoryText() {
+  return Utf8ToCp437(DirectoryPath());
+}
+
+}  // namespace tellara::platform
