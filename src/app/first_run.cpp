@@ -41,8 +41,7 @@ void InitialSetup() {
   PrintAt(16, 34, "MAIN MENU");
 
   UseRole(Role::TitlePrompt);
-  boxTop = 21;
-  WaitForAnyKey();
+  WaitForAnyKey(21);
 
   SetDefaultOptions();
   // Saving there writes zeb.cfg; declining ends the program before anything
@@ -87,8 +86,7 @@ void CheckRequiredFiles() {
   PrintAt(14, 48, "TELLARA");
   PrintAt(17, 14, "QUILLORY");
 
-  boxTop = 20;
-  WaitForAnyKey();
+  WaitForAnyKey(20);
   throw ProgramExit{1};
 }
 

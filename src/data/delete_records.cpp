@@ -33,13 +33,8 @@ void ClearWorkSpace() {
 bool ConfirmDeletion(const char* message, const char* question) {
   menuKind = "Action";
   DrawStatusLine();
-  textLines[0] = message;
-  boxTop = 10;
-  ShowMessage();
-  yesNoPrompt = question;
-  boxTop = 18;
-  AskYesNo();
-  return yesNoPrompt == "YES";
+  ShowMessage(message, 10);
+  return Confirm(question, 18);
 }
 
 // Writes zeb.dat anew from `records` (its slots 1 to recordCount) without
@@ -73,8 +68,7 @@ int RemoveRecords(const std::string& records, const std::vector<bool>& dropped) 
 // "*" with filters on: the records that match them, found in file order
 // with the progress box, then removed together.
 int DeleteMatchingRecords() {
-  textLines[0] = " Deleting Records . . . ";
-  ShowProgressBox();
+  ShowProgressBox(" Deleting Records . . . ");
   const int total = recordCount;
   DrawProgress(0, total, 38, 15);
   const std::string records = ReadRecords(kDataFileName, total);
@@ -97,9 +91,7 @@ int DeleteOneRecord() {
   if (p != recordCount) {
     // Not the alphabetically last: the entries after it move up.
     ClearWorkSpace();
-    textLines[0] = " Deleting Record Number " + std::to_string(n) + " ";
-    boxTop = 10;
-    ShowMessage();
+    ShowMessage(" Deleting Record Number " + std::to_string(n) + " ", 10);
     platform::Screen().Flush();
   }
   std::vector<bool> dropped(static_cast<size_t>(recordCount) + 1, false);
@@ -109,19 +101,16 @@ int DeleteOneRecord() {
 
 void ShowDeletionFinished(int deleted) {
   ClearWorkSpace();
-  boxTop = 10;
   if (recordCount == 0) {
-    textLines[0] = " ***  All Records Have Been Deleted - File Is Empty  *** ";
-    ShowMessage();
+    ShowMessage(" ***  All Records Have Been Deleted - File Is Empty  *** ", 10);
   } else {
-    textLines[0] = kDeletedCountText;
-    ShowMessage();
+    const std::string text = kDeletedCountText;
+    ShowMessage(text, 10);
     UseRole(Role::MsgBoxHigh);
     // Over the text's leading blanks, just before "record(s)".
-    PrintAt(11, CentreColumn(static_cast<int>(textLines[0].size())) + 1, FormatCount(deleted));
+    PrintAt(11, CentreColumn(static_cast<int>(text.size())) + 1, FormatCount(deleted));
   }
-  boxTop = 18;
-  WaitForAnyKey();
+  WaitForAnyKey(18);
   PlayDoneSound();
 }
 

@@ -120,11 +120,8 @@ std::string NameOf(const ContactRecord& record) {
 void ShowFormProblem(const std::string& message, Role box, Role text) {
   PlayBeep();
   textLines[0] = message;
-  boxTop = FormTop() + 21;
-  boxInnerHeight = 1;
-  boxInnerWidth = static_cast<int>(message.size()) + 2;
-  UseRole(box);
-  DrawBox();
+  DrawBox(
+      {.top = FormTop() + 21, .innerWidth = static_cast<int>(message.size()) + 2, .frame = box});
   UseRole(text);
   PrintCentred(boxTop + 1, message);
   platform::Screen().ShowCursor(false);
@@ -294,17 +291,15 @@ void ShowCapacityMessage() {
   const char* lines[] = {" The database has reached its capacity! ",
                          " Outdated or unneeded records must deleted ",
                          " before additional new records can be ", " added to the file. "};
-  boxTop = 8;
-  boxInnerHeight = 6;
-  boxInnerWidth = static_cast<int>(std::string(lines[1]).size()) + 2;
-  UseRole(Role::MsgBox);
-  DrawBox();
+  DrawBox({.top = 8,
+           .innerWidth = static_cast<int>(std::string(lines[1]).size()) + 2,
+           .innerHeight = 6,
+           .frame = Role::MsgBox});
   UseRole(Role::MsgBoxHigh, true);
   PrintCentred(9, " * * *  P R O B L E M  * * * ");
   UseRole(Role::MsgBoxText);
   for (int k = 0; k < 4; ++k) PrintCentred(11 + k, lines[k]);
-  boxTop = 18;
-  WaitForAnyKey();
+  WaitForAnyKey(18);
 }
 
 void EditRecordForm() {

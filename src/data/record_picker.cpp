@@ -117,8 +117,7 @@ void EndOfList() {
     PrintAt(23, 1, std::string(80, ' '));
     PrintAt(24, 1, std::string(80, ' '));
     formAbandoned = "YES";
-    textLines[0] = " No Records Match the Selected Filters ";
-    ShowNoMatchMessage();
+    ShowNoMatchMessage(" No Records Match the Selected Filters ");
     return;
   }
   PlayPromptTone();
@@ -169,11 +168,7 @@ void ShowEmptyFileMessage(const std::string& word) {
   PlayNothingSound();
   UseRole(Role::WorkSpace);
   ClearScreen();
-  boxTop = 8;
-  boxInnerHeight = 4;
-  boxInnerWidth = 31;
-  UseRole(Role::MsgBox);
-  DrawBox();
+  DrawBox({.top = 8, .innerWidth = 31, .innerHeight = 4, .frame = Role::MsgBox});
   UseRole(Role::MsgBoxText);
   PrintCentred(10, std::string(31, ' '));
   const std::string line11 = " You must ADD records before ";
@@ -184,8 +179,7 @@ void ShowEmptyFileMessage(const std::string& word) {
   PrintCentred(9, "   ***  FILE IS EMPTY  ***   ");
   PrintAt(11, 36, "ADD");
   PrintAt(12, CentreColumn(static_cast<int>(line12.size())) + 9, word);
-  boxTop = 18;
-  WaitForAnyKey();
+  WaitForAnyKey(18);
 }
 
 void ResetRecordPickerState() {

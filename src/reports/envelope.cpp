@@ -184,11 +184,7 @@ void PrintEnvelope() {
       .store = [] { envChoice = UpperCase(CleanValue(formValue[1])); },
       .topic = kTopic,
   });
-  if (answer != FormResult::Stored) return;
-  boxTop = 18;
-  yesNoPrompt = "Ready to Print";
-  AskYesNo();
-  if (yesNoPrompt != "YES") return;
+  if (answer != FormResult::Stored || !Confirm("Ready to Print", 18)) return;
   PrinterSink sink(EnvelopePageFormat(NumericValue(envLength), NumericValue(envWidth)));
   WriteEnvelope(record, sink);
   sink.Finish();

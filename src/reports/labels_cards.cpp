@@ -217,11 +217,8 @@ void PauseForNextSheet(const PieceFormat& format, ReportSink& sink) {
   sink.EndSheet();
   UseRole(Role::WorkSpace);
   ClearScreen();
-  textLines[0] = " Printing Paused . . . ";
-  boxTop = 10;
-  ShowMessage();
-  boxTop = 18;
-  if (WaitForAnyKey() == keys::Ordinary(keys::kEsc)) {
+  ShowMessage(" Printing Paused . . . ", 10);
+  if (WaitForAnyKey(18) == keys::Ordinary(keys::kEsc)) {
     abortFlag = "YES";
     return;
   }
@@ -257,8 +254,7 @@ void WritePieces(const PieceFormat& format, const ContactRecord& record, ReportS
 const PieceFormat* CheckedFormat() {
   const PieceFormat& format = reportKind == kCards.kind ? kCards : kLabels;
   if (Ticked(*format.home) || Ticked(*format.work)) return &format;
-  textLines[0] = format.refusal;
-  ShowNoMatchMessage();
+  ShowNoMatchMessage(format.refusal);
   return nullptr;
 }
 

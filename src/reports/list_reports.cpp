@@ -126,8 +126,7 @@ const ListReport* CheckedList() {
   for (const ListReport& list : kListReports) {
     if (reportKind != list.kind) continue;
     if (list.linesPerEntry() > 0) return &list;
-    textLines[0] = list.refusal;
-    ShowNoMatchMessage();
+    ShowNoMatchMessage(list.refusal);
     return nullptr;
   }
   return nullptr;

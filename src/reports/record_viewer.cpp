@@ -99,8 +99,7 @@ void ViewCompleteRecords() {
     clearFromRow = 5;
     clearToRow = 22;
     ClearRows();
-    textLines[0] = " No Records Match the Selected Filters ";
-    ShowNoMatchMessage();
+    ShowNoMatchMessage(" No Records Match the Selected Filters ");
     return;
   }
   WaitOnRecord(record, false);

@@ -56,9 +56,7 @@ std::string FileNameOfFields() {
 // editing the name.
 void RefuseName(const std::string& message) {
   PlayBeep();
-  textLines[0] = message;
-  boxTop = kMessageTop;
-  ShowMessage();
+  ShowMessage(message, kMessageTop);
 }
 
 // Whether the typed name may be used: not empty, not a file of the program's
@@ -77,10 +75,7 @@ bool AcceptFileName() {
     return false;
   }
   if (!platform::FileExists(textFileName)) return true;
-  boxTop = kMessageTop;
-  yesNoPrompt = "File Already Exists - Overwrite";
-  AskYesNo();
-  return yesNoPrompt == "YES";
+  return Confirm("File Already Exists - Overwrite", kMessageTop);
 }
 
 // The colours of the invisible one-key answer of "Begin printing": the

@@ -56,15 +56,8 @@ bool EscPressed() {
   return key && *key == keys::Ordinary(keys::kEsc);
 }
 
-// The message of textLines(0) with the problem sound, on a cleared screen.
-void ShowAbortMessage(const char* message) {
-  textLines[0] = message;
-  ShowFullScreenMessage();
-}
-
 void ShowNoMatch() {
-  textLines[0] = " No Records Match the Selected Filters ";
-  ShowNoMatchMessage();
+  ShowNoMatchMessage(" No Records Match the Selected Filters ");
 }
 
 }  // namespace
@@ -104,10 +97,8 @@ void WriteReportToFile(const ReportGenerator& report) {
     if (report.title != nullptr) WriteHeading(sink, *report.title);
     UseRole(Role::WorkSpace);
     ClearScreen();
-    boxTop = 18;
-    ShowAbortHint();
-    textLines[0] = " Creating Text File . . . ";
-    ShowProgressBox();
+    ShowAbortHint(18);
+    ShowProgressBox(" Creating Text File . . . ");
     entryCount = 0;
     finished = VisitReportRecords(report, sink);
     if (finished && report.closingRule) sink.Rule();
@@ -115,7 +106,7 @@ void WriteReportToFile(const ReportGenerator& report) {
   }
   if (!finished) {
     abortFlag = "YES";
-    ShowAbortMessage(" ***  Process Aborted by User  *** ");
+    ShowFullScreenMessage(" ***  Process Aborted by User  *** ");
     return;
   }
   UseRole(Role::WorkSpace);
@@ -125,18 +116,13 @@ void WriteReportToFile(const ReportGenerator& report) {
     return;
   }
   PlayDoneSound();
-  textLines[0] = " Text File Created as " + textFileName + " ";
-  boxTop = 10;
-  ShowMessage();
-  boxTop = 18;
-  WaitForAnyKey();
+  ShowMessage(" Text File Created as " + textFileName + " ", 10);
+  WaitForAnyKey(18);
 }
 
 void ShowPrintingProgress() {
-  boxTop = 18;
-  ShowAbortHint();
-  textLines[0] = " Printing . . . ";
-  ShowProgressBox();
+  ShowAbortHint(18);
+  ShowProgressBox(" Printing . . . ");
 }
 
 void RunOnPaper(const platform::PageFormat& format,
@@ -154,7 +140,7 @@ void RunOnPaper(const platform::PageFormat& format,
   }
   if (!finished) {
     abortFlag = "YES";
-    ShowAbortMessage(" ***  Printing Aborted by User  *** ");
+    ShowFullScreenMessage(" ***  Printing Aborted by User  *** ");
     return;
   }
   if (entryCount == 0) {

@@ -89,12 +89,10 @@ FormResult RunFormScreen(const FormScreen& form) {
             FormValuesChanged();
             if (formChanged == "NO") return FormResult::Left;
           }
-          boxTop = form.promptRow;
-          yesNoPrompt = form.question;
-          AskYesNo();
+          const bool yes = Confirm(form.question, form.promptRow);
           // The question's box blanks its rows again, the keys among them.
           if (form.promptRow + 2 >= KeysTop(form)) ShowEditKeys(form);
-          if (yesNoPrompt == "NO") return FormResult::Left;
+          if (!yes) return FormResult::Left;
         }
       }
       if (form.validate && !form.validate()) continue;

@@ -60,6 +60,14 @@ void DrawBox() {
   PrintAt(boxTop + boxInnerHeight + 1, left, boxLines[3]);
 }
 
+void DrawBox(const Box& box) {
+  boxTop = box.top;
+  boxInnerWidth = box.innerWidth;
+  boxInnerHeight = box.innerHeight;
+  if (box.frame) UseRole(*box.frame);
+  DrawBox();
+}
+
 void ClearRows() {
   UseRole(Role::WorkSpace);
   for (int row = clearFromRow; row <= clearToRow; ++row) PrintAt(row, 4, std::string(74, ' '));

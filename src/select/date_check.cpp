@@ -167,8 +167,7 @@ bool ListOnce() {
   UseRole(Role::TitlePrompt);
   PrintCentred(24, "\x11 \x11 \x11   E N D   O F   L I S T   \x10 \x10 \x10");
   if (at.page == 1 && at.row == kFirstListRow) {
-    textLines[0] = " No Dates Found for Specified Limits or Filters ";
-    ShowNoMatchMessage();
+    ShowNoMatchMessage(" No Dates Found for Specified Limits or Filters ");
     return false;
   }
   PlayPromptTone();
@@ -229,8 +228,7 @@ void RunDateCheck() {
     return;
   }
   if (!AnyKindTicked()) {
-    textLines[0] = " No Dates Have Been Selected for Checks ";
-    ShowNoMatchMessage();
+    ShowNoMatchMessage(" No Dates Have Been Selected for Checks ");
     return;
   }
   menuKind = "Action";

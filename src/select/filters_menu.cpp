@@ -134,9 +134,7 @@ void DrawFilterScreen(const FilterScreen& screen) {
 bool TwoLettersOrNone() {
   if (Trim(formValue[1]).size() != 1) return true;
   PlayBeep();
-  textLines[0] = " ***  Must Enter TWO Digits  *** ";
-  boxTop = 18;
-  ShowMessage();
+  ShowMessage(" ***  Must Enter TWO Digits  *** ", 18);
   return false;
 }
 
@@ -166,12 +164,9 @@ void RemoveAllFilters() {
   ResetFilterState();
   UseRole(Role::WorkSpace);
   ClearScreen();
-  textLines[0] = " ***  All Filters Removed  *** ";
-  boxTop = 10;
-  ShowMessage();
+  ShowMessage(" ***  All Filters Removed  *** ", 10);
   PlayDoneSound();
-  boxTop = 18;
-  WaitForAnyKey();
+  WaitForAnyKey(18);
 }
 
 }  // namespace

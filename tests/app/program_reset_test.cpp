@@ -61,7 +61,7 @@ TEST_F(ProgramResetTest, EveryValueGetsItsStartValueBack) {
          pointerGap = 0;
        },
        [] { return menuRowStep == 2 && menuPointer == 1 && pointerGap == 2; }},
-      {"messages", [] { warningTone = "YES"; }, [] { return warningTone == "NO"; }},
+      {"messages", [] { warningTone = true; }, [] { return !warningTone; }},
       {"field editor",
        [] {
          clipBuffer = "cut";

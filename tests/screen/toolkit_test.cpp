@@ -116,6 +116,29 @@ TEST_F(ToolkitTest, OddBoxWidthIsPlacedByTheCentringRule) {
   EXPECT_EQ(CentreColumn(19), 31);
 }
 
+// A box described in one value draws as the same box from the named values,
+// leaves them set for whatever reads them afterwards, and is framed in its
+// role, or in the colour already set when it names none.
+TEST_F(ToolkitTest, DescribedBoxSetsTheNamedValuesAndItsFrameColour) {
+  UseRole(Role::WorkSpace);
+  ClearScreen();
+  DrawBox({.top = 5, .innerWidth = 21, .innerHeight = 2, .frame = Role::ErrBox});
+  EXPECT_EQ(boxTop, 5);
+  EXPECT_EQ(boxInnerWidth, 21);
+  EXPECT_EQ(boxInnerHeight, 2);
+  EXPECT_EQ(At(5, 29).ch, 0xC9);
+  EXPECT_EQ(At(8, 51).ch, 0xBC);
+  EXPECT_EQ(At(5, 29).fg, colErrBox_fg);
+  EXPECT_EQ(At(5, 29).bg, colErrBox_bg);
+
+  SetColor(11, 3);
+  DrawBox({.top = 12, .innerWidth = 21});
+  EXPECT_EQ(boxInnerHeight, 1);
+  EXPECT_EQ(At(14, 29).ch, 0xC8);
+  EXPECT_EQ(At(12, 29).fg, 11);
+  EXPECT_EQ(At(12, 29).bg, 3);
+}
+
 TEST_F(ToolkitTest, ClearRowsBlanksOnlyTheInsideOfTheFrame) {
   DrawScreenFrame();
   UseRole(Role::Text);
@@ -208,9 +231,26 @@ TEST_F(ToolkitTest, AskYesNoGeometryAndAnswers) {
   }
 }
 
+// Confirm asks in a box at its row and answers true for yes only.
+TEST_F(ToolkitTest, ConfirmAsksAtItsRowAndAnswersWithABool) {
+  const struct {
+    const char* key;
+    bool yes;
+  } cases[] = {{"y", true}, {"Y", true}, {"\r", true}, {"n", false}, {"\x1b", false}};
+  for (const auto& c : cases) {
+    Type(c.key);
+    EXPECT_EQ(Confirm("Proceed with UNDO", 14), c.yes) << c.key;
+    EXPECT_EQ(boxTop, 14) << c.key;
+    EXPECT_EQ(yesNoPrompt, c.yes ? "YES" : "NO") << c.key;
+  }
+  // The question stands on the row after the box's top line.
+  EXPECT_THROW(Confirm("Proceed with UNDO", 14), platform::KeyScriptExhausted);
+  EXPECT_NE(Find(15, " Proceed with UNDO (Yes/No)? "), 0);
+}
+
 TEST_F(ToolkitTest, AskYesNoIsSilentWithSoundOff) {
   soundSetting = "OFF";
-  for (const char* tone : {"NO", "YES"}) {
+  for (bool tone : {false, true}) {
     warningTone = tone;
     Type("5;x");  // refused keys, the semicolon among them
     Type("n");
@@ -219,7 +259,7 @@ TEST_F(ToolkitTest, AskYesNoIsSilentWithSoundOff) {
     AskYesNo();
     EXPECT_EQ(yesNoPrompt, "NO");
     EXPECT_TRUE(Tones().empty()) << tone;
-    EXPECT_EQ(warningTone, "NO");
+    EXPECT_FALSE(warningTone);
   }
 }
 
@@ -241,7 +281,7 @@ TEST_F(ToolkitTest, AskYesNoDrawsYesAndNoHighlighted) {
 }
 
 TEST_F(ToolkitTest, WarningToneIsUsedOnceThenTheNormalTone) {
-  warningTone = "YES";
+  warningTone = true;
   Type("yy");
   boxTop = 10;
   yesNoPrompt = "Restore";
@@ -249,7 +289,7 @@ TEST_F(ToolkitTest, WarningToneIsUsedOnceThenTheNormalTone) {
   yesNoPrompt = "Restore";
   AskYesNo();
   EXPECT_EQ(Tones(), (std::vector<std::pair<int, int>>{{200, 4}, {500, 2}}));
-  EXPECT_EQ(warningTone, "NO");
+  EXPECT_FALSE(warningTone);
 }
 
 TEST_F(ToolkitTest, ProgressBoxLayout) {
