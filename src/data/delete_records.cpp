@@ -10,7 +10,6 @@
 #include "data/name_index.h"
 #include "data/record.h"
 #include "data/record_picker.h"
-#include "platform/keys.h"
 #include "platform/platform.h"
 #include "screen/frame.h"
 #include "screen/menu_engine.h"
@@ -83,11 +82,8 @@ int DeleteMatchingRecords() {
   return RemoveRecords(records, dropped);
 }
 
-// One record, chosen on the list as entry p of the name index.
-int DeleteOneRecord() {
-  int p = 0;
-  const int n = PickedRecordNumber(&p);
-  if (n == 0) return 0;
+// Record n, chosen on the list as entry p of the name index.
+int DeleteOneRecord(int n, int p) {
   if (p != recordCount) {
     // Not the alphabetically last: the entries after it move up.
     ClearWorkSpace();
@@ -121,39 +117,25 @@ void DeleteRecords() {
     ShowEmptyFileMessage("DELETE");
     return;
   }
-  // "NO" at every way out, a failure's too: only the delete list lets "*" through.
-  struct DeleteModeOff {
-    ~DeleteModeOff() { deleteMode = "NO"; }
-  } off;
-  for (;;) {
-    helpTopic = "DELETING RECORDS";
-    deleteMode = "YES";
-    textLines[1] = kDeletePrompt;
-    PickRecord();
-    if (formAbandoned == "YES" || keyPressed == " ") {
-      formAbandoned = "NO";
-      return;
-    }
-    if (lastKeyCode != keys::kF1) break;
-  }
+  const PickResult pick = ChooseRecord(kDeletePrompt, "DELETING RECORDS", true);
+  if (pick.outcome == Pick::Left) return;
   ClearWorkSpace();
   int deleted = 0;
-  if (deleteMode == "ALL" && !FiltersActive()) {
+  if (pick.outcome == Pick::All && !FiltersActive()) {
     if (!ConfirmDeletion(" All Records in ZEB Data File Will Be Deleted ",
                          "Continue and Delete All Records in File")) {
       return;
     }
     // Nothing is kept, so no record needs reading.
     deleted = RemoveRecords("", std::vector<bool>(static_cast<size_t>(recordCount) + 1, true));
-  } else if (deleteMode == "ALL") {
+  } else if (pick.outcome == Pick::All) {
     if (!ConfirmDeletion(" All Records Matching the Indicated Filters will Be Deleted ",
                          "Continue with Group Deletion")) {
       return;
     }
     deleted = DeleteMatchingRecords();
   } else {
-    deleted = DeleteOneRecord();
-    if (deleted == 0) return;
+    deleted = DeleteOneRecord(pick.record, pick.entry);
   }
   ShowDeletionFinished(deleted);
 }

@@ -10,7 +10,6 @@
 #include "data/name_index.h"
 #include "data/record.h"
 #include "data/record_picker.h"
-#include "platform/keys.h"
 #include "platform/platform.h"
 #include "screen/field_editor.h"
 #include "screen/form_screen.h"
@@ -307,7 +306,7 @@ void EditRecordForm() {
   // the form reuse textLines(0).
   const std::string title = textLines[0];
   const bool adding = title == kAddTitle;
-  formAbandoned = "NO";
+  formAbandoned = false;
   const FormResult result = RunFormScreen({
       .draw = [&] { DrawFormScreen(title, adding); },
       .fill = [adding] { FillFormFields(adding); },
@@ -323,7 +322,7 @@ void EditRecordForm() {
       .question = "Save to ZEB data file",
       .editKeysBox = true,
   });
-  formAbandoned = result == FormResult::Stored ? "NO" : "YES";
+  formAbandoned = result != FormResult::Stored;
 }
 
 void AddRecord() {
@@ -334,7 +333,7 @@ void AddRecord() {
   textLines[0] = kAddTitle;
   recordBuffer = ContactRecord{};
   EditRecordForm();
-  if (formAbandoned == "YES") return;
+  if (formAbandoned) return;
   // The record is on disk before the counters and the index know of it, so
   // that a failed write leaves them as they were.
   const int slot = recordCount + 1;
@@ -351,28 +350,19 @@ void EditRecord() {
     ShowEmptyFileMessage("EDIT");
     return;
   }
-  for (;;) {
-    helpTopic = "EDITING RECORDS";
-    textLines[1] = "Type LETTER of Record to Edit or Select with Arrow and Press ENTER";
-    PickRecord();
-    if (formAbandoned == "YES" || keyPressed == " ") {
-      formAbandoned = "NO";
-      return;
-    }
-    if (lastKeyCode != keys::kF1) break;
-  }
-  int entry = 0;
-  const int n = PickedRecordNumber(&entry);
-  if (n == 0) return;
+  const PickResult pick = ChooseRecord(
+      "Type LETTER of Record to Edit or Select with Arrow and Press ENTER", "EDITING RECORDS");
+  if (pick.outcome != Pick::Chosen) return;
+  const int n = pick.record;
   recordBuffer = ReadRecord(n);
   const std::string oldName = NameOf(recordBuffer);
 
   formRecordNumber = n;
   textLines[0] = kEditTitle;
   EditRecordForm();
-  if (formAbandoned == "YES") return;
+  if (formAbandoned) return;
   WriteRecord(n, recordBuffer);
-  nameIndex[entry] = MakeIndexKey(n, recordBuffer);
+  nameIndex[pick.entry] = MakeIndexKey(n, recordBuffer);
   if (NameOf(recordBuffer) != oldName) SortNameIndex();
   PlayDoneSound();
 }

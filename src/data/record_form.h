@@ -25,7 +25,7 @@ void AddRecord();
 void EditRecord();
 // Runs the form on recordBuffer. textLines(0) is the title; "ADD RECORD"
 // adds, anything else edits the record in slot formRecordNumber. On return
-// formAbandoned is "YES" (nothing to write) or recordBuffer holds the checked
+// formAbandoned is true (nothing to write) or recordBuffer holds the checked
 // record.
 void EditRecordForm();
 // The frame and labels of the form, its top row at `top`.

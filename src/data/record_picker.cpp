@@ -86,15 +86,15 @@ void PickerKey(bool atEnd) {
         return;
       }
       if (code == '*') {
-        if (deleteMode == "NO") {
+        if (deleteMode == DeleteMode::Off) {
           PlayBeep();
           continue;
         }
-        deleteMode = "ALL";
+        deleteMode = DeleteMode::All;
         return;
       }
       if (code == keys::kEsc) {
-        formAbandoned = "YES";
+        formAbandoned = true;
         return;
       }
       if (code == ' ') {
@@ -116,7 +116,7 @@ void EndOfList() {
     PrintAt(kFirstListRow, 1, std::string(4, ' '));
     PrintAt(23, 1, std::string(80, ' '));
     PrintAt(24, 1, std::string(80, ' '));
-    formAbandoned = "YES";
+    formAbandoned = true;
     ShowNoMatchMessage(" No Records Match the Selected Filters ");
     return;
   }
@@ -127,7 +127,7 @@ void EndOfList() {
 }  // namespace
 
 void PickRecord() {
-  formAbandoned = "NO";
+  formAbandoned = false;
   lastKeyCode = 0;
   DrawPickerScreen();
   pickerPage = 1;
@@ -164,6 +164,28 @@ int PickedRecordNumber(int* entry) {
   return 0;
 }
 
+PickResult ChooseRecord(std::string_view prompt, std::string_view topic, bool allowAll) {
+  // Off at every way out, a failure's too: only the delete list lets "*" through.
+  struct DeleteModeOff {
+    ~DeleteModeOff() { deleteMode = DeleteMode::Off; }
+  } off;
+  for (;;) {
+    helpTopic = topic;
+    textLines[1] = prompt;
+    deleteMode = allowAll ? DeleteMode::Deleting : DeleteMode::Off;
+    PickRecord();
+    if (formAbandoned || keyPressed == " ") break;
+    if (lastKeyCode == keys::kF1) continue;  // help was shown: the list again
+    if (deleteMode == DeleteMode::All) return {Pick::All};
+    PickResult chosen{Pick::Chosen};
+    chosen.record = PickedRecordNumber(&chosen.entry);
+    if (chosen.record != 0) return chosen;
+    break;
+  }
+  formAbandoned = false;
+  return {Pick::Left};
+}
+
 void ShowEmptyFileMessage(const std::string& word) {
   PlayNothingSound();
   UseRole(Role::WorkSpace);
@@ -183,11 +205,11 @@ void ShowEmptyFileMessage(const std::string& word) {
 }
 
 void ResetRecordPickerState() {
-  formAbandoned = "NO";
+  formAbandoned = false;
   pickerPage = 1;
   pickerLine = 0;
   pickedLine = 0;
-  deleteMode = "NO";
+  deleteMode = DeleteMode::Off;
 }
 
 }  // namespace tellara

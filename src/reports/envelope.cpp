@@ -9,7 +9,6 @@
 #include "core/text.h"
 #include "data/data_file.h"
 #include "data/record_picker.h"
-#include "platform/keys.h"
 #include "reports/page_layout.h"
 #include "reports/report_lines.h"
 #include "reports/report_run.h"
@@ -139,24 +138,6 @@ bool AddressChosen() {
   return true;
 }
 
-// The record chosen from the picker; 0 when the user chose none.
-int PickEnvelopeRecord() {
-  for (;;) {
-    helpTopic = kTopic;
-    textLines[1] = "Type LETTER of Record to Print or Select with Arrow and Press ENTER";
-    {
-      DataFileOpen open;
-      PickRecord();
-    }
-    if (formAbandoned == "YES" || keyPressed == " ") {
-      formAbandoned = "NO";
-      return 0;
-    }
-    if (lastKeyCode != keys::kF1) return PickedRecordNumber();
-    lastKeyCode = 0;  // help was shown: the list again
-  }
-}
-
 }  // namespace
 
 void WriteEnvelope(const ContactRecord& record, ReportSink& sink) {
@@ -170,9 +151,10 @@ void WriteEnvelope(const ContactRecord& record, ReportSink& sink) {
 }
 
 void PrintEnvelope() {
-  const int n = PickEnvelopeRecord();
-  if (n == 0) return;
-  const ContactRecord record = ReadRecord(n);
+  const PickResult pick =
+      ChooseRecord("Type LETTER of Record to Print or Select with Arrow and Press ENTER", kTopic);
+  if (pick.outcome != Pick::Chosen) return;
+  const ContactRecord record = ReadRecord(pick.record);
   const FormResult answer = RunFormScreen({
       .draw = [&record] { DrawAddressQuestion(record); },
       .fill =

@@ -85,11 +85,11 @@ TEST_F(ProgramResetTest, EveryValueGetsItsStartValueBack) {
        [] { return recordBuffer == ContactRecord{}; }},
       {"picker",
        [] {
-         deleteMode = "ALL";
-         formAbandoned = "YES";
+         deleteMode = DeleteMode::All;
+         formAbandoned = true;
          pickerPage = 3;
        },
-       [] { return deleteMode == "NO" && formAbandoned == "NO" && pickerPage == 1; }},
+       [] { return deleteMode == DeleteMode::Off && !formAbandoned && pickerPage == 1; }},
       {"filters",
        [] {
          filterCity = "Atlanta";
