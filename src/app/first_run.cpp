@@ -17,7 +17,7 @@
 namespace tellara {
 
 void InitialSetup() {
-  initialSetupActive = "YES";
+  initialSetupActive = true;
 
   menuTop = 6;
   UseRole(Role::WorkSpace);
@@ -47,7 +47,7 @@ void InitialSetup() {
   // Saving there writes zeb.cfg; declining ends the program before anything
   // is written, so the next start runs this set-up again.
   PersonalDataScreen();
-  initialSetupActive = "NO";
+  initialSetupActive = false;
 }
 
 void CheckRequiredFiles() {

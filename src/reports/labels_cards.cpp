@@ -210,7 +210,7 @@ long PauseCount(const PieceFormat& format) {
 
 // After a printed piece: when the sheet holds the pause count of pieces and
 // records remain to be visited, the sheet is sent to print and the user puts
-// in a new one. Esc there stops the run (abortFlag "YES").
+// in a new one. Esc there stops the run (abortFlag true).
 void PauseForNextSheet(const PieceFormat& format, ReportSink& sink) {
   if (piecesSincePause == 0 || piecesSincePause != PauseCount(format)) return;
   if (reportRecord >= recordCount) return;
@@ -219,7 +219,7 @@ void PauseForNextSheet(const PieceFormat& format, ReportSink& sink) {
   ClearScreen();
   ShowMessage(" Printing Paused . . . ", 10);
   if (WaitForAnyKey(18) == keys::Ordinary(keys::kEsc)) {
-    abortFlag = "YES";
+    abortFlag = true;
     return;
   }
   sink.EmptyLines(NumericValue(*format.adjVertical));
@@ -241,7 +241,7 @@ bool WritePiece(const PieceFormat& format, PieceWriter piece, const ContactRecor
   if (!sink.Printed()) return true;
   ++piecesSincePause;
   PauseForNextSheet(format, sink);
-  return abortFlag != "YES";
+  return !abortFlag;
 }
 
 void WritePieces(const PieceFormat& format, const ContactRecord& record, ReportSink& sink) {

@@ -75,7 +75,7 @@ bool WaitOnRecord(const ContactRecord& record, bool spaceGoesOn) {
 }  // namespace
 
 void ViewCompleteRecords() {
-  abortFlag = "NO";
+  abortFlag = false;
   DrawViewer();
   int shown = 0;
   ContactRecord record;
@@ -88,7 +88,7 @@ void ViewCompleteRecords() {
         ++shown;
         ShowRecord(r, record);
         if (!WaitOnRecord(record, true)) {
-          abortFlag = "YES";
+          abortFlag = true;
           return;
         }
       }

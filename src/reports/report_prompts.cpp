@@ -121,7 +121,7 @@ bool AskTextFileName() {
       .topic = "SAVING REPORTS TO TEXT FILE",
   });
   if (result == FormResult::Stored) return true;
-  abortFlag = "YES";
+  abortFlag = true;
   return false;
 }
 
@@ -143,7 +143,7 @@ PrintAnswer ConfirmPrinting() {
 
   formFieldCount = 1;
   SetFormField(1, "Y", 12, 53, 1, kFieldYesNo);
-  if (formFieldsReady == "ON") {
+  if (formFieldsReady) {
     RestoreFormValues();
     formValue[1] = UpperCase(formValue[1]);
   }
@@ -160,14 +160,14 @@ PrintAnswer ConfirmPrinting() {
 }
 
 bool AskToBeginPrinting() {
-  formFieldsReady = "OFF";
-  abortFlag = "NO";
+  formFieldsReady = false;
+  abortFlag = false;
   for (;;) {
     switch (ConfirmPrinting()) {
       case PrintAnswer::Print:
         return true;
       case PrintAnswer::Cancel:
-        abortFlag = "YES";
+        abortFlag = true;
         return false;
       case PrintAnswer::Help:
         ShowEditingHelp(keys::kF1, "PRINTING REPORTS");

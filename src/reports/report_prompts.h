@@ -8,7 +8,7 @@ namespace tellara {
 
 // The text-file name prompt: the name (offered as reportKind) and the
 // extension (offered as TXT). On acceptance sets textFileName (upper case)
-// and reportDate and returns true; Esc sets abortFlag "YES" and returns
+// and reportDate and returns true; Esc sets abortFlag and returns
 // false. The names of the program's own files are refused, and an existing
 // file is replaced only after "File Already Exists - Overwrite".
 bool AskTextFileName();
@@ -17,7 +17,7 @@ bool AskTextFileName();
 enum class PrintAnswer { Print, Cancel, Help };
 // "Begin printing (Yes/No)?" answered with one key: Y, Enter (and the other
 // keys that end the editing) print; N and Esc cancel; F1 asks for help, which
-// the caller shows before asking again. formFieldsReady "ON" keeps the
+// the caller shows before asking again. formFieldsReady true keeps the
 // answer typed before the help.
 PrintAnswer ConfirmPrinting();
 // The confirmation as the printer run asks it: with its help page on F1,

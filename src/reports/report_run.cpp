@@ -77,7 +77,7 @@ bool VisitReportRecords(const ReportGenerator& report, ReportSink& sink,
     if (FiltersActive() && !RecordMatchesFilters(record)) continue;
     reportRecord = r;
     report.writeEntries(record, sink);
-    if (abortFlag == "YES") return false;
+    if (abortFlag) return false;
     if (afterEntries) afterEntries();
   }
   // Looks at the keyboard bring the terminal up to date only now and then;
@@ -87,8 +87,8 @@ bool VisitReportRecords(const ReportGenerator& report, ReportSink& sink,
 }
 
 void WriteReportToFile(const ReportGenerator& report) {
-  abortFlag = "NO";
-  formFieldsReady = "OFF";
+  abortFlag = false;
+  formFieldsReady = false;
   if (!AskTextFileName()) return;
   bool finished;
   {
@@ -105,7 +105,7 @@ void WriteReportToFile(const ReportGenerator& report) {
     sink.Finish();
   }
   if (!finished) {
-    abortFlag = "YES";
+    abortFlag = true;
     ShowFullScreenMessage(" ***  Process Aborted by User  *** ");
     return;
   }
@@ -139,7 +139,7 @@ void RunOnPaper(const platform::PageFormat& format,
     finished = print(sink);
   }
   if (!finished) {
-    abortFlag = "YES";
+    abortFlag = true;
     ShowFullScreenMessage(" ***  Printing Aborted by User  *** ");
     return;
   }
@@ -227,7 +227,7 @@ void ResetReportRunState() {
   textFileName.clear();
   reportDate.clear();
   entryCount = pageNumber = pageLinesUsed = pageRecords = linesPerEntry = reportRecord = 0;
-  abortFlag = "NO";
+  abortFlag = false;
 }
 
 }  // namespace tellara

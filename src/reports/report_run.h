@@ -26,7 +26,7 @@ inline int pageLinesUsed;  // printed lists: lines counted on the page being pri
 inline int pageRecords;    // printed complete report: records on the page, 0 to 4
 inline int linesPerEntry;  // printed lists: the most lines one record can take
 inline int reportRecord;   // the record the run is visiting, 1 to recordCount
-inline std::string abortFlag;  // "YES" when a report prompt was cancelled or a run stopped
+inline bool abortFlag;     // true when a report prompt was cancelled or a run stopped
 
 // One report as the run sees it: its title and what it writes.
 struct ReportGenerator {
@@ -36,7 +36,7 @@ struct ReportGenerator {
   // Text file: a closing double rule after the entries (the lists).
   bool closingRule = false;
   // Writes the entries of a record that passed the filters, adding to
-  // entryCount. Setting abortFlag to "YES" stops the run (Esc at a pause).
+  // entryCount. Setting abortFlag stops the run (Esc at a pause).
   void (*writeEntries)(const ContactRecord& record, ReportSink& sink) = nullptr;
   // On paper, reports with pages: whether the page is full after a record's
   // entries.

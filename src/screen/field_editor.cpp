@@ -296,10 +296,10 @@ void SnapshotFormValues() {
 }
 
 void FormValuesChanged() {
-  formChanged = "NO";
+  formChanged = false;
   for (int i = 1; i <= std::min(formFieldCount, kMaxFormFields); ++i) {
     if (Trim(formOriginal[i]) != Trim(formValue[i])) {
-      formChanged = "YES";
+      formChanged = true;
       return;
     }
   }
@@ -365,7 +365,7 @@ void ResetFieldEditorState() {
   formType.fill(0);
   formOriginal.fill("");
   formStash.fill("");
-  formChanged = "NO";
+  formChanged = false;
   clipBuffer.clear();
   clipField = 0;
   insertMode = EditMode::Typeover;

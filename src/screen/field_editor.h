@@ -32,12 +32,12 @@ inline std::array<int, kMaxFormFields + 1> formType{};   // kind of field i (kFi
 inline std::array<std::string, kMaxFormFields + 1>
     formOriginal;  // trimmed values when the screen was entered
 inline std::array<std::string, kMaxFormFields + 1>
-    formStash;                   // values held while help covers the form
-inline std::string formChanged;  // "YES"/"NO", set by FormValuesChanged
-inline std::string clipBuffer;   // the cut/paste buffer, kept across calls
-inline int clipField;            // field of the open form clipBuffer was cut or copied from, or 0
-inline EditMode insertMode;      // typeover or insert; TYPEOVER at each call
-inline int editKeyCount;         // keys read since entry or the last forward move
+    formStash;                  // values held while help covers the form
+inline bool formChanged;        // whether a value was changed, set by FormValuesChanged
+inline std::string clipBuffer;  // the cut/paste buffer, kept across calls
+inline int clipField;           // field of the open form clipBuffer was cut or copied from, or 0
+inline EditMode insertMode;     // typeover or insert; TYPEOVER at each call
+inline int editKeyCount;        // keys read since entry or the last forward move
 // lastKeyCode (screen/menu_engine.h) holds the key that ended EditFields.
 
 // Edits fields 1 to formFieldCount; returns with the ending key in lastKeyCode
@@ -52,7 +52,7 @@ inline int editKeyCount;         // keys read since entry or the last forward mo
 void EditFields();
 // formOriginal(i) = formValue(i) trimmed, for every field.
 void SnapshotFormValues();
-// formChanged = "YES" when a trimmed value differs from its formOriginal.
+// formChanged = true when a trimmed value differs from its formOriginal.
 void FormValuesChanged();
 // formStash(i) = formValue(i), before a help screen.
 void StashFormValues();

@@ -42,14 +42,14 @@ std::string EditingHelpTopic(int code, const std::string& topic) {
 }
 
 void ShowEditingHelp(int code, const std::string& topic) {
-  formFieldsReady = "ON";
+  formFieldsReady = true;
   StashFormValues();
   helpTopic = EditingHelpTopic(code, topic);
   ShowHelp();
 }
 
 FormResult RunFormScreen(const FormScreen& form) {
-  formFieldsReady = "OFF";
+  formFieldsReady = false;
   // What is cut or copied from a field pastes back into it for as long as
   // the form is open, across its help screens, and no longer.
   clipField = 0;
@@ -61,7 +61,7 @@ FormResult RunFormScreen(const FormScreen& form) {
     ClearScreen();
     form.draw();
     form.fill();
-    if (formFieldsReady == "OFF") {
+    if (!formFieldsReady) {
       if (ComparesValues(form)) SnapshotFormValues();
     } else {
       RestoreFormValues();
@@ -87,7 +87,7 @@ FormResult RunFormScreen(const FormScreen& form) {
         } else {
           if (ComparesValues(form)) {
             FormValuesChanged();
-            if (formChanged == "NO") return FormResult::Left;
+            if (!formChanged) return FormResult::Left;
           }
           const bool yes = Confirm(form.question, form.promptRow);
           // The question's box blanks its rows again, the keys among them.
@@ -115,7 +115,7 @@ void HighlightYesNo(int row, int col, const std::string& text) {
 }
 
 void ResetFormScreenState() {
-  formFieldsReady = "OFF";
+  formFieldsReady = false;
 }
 
 }  // namespace tellara

@@ -18,7 +18,7 @@
 
 namespace tellara {
 
-inline std::string formFieldsReady;  // "OFF" as a form is first drawn, "ON" when drawn after help
+inline bool formFieldsReady;  // false as a form is first drawn, true when drawn again after help
 
 // One data-entry screen. The procedures work on the shared form buffers of
 // the field editor (screen/field_editor.h).
@@ -63,7 +63,7 @@ bool IsHelpKey(int code);
 // The help page for a help key on an editing screen: `topic` (the screen's
 // own page) for F1, "EDITING KEYS" for F2, "EDITING TIPS" for F3.
 std::string EditingHelpTopic(int code, const std::string& topic);
-// Shows that page keeping the typed values: formFieldsReady "ON",
+// Shows that page keeping the typed values: formFieldsReady true,
 // StashFormValues, ShowHelp. The caller then draws its screen again and puts
 // the values back (RestoreFormValues).
 void ShowEditingHelp(int code, const std::string& topic);

@@ -65,13 +65,11 @@ TEST_F(ProgramResetTest, EveryValueGetsItsStartValueBack) {
       {"field editor",
        [] {
          clipBuffer = "cut";
-         formChanged = "YES";
+         formChanged = true;
          insertMode = EditMode::Insert;
        },
-       [] {
-         return clipBuffer.empty() && formChanged == "NO" && insertMode == EditMode::Typeover;
-       }},
-      {"form screen", [] { formFieldsReady = "ON"; }, [] { return formFieldsReady == "OFF"; }},
+       [] { return clipBuffer.empty() && !formChanged && insertMode == EditMode::Typeover; }},
+      {"form screen", [] { formFieldsReady = true; }, [] { return !formFieldsReady; }},
       {"help viewer", [] { helpSeeAlso = "M=Main"; }, [] { return helpSeeAlso.empty(); }},
       {"data file",
        [] {
@@ -113,15 +111,15 @@ TEST_F(ProgramResetTest, EveryValueGetsItsStartValueBack) {
          reportKind = "PHONE";
          textFileName = "PHONE.TXT";
          entryCount = pageNumber = pageLinesUsed = linesPerEntry = reportRecord = 7;
-         abortFlag = "YES";
+         abortFlag = true;
        },
        [] {
          return reportKind.empty() && textFileName.empty() && entryCount == 0 && pageNumber == 0 &&
-                pageLinesUsed == 0 && linesPerEntry == 0 && reportRecord == 0 && abortFlag == "NO";
+                pageLinesUsed == 0 && linesPerEntry == 0 && reportRecord == 0 && !abortFlag;
        }},
       {"labels and cards", [] { piecesSincePause = 4; }, [] { return piecesSincePause == 0; }},
       {"envelope", [] { envChoice = "W"; }, [] { return envChoice == "H"; }},
-      {"first run", [] { initialSetupActive = "YES"; }, [] { return initialSetupActive == "NO"; }},
+      {"first run", [] { initialSetupActive = true; }, [] { return !initialSetupActive; }},
       {"start-up", [] { dateCheckOnly = true; }, [] { return !dateCheckOnly; }},
       {"error handler", [] { errorHandlerArmed = true; }, [] { return !errorHandlerArmed; }},
   };

@@ -225,7 +225,7 @@ TEST_F(RecordFormTest, RecordNumberLine) {
   for (const auto& c : cases) {
     recordCount = c.count;
     formRecordNumber = c.slot;
-    formFieldsReady = "OFF";
+    formFieldsReady = false;
     textLines[0] = c.adding ? "ADD RECORD" : "EDIT RECORD";
     Key(keys::kEsc);
     ASSERT_TRUE(Run(EditRecordForm));
@@ -568,7 +568,7 @@ TEST_F(RecordFormTest, HelpAndBackKeepTheTypedValues) {
     Type("Lovelace");
     Ext(kF10);
     ASSERT_TRUE(Run(AddRecord)) << c.topicPage << "\n" << ScreenDump();
-    EXPECT_EQ(formFieldsReady, "ON");
+    EXPECT_TRUE(formFieldsReady);
     ASSERT_EQ(Slots(), 1) << c.topicPage;
     EXPECT_EQ(Slot(1).Get(Field::firstMiddle), "Ada") << c.topicPage;
     EXPECT_EQ(Slot(1).Get(Field::lastName), "Lovelace") << c.topicPage;

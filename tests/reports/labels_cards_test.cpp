@@ -244,7 +244,7 @@ TEST_F(LabelSheetsTest, EscAtAPauseEndsThePrinting) {
   Type("x");        // the abort message
   PrintLabelsOrCards();
   EXPECT_NE(Find(11, " ***  Printing Aborted by User  *** "), 0) << ScreenDump();
-  EXPECT_EQ(abortFlag, "YES");
+  EXPECT_TRUE(abortFlag);
   ASSERT_EQ(hp.printer.jobs.size(), 1u) << "nothing more after the first sheet";
   EXPECT_EQ(Job(0), Sheet(1, 10));
   EXPECT_EQ(hp.keyboard.Pending(), 0u);

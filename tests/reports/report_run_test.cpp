@@ -109,7 +109,7 @@ TEST_F(ReportRunTest, EscStopsTheRunBeforeTheNextRecord) {
       << "the heading stays";
   EXPECT_NE(Find(11, " ***  Process Aborted by User  *** "), 0) << ScreenDump();
   EXPECT_TRUE(Played({100, 1})) << "the problem sound";
-  EXPECT_EQ(abortFlag, "YES");
+  EXPECT_TRUE(abortFlag);
 
   FreshCase();
   StartWith({Ada(), Ada()});
@@ -189,7 +189,7 @@ TEST_F(ReportRunTest, OverwriteAsksAndNoKeepsTheName) {
   EXPECT_EQ(Text(14, 39, 8), "mine    ") << ScreenDump();
   EXPECT_EQ(Text(14, 48, 3), "TXT");
   EXPECT_EQ(dir.Read("MINE.TXT"), "old");
-  EXPECT_EQ(abortFlag, "YES");
+  EXPECT_TRUE(abortFlag);
 
   Type("mine");
   Type("\r\r");

@@ -543,21 +543,21 @@ TEST_F(FieldEditorTest, SnapshotCompareStashRestore) {
   EXPECT_EQ(formOriginal[4], "");
 
   // Blanks around a value are no change; formChanged is set afresh each time.
-  formChanged = "YES";
+  formChanged = true;
   formValue[1] = "Smith     ";
   formValue[3] = "    ";
   FormValuesChanged();
-  EXPECT_EQ(formChanged, "NO");
+  EXPECT_FALSE(formChanged);
   formValue[3] = " x";
   FormValuesChanged();
-  EXPECT_EQ(formChanged, "YES");
+  EXPECT_TRUE(formChanged);
   formValue[3] = "";
   formValue[4] = "changed, but beyond the count";
   FormValuesChanged();
-  EXPECT_EQ(formChanged, "NO");
+  EXPECT_FALSE(formChanged);
   formValue[2] = "Jon";
   FormValuesChanged();
-  EXPECT_EQ(formChanged, "YES");
+  EXPECT_TRUE(formChanged);
 
   StashFormValues();
   EXPECT_EQ(formStash[1], "Smith     ");
