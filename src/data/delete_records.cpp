@@ -30,7 +30,7 @@ void ClearWorkSpace() {
 
 // The message saying what is about to go, then the question; true for yes.
 bool ConfirmDeletion(const char* message, const char* question) {
-  menuKind = "Action";
+  menuKind = MenuKind::Action;
   DrawStatusLine();
   ShowMessage(message, 10);
   return Confirm(question, 18);

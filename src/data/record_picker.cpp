@@ -40,7 +40,7 @@ void DrawPickerScreen() {
   pointerCol = menuCol1 - 3 - pointerGap;
   DrawPointer();
 
-  menuKind = "Action";
+  menuKind = MenuKind::Action;
   DrawStatusLine();
 }
 

@@ -26,7 +26,7 @@ void DrawViewer() {
   PrintAt(2, 30, "VIEW COMPLETE RECORD");
   PrintAt(23, 24, " Press SPACEBAR for Next Record ");
   DrawRecordForm(kTop);
-  menuKind = "View";
+  menuKind = MenuKind::View;
   DrawStatusLine();
 }
 

@@ -14,7 +14,7 @@ namespace tellara {
 namespace {
 
 const MenuTable kReportFormatMenu = {
-    .kind = "Submenu",
+    .kind = MenuKind::Submenu,
     .title = " R E P O R T   F O R M A T   M E N U ",
     .topic = "REPORT FORMAT MENU",
     .top = 10,
@@ -35,7 +35,7 @@ const MenuTable kReportFormatMenu = {
 };
 
 const MenuTable kCompleteReportMenu = {
-    .kind = "Submenu",
+    .kind = MenuKind::Submenu,
     .title = " C O M P L E T E   R E P O R T   M E N U ",
     .topic = "COMPLETE REPORT MENU",
     .top = 10,
@@ -52,7 +52,7 @@ const MenuTable kCompleteReportMenu = {
 };
 
 const MenuTable kSpecialReportMenu = {
-    .kind = "Submenu",
+    .kind = MenuKind::Submenu,
     .title = " S P E C I A L   R E P O R T   M E N U ",
     .topic = "SPECIAL REPORT MENU",
     .top = 11,

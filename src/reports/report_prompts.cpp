@@ -147,7 +147,7 @@ PrintAnswer ConfirmPrinting() {
     RestoreFormValues();
     formValue[1] = UpperCase(formValue[1]);
   }
-  menuKind = "Action";
+  menuKind = MenuKind::Action;
   DrawStatusLine();
   {
     HiddenAnswerColours hidden;

@@ -154,7 +154,7 @@ void MovePointerAcross() {
 }
 
 void ResetMenuEngineState() {
-  menuKind.clear();
+  menuKind = MenuKind::Action;
   menuTop = menuBottom = menuCol1 = menuCol2 = 0;
   menuRowStep = 2;
   menuPointer = 1;

@@ -231,7 +231,7 @@ void RunDateCheck() {
     ShowNoMatchMessage(" No Dates Have Been Selected for Checks ");
     return;
   }
-  menuKind = "Action";
+  menuKind = MenuKind::Action;
   while (ListOnce()) {
   }
 }

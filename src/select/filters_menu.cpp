@@ -17,7 +17,7 @@ namespace tellara {
 namespace {
 
 const MenuTable kFiltersMenu = {
-    .kind = "Submenu",
+    .kind = MenuKind::Submenu,
     .title = " F I L T E R S   M E N U ",
     .topic = "FILTERS MENU",
     .top = 11,

@@ -73,7 +73,7 @@ TEST_F(ToolkitTest, ValuesAreCutToTheirPlaces) {
   filterSummary = "Springfield Heights+IL+62704-1234+ABCD";
   hp.clock.today = "12-21-2026";
   DrawScreenFrame();
-  menuKind = "Mainmenu";
+  menuKind = MenuKind::Mainmenu;
   DrawStatusLine();
   const std::string date = "December 21, 2026";
   EXPECT_EQ(Text(2, 1, 3), " \xBA ");
@@ -81,7 +81,10 @@ TEST_F(ToolkitTest, ValuesAreCutToTheirPlaces) {
   EXPECT_EQ(Text(2, 61, 20), date + " \xBA ");
   EXPECT_EQ(Text(25, 9, 30), "Springfield Heights+IL+62704-\xBA");
   EXPECT_EQ(Text(25, 39, 25), "Past=77 Days\xB3Warn=88 Days");
-  EXPECT_EQ(Text(25, 64, 17), "\xBA\x9F" "1=Help\xB3" "ESC=Exit");
+  EXPECT_EQ(Text(25, 64, 17),
+            "\xBA\x9F"
+            "1=Help\xB3"
+            "ESC=Exit");
   EXPECT_EQ(personalName.size(), 1000u);
   EXPECT_EQ(checkDaysPast.size(), 300u);
 }
@@ -161,14 +164,14 @@ TEST_F(ToolkitTest, StatusLineLayoutForEachKind) {
   checkDaysPast = "14";
   checkDaysAhead = "30";
   const struct {
-    const char* kind;
+    MenuKind kind;
     const char* key;
     const char* right;
   } cases[] = {
-      {"Mainmenu", "1=Help", "ESC=Exit"},
-      {"Submenu", "1=Help", "ESC=Back"},
-      {"Action", "1=Help", "ESC=Quit"},
-      {"View", "9=Prnt", "ESC=Quit"},
+      {MenuKind::Mainmenu, "1=Help", "ESC=Exit"},
+      {MenuKind::Submenu, "1=Help", "ESC=Back"},
+      {MenuKind::Action, "1=Help", "ESC=Quit"},
+      {MenuKind::View, "9=Prnt", "ESC=Quit"},
   };
   for (const auto& c : cases) {
     menuKind = c.kind;
@@ -186,9 +189,9 @@ TEST_F(ToolkitTest, StatusLineLayoutForEachKind) {
     EXPECT_EQ(Text(25, 60, 4), "Days");
     EXPECT_EQ(At(25, 64).ch, 0xBA);
     EXPECT_EQ(At(25, 65).ch, 0x9F);
-    EXPECT_EQ(Text(25, 66, 6), c.key) << c.kind;
+    EXPECT_EQ(Text(25, 66, 6), c.key) << static_cast<int>(c.kind);
     EXPECT_EQ(At(25, 72).ch, 0xB3);
-    EXPECT_EQ(Text(25, 73, 8), c.right) << c.kind;
+    EXPECT_EQ(Text(25, 73, 8), c.right) << static_cast<int>(c.kind);
     // Values in the Data Field colour, labels in the Help colour.
     EXPECT_EQ(At(25, 9).bg, colDataField_bg);
     EXPECT_EQ(At(25, 44).bg, colDataField_bg);
