@@ -164,8 +164,8 @@ bool WorkCard(const ContactRecord& record, PieceLines& lines) {
 
 // One of the two formats: its settings, its size and its pieces.
 struct PieceFormat {
-  const char* kind;  // reportKind
-  int lines;         // the lines every piece takes
+  ReportKind kind;
+  int lines;  // the lines every piece takes
   const std::string* home;
   const std::string* work;
   const std::string* adjVertical;    // empty lines at the top of a sheet
@@ -178,7 +178,7 @@ struct PieceFormat {
 };
 
 const PieceFormat kLabels = {
-    .kind = "LABELS",
+    .kind = ReportKind::Labels,
     .lines = 6,
     .home = &labelHome,
     .work = &labelWork,
@@ -191,7 +191,7 @@ const PieceFormat kLabels = {
     .report = {.writeEntries = WriteLabels},
 };
 const PieceFormat kCards = {
-    .kind = "ROLODEX",
+    .kind = ReportKind::Rolodex,
     .lines = 18,
     .home = &cardHome,
     .work = &cardWork,

@@ -75,13 +75,15 @@ void ShowReportFormatMenu() {
     return;
   }
   // The report kinds of entries 2 to 6, which lead to the list destinations.
-  static const char* const kListKinds[] = {"ADDRESS", "PHONE", "DATES", "LABELS", "ROLODEX"};
+  static constexpr ReportKind kListKinds[] = {ReportKind::Address, ReportKind::Phone,
+                                              ReportKind::Dates, ReportKind::Labels,
+                                              ReportKind::Rolodex};
   for (;;) {
     // Drawn again after every action and after help.
     ShowMenu(kReportFormatMenu);
     switch (const int entry = ChooseMenuEntry(kReportFormatMenu)) {
       case 1:
-        reportKind = "COMPLETE";
+        reportKind = ReportKind::Complete;
         ShowCompleteReportMenu();
         break;
       case 2:
@@ -129,7 +131,7 @@ void ShowSpecialReportMenu() {
     ShowMenu(kSpecialReportMenu);
     switch (ChooseMenuEntry(kSpecialReportMenu)) {
       case 1:
-        if (reportKind == "LABELS" || reportKind == "ROLODEX") {
+        if (LabelsOrCards(reportKind)) {
           PrintLabelsOrCards();
         } else {
           PrintListReport();

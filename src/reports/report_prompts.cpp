@@ -40,7 +40,7 @@ void DrawFileNamePrompt() {
 
 void FillFileNameFields() {
   formFieldCount = 2;
-  SetFormField(1, reportKind, 14, 39, 8, kFieldFileName);
+  SetFormField(1, ReportKindName(reportKind), 14, 39, 8, kFieldFileName);
   SetFormField(2, "TXT", 14, 48, 3, kFieldFileName);
 }
 

@@ -222,8 +222,28 @@ void UpdateReportProgress(int r, int n) {
   PrintAt(boxTop + 4, 16, std::string(full, cp::kFullBlock) + std::string(rest, cp::kMediumShade));
 }
 
+const char* ReportKindName(ReportKind kind) {
+  switch (kind) {
+    case ReportKind::Complete:
+      return "COMPLETE";
+    case ReportKind::Address:
+      return "ADDRESS";
+    case ReportKind::Phone:
+      return "PHONE";
+    case ReportKind::Dates:
+      return "DATES";
+    case ReportKind::Labels:
+      return "LABELS";
+    case ReportKind::Rolodex:
+      return "ROLODEX";
+    case ReportKind::None:
+      break;
+  }
+  return "";
+}
+
 void ResetReportRunState() {
-  reportKind.clear();
+  reportKind = ReportKind::None;
   textFileName.clear();
   reportDate.clear();
   entryCount = pageNumber = pageLinesUsed = pageRecords = linesPerEntry = reportRecord = 0;

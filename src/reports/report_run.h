@@ -16,7 +16,17 @@ namespace tellara {
 class ReportSink;
 class PrinterSink;
 
-inline std::string reportKind;    // "COMPLETE", "ADDRESS", "PHONE", "DATES", "LABELS" or "ROLODEX"
+// The report the menus chose.
+enum class ReportKind { None, Complete, Address, Phone, Dates, Labels, Rolodex };
+// Its word: "COMPLETE", "ADDRESS", "PHONE", "DATES", "LABELS" or "ROLODEX"
+// (empty for None), also the file name the text-file prompt offers.
+const char* ReportKindName(ReportKind kind);
+// Labels and cards, whose runs are not those of the lists.
+inline bool LabelsOrCards(ReportKind kind) {
+  return kind == ReportKind::Labels || kind == ReportKind::Rolodex;
+}
+
+inline ReportKind reportKind;     // the report the menus chose
 inline std::string textFileName;  // the report file: name, ".", extension, upper case
 inline std::string
     reportDate;            // today's date written out ("December 21, 2026"), from the run's start

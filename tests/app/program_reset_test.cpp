@@ -108,14 +108,15 @@ TEST_F(ProgramResetTest, EveryValueGetsItsStartValueBack) {
        [] { return printTopMargin == 3 && printLeftMargin == 4; }},
       {"report run",
        [] {
-         reportKind = "PHONE";
+         reportKind = ReportKind::Phone;
          textFileName = "PHONE.TXT";
          entryCount = pageNumber = pageLinesUsed = linesPerEntry = reportRecord = 7;
          abortFlag = true;
        },
        [] {
-         return reportKind.empty() && textFileName.empty() && entryCount == 0 && pageNumber == 0 &&
-                pageLinesUsed == 0 && linesPerEntry == 0 && reportRecord == 0 && !abortFlag;
+         return reportKind == ReportKind::None && textFileName.empty() && entryCount == 0 &&
+                pageNumber == 0 && pageLinesUsed == 0 && linesPerEntry == 0 && reportRecord == 0 &&
+                !abortFlag;
        }},
       {"labels and cards", [] { piecesSincePause = 4; }, [] { return piecesSincePause == 0; }},
       {"envelope", [] { envChoice = "W"; }, [] { return envChoice == "H"; }},

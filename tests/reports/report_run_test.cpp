@@ -127,9 +127,9 @@ TEST_F(ReportRunTest, EscStopsTheRunBeforeTheNextRecord) {
 
 TEST_F(ReportRunTest, NoMatchLeavesTheCreatedFile) {
   const struct {
-    const char* kind;
+    ReportKind kind;
     bool closingRule;
-  } cases[] = {{"COMPLETE", false}, {"ADDRESS", true}};
+  } cases[] = {{ReportKind::Complete, false}, {ReportKind::Address, true}};
   for (const auto& c : cases) {
     FreshCase();
     StartWith({Ada()});
@@ -141,9 +141,9 @@ TEST_F(ReportRunTest, NoMatchLeavesTheCreatedFile) {
     } else {
       WriteCompleteRecordsToFile();
     }
-    const auto lines = LinesOf(dir.Read(std::string(c.kind) + ".TXT"));
-    EXPECT_EQ(lines.size(), c.closingRule ? 5u : 4u) << c.kind;
-    EXPECT_EQ(lines.back(), kTextRule) << c.kind;
+    const auto lines = LinesOf(dir.Read(std::string(ReportKindName(c.kind)) + ".TXT"));
+    EXPECT_EQ(lines.size(), c.closingRule ? 5u : 4u) << ReportKindName(c.kind);
+    EXPECT_EQ(lines.back(), kTextRule) << ReportKindName(c.kind);
     EXPECT_NE(Find(11, " No Records Match the Selected Filters "), 0) << ScreenDump();
     EXPECT_TRUE(Played({150, 3})) << "the nothing sound";
   }
@@ -179,7 +179,7 @@ TEST_F(ReportRunTest, NoEntryPrintsNoSheet) {
 TEST_F(ReportRunTest, OverwriteAsksAndNoKeepsTheName) {
   StartWith({Ada()});
   dir.Write("MINE.TXT", "old");
-  reportKind = "COMPLETE";
+  reportKind = ReportKind::Complete;
   Type("mine");
   Type("\r\r");  // accepted: the file exists
   Type("n");     // do not overwrite
@@ -202,7 +202,7 @@ TEST_F(ReportRunTest, OverwriteAsksAndNoKeepsTheName) {
 
 TEST_F(ReportRunTest, NameTypedInLowerCaseIsWrittenInCapitals) {
   StartWith({Ada()});
-  reportKind = "ADDRESS";
+  reportKind = ReportKind::Address;
   Type("address\r");
   Type("txt");  // fills the extension; the cursor goes back to the name
   Ext(keys::kF10);
@@ -226,7 +226,7 @@ TEST_F(ReportRunTest, ProgramFilesAreRefused) {
     FreshCase();
     StartWith({Ada()});
     const std::string errorFile = dir.Read("zeb.err");
-    reportKind = "COMPLETE";
+    reportKind = ReportKind::Complete;
     Type(c.name);
     Key(keys::kTab);
     Type(c.extension);
@@ -247,7 +247,7 @@ TEST_F(ReportRunTest, ProgramFilesAreRefused) {
 
 TEST_F(ReportRunTest, EmptyNameIsRefused) {
   StartWith({Ada()});
-  reportKind = "COMPLETE";
+  reportKind = ReportKind::Complete;
   Key(keys::kCtrlD);  // clears the name
   Ext(keys::kF10);
   Key(keys::kEsc);
@@ -257,7 +257,7 @@ TEST_F(ReportRunTest, EmptyNameIsRefused) {
 
 TEST_F(ReportRunTest, HelpInTheNamePromptKeepsTheFields) {
   StartWith({Ada()});
-  reportKind = "PHONE";
+  reportKind = ReportKind::Phone;
   Type("mine");
   Key(keys::kTab);
   Type("lst");
