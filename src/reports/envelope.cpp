@@ -60,7 +60,7 @@ std::string Addressee(const ContactRecord& record, long length, int column) {
 // line stands between empty lines; without one an empty line parts the
 // addressee from the city line.
 std::vector<std::string> AddressBlock(const ContactRecord& record, const std::string& addressee) {
-  const bool home = envChoice == "H";
+  const bool home = envChoice == Address::Home;
   std::vector<std::string> middle;
   const std::vector<Field> fields =
       home ? std::vector<Field>{Field::homeStreet1, Field::homeStreet2}
@@ -128,10 +128,15 @@ void DrawAddressQuestion(const ContactRecord& record) {
   PrintAt(12, 38, "W");
 }
 
+// The answer typed into the question's field, in capitals.
+std::string TypedAnswer() {
+  return UpperCase(CleanValue(formValue[1]));
+}
+
 // H or W in either case, shown as HOME or WORK; anything else is asked for
 // again.
 bool AddressChosen() {
-  const std::string answer = UpperCase(CleanValue(formValue[1]));
+  const std::string answer = TypedAnswer();
   if (answer != "H" && answer != "W") return false;
   UseRole(Role::TextHighlight);
   PrintAt(12, 53, answer == "H" ? "HOME" : "WORK");
@@ -163,7 +168,7 @@ void PrintEnvelope() {
             SetFormField(1, "H", 12, 53, 1, kFieldAny);
           },
       .validate = AddressChosen,
-      .store = [] { envChoice = UpperCase(CleanValue(formValue[1])); },
+      .store = [] { envChoice = TypedAnswer() == "W" ? Address::Work : Address::Home; },
       .topic = kTopic,
   });
   if (answer != FormResult::Stored || !Confirm("Ready to Print", 18)) return;
@@ -174,7 +179,7 @@ void PrintEnvelope() {
 }
 
 void ResetEnvelopeState() {
-  envChoice = "H";
+  envChoice = Address::Home;
 }
 
 }  // namespace tellara

@@ -119,7 +119,7 @@ TEST_F(ProgramResetTest, EveryValueGetsItsStartValueBack) {
                 !abortFlag;
        }},
       {"labels and cards", [] { piecesSincePause = 4; }, [] { return piecesSincePause == 0; }},
-      {"envelope", [] { envChoice = "W"; }, [] { return envChoice == "H"; }},
+      {"envelope", [] { envChoice = Address::Work; }, [] { return envChoice == Address::Home; }},
       {"first run", [] { initialSetupActive = true; }, [] { return !initialSetupActive; }},
       {"start-up", [] { dateCheckOnly = true; }, [] { return !dateCheckOnly; }},
       {"error handler", [] { errorHandlerArmed = true; }, [] { return !errorHandlerArmed; }},
