@@ -81,11 +81,6 @@ void ClosePrintedPage(ReportSink& sink);
 // The progress of record r of n in the progress box.
 void UpdateReportProgress(int r, int n);
 
-// Whether a check-box setting is ticked (1) or not (0).
-inline int Ticked(const std::string& setting) {
-  return setting == "X" ? 1 : 0;
-}
-
 void ResetReportRunState();
 
 }  // namespace tellara

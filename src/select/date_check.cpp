@@ -66,7 +66,7 @@ bool ReadYear(const std::string& text, std::optional<long>* year) {
 
 bool AnyKindTicked() {
   for (const DateKind& kind : kDateKinds) {
-    if (*kind.setting == "X") return true;
+    if (Ticked(*kind.setting)) return true;
   }
   return false;
 }
@@ -182,7 +182,7 @@ std::vector<ListedDate> ListedDatesOf(const ContactRecord& record, const Calenda
   std::vector<ListedDate> listed;
   for (size_t i = 0; i < kRecordDates.size(); ++i) {
     const DateKind& kind = kDateKinds[i];
-    if (*kind.setting != "X") continue;
+    if (!Ticked(*kind.setting)) continue;
     const DateFields& fields = kRecordDates[i];
     const long month = NumericValue(record.Raw(fields.month));
     if (month <= 0) continue;
