@@ -14,7 +14,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "screen/screen_io.h"
 
 namespace tellara {
 
@@ -47,6 +50,15 @@ struct FormScreen {
   std::string question = {};
   bool editKeysBox = false;  // the editing-keys box (rows 22-25) instead of the hint on row 25
   bool alwaysAsk = false;    // ask even when nothing was changed (no values are compared)
+  // A question answered with one key ("Begin printing"): Y, y, N or n struck
+  // in its yes/no field answers at once (Y stores, N leaves as Esc does), F1
+  // is its only help key (F2 and F3 end it as Enter does), and the screen
+  // shows no editing keys (it draws its own row 25).
+  bool oneKeyAnswer = false;
+  // Empty, or the role on whose background the fields are drawn and edited,
+  // so that they cannot be seen; the TYPEOVER mark on row 1 is hidden in the
+  // WorkSpace background. The colour settings are back as the editor returns.
+  std::optional<Role> hiddenOn = std::nullopt;
 };
 
 // How a form ended.

@@ -42,7 +42,7 @@ struct FilterScreen {
   std::vector<std::string> lines;  // from the first text row; "" prints nothing
   const char* label;
   int width;
-  int kind;  // field kind (screen/field_editor.h)
+  FieldKind kind;
   const char* topic;
   std::string* filter;
   bool twoLetters;  // the state: upper-cased, one letter refused

@@ -343,6 +343,7 @@ TEST_F(ReportRunTest, BeginPrintingTakesOneKey) {
                {{"\x1b"}, false},
                {{"y"}, true},
                {{"\r"}, true},
+               {{keys::Extended(keys::kF2)}, true},  // only F1 is help on a one-key question
                {{keys::Extended(keys::kF1), "\x1b", "n"}, false},
                {{keys::Extended(keys::kF1), "\x1b", "\r"}, true}};
   for (const auto& c : cases) {
