@@ -325,15 +325,19 @@ void EditRecordForm() {
   formAbandoned = result != FormResult::Stored;
 }
 
+bool RunRecordForm(std::string_view title) {
+  textLines[0] = title;
+  EditRecordForm();
+  return !formAbandoned;
+}
+
 void AddRecord() {
   if (recordCount >= maxRecords) {
     ShowCapacityMessage();
     return;
   }
-  textLines[0] = kAddTitle;
   recordBuffer = ContactRecord{};
-  EditRecordForm();
-  if (formAbandoned) return;
+  if (!RunRecordForm(kAddTitle)) return;
   // The record is on disk before the counters and the index know of it, so
   // that a failed write leaves them as they were.
   const int slot = recordCount + 1;
@@ -358,9 +362,7 @@ void EditRecord() {
   const std::string oldName = NameOf(recordBuffer);
 
   formRecordNumber = n;
-  textLines[0] = kEditTitle;
-  EditRecordForm();
-  if (formAbandoned) return;
+  if (!RunRecordForm(kEditTitle)) return;
   WriteRecord(n, recordBuffer);
   nameIndex[pick.entry] = MakeIndexKey(n, recordBuffer);
   if (NameOf(recordBuffer) != oldName) SortNameIndex();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "data/record.h"
 
@@ -28,6 +29,9 @@ void EditRecord();
 // formAbandoned is true (nothing to write) or recordBuffer holds the checked
 // record.
 void EditRecordForm();
+// EditRecordForm with `title` as its title; true when recordBuffer holds the
+// checked record (formAbandoned false).
+bool RunRecordForm(std::string_view title);
 // The frame and labels of the form, its top row at `top`.
 void DrawRecordForm(int top);
 // Where field i (1 to 47) stands on the form whose top row is `top`.
