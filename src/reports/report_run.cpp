@@ -223,23 +223,10 @@ void UpdateReportProgress(int r, int n) {
 }
 
 const char* ReportKindName(ReportKind kind) {
-  switch (kind) {
-    case ReportKind::Complete:
-      return "COMPLETE";
-    case ReportKind::Address:
-      return "ADDRESS";
-    case ReportKind::Phone:
-      return "PHONE";
-    case ReportKind::Dates:
-      return "DATES";
-    case ReportKind::Labels:
-      return "LABELS";
-    case ReportKind::Rolodex:
-      return "ROLODEX";
-    case ReportKind::None:
-      break;
-  }
-  return "";
+  // In the order of the enumeration.
+  static constexpr const char* kNames[] = {"",      "COMPLETE", "ADDRESS", "PHONE",
+                                           "DATES", "LABELS",   "ROLODEX"};
+  return kNames[static_cast<int>(kind)];
 }
 
 void ResetReportRunState() {

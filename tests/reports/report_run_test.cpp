@@ -245,6 +245,22 @@ TEST_F(ReportRunTest, ProgramFilesAreRefused) {
   }
 }
 
+// The name prompt offers the chosen report's word as the file name.
+TEST_F(ReportRunTest, NamePromptOffersTheReportsWord) {
+  const struct {
+    ReportKind kind;
+    const char* name;
+  } cases[] = {{ReportKind::Complete, "COMPLETE"}, {ReportKind::Address, "ADDRESS "},
+               {ReportKind::Phone, "PHONE   "},    {ReportKind::Dates, "DATES   "},
+               {ReportKind::Labels, "LABELS  "},   {ReportKind::Rolodex, "ROLODEX "}};
+  for (const auto& c : cases) {
+    reportKind = c.kind;
+    Key(keys::kEsc);
+    EXPECT_FALSE(AskTextFileName()) << c.name;
+    EXPECT_EQ(Text(14, 39, 8), c.name);
+  }
+}
+
 TEST_F(ReportRunTest, EmptyNameIsRefused) {
   StartWith({Ada()});
   reportKind = ReportKind::Complete;
