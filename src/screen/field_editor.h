@@ -57,10 +57,10 @@ inline int editKeyCount;        // keys read since entry or the last forward mov
 // blanks removed), kEsc, kF1, kF2, kF3, kF9, kF10 (values padded or cut to
 // width), or 'Y', 'y', 'N', 'n' in the one-key yes/no mode (`oneKeyAnswer`:
 // a yes/no field answers with the key at once instead of taking it as typed;
-// values as on entry). Ctrl-P beeps and pastes nothing when the text holds a character the
-// field would refuse when typed, unless it was cut or copied from that same
-// field (clipField) while its form is open: RunFormScreen (form_screen.h)
-// sets clipField to 0 as a form opens and as it closes.
+// values as on entry). Ctrl-P beeps and pastes nothing when the text holds
+// a character the field would refuse when typed, unless it was cut or copied
+// from that same field (clipField) while its form is open: RunFormScreen
+// (form_screen.h) sets clipField to 0 as a form opens and as it closes.
 void EditFields(bool oneKeyAnswer = false);
 // formOriginal(i) = formValue(i) trimmed, for every field.
 void SnapshotFormValues();
