@@ -161,7 +161,7 @@ void BM_Picker(benchmark::State& state) {
     state.ResumeTiming();
     PickRecord();
     state.PauseTiming();
-    if (paging ? pickerPage != 50 : formAbandoned != "YES") state.SkipWithError("picker");
+    if (paging ? pickerPage != 50 : !formAbandoned) state.SkipWithError("picker");
     state.ResumeTiming();
   }
 }

@@ -67,17 +67,17 @@ std::string ThousandContacts() {
 
 // The reports by kind, as the menus call them.
 struct Report {
-  const char* kind;
+  ReportKind kind;
   void (*toFile)();
   void (*toPrinter)();
 };
 const Report kReports[] = {
-    {"COMPLETE", WriteCompleteRecordsToFile, PrintCompleteRecords},
-    {"ADDRESS", WriteListReportToFile, PrintListReport},
-    {"PHONE", WriteListReportToFile, PrintListReport},
-    {"DATES", WriteListReportToFile, PrintListReport},
-    {"LABELS", WriteListReportToFile, PrintLabelsOrCards},
-    {"ROLODEX", WriteListReportToFile, PrintLabelsOrCards},
+    {ReportKind::Complete, WriteCompleteRecordsToFile, PrintCompleteRecords},
+    {ReportKind::Address, WriteListReportToFile, PrintListReport},
+    {ReportKind::Phone, WriteListReportToFile, PrintListReport},
+    {ReportKind::Dates, WriteListReportToFile, PrintListReport},
+    {ReportKind::Labels, WriteListReportToFile, PrintLabelsOrCards},
+    {ReportKind::Rolodex, WriteListReportToFile, PrintLabelsOrCards},
 };
 
 // A TELLARA directory with the support files and the 1000 contacts, scanned,
@@ -104,7 +104,7 @@ struct ReportBench {
 void BM_ReportToTextFile(benchmark::State& state) {
   const Report& report = kReports[state.range(0)];
   ReportBench bench;
-  const std::string file = std::string(report.kind) + ".TXT";
+  const std::string file = std::string(ReportKindName(report.kind)) + ".TXT";
   bench.hp.console.flushes = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -117,7 +117,7 @@ void BM_ReportToTextFile(benchmark::State& state) {
     if (entryCount == 0 || !bench.dir.Exists(file)) state.SkipWithError("no report written");
     state.ResumeTiming();
   }
-  state.SetLabel(report.kind);
+  state.SetLabel(ReportKindName(report.kind));
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(bench.dir.File(file)));
   state.counters["flushes"] = benchmark::Counter(static_cast<double>(bench.hp.console.flushes),
                                                  benchmark::Counter::kAvgIterations);
@@ -143,7 +143,7 @@ void BM_ReportToPrinter(benchmark::State& state) {
     if (entryCount == 0 || bench.hp.printer.jobs.size() != 1) state.SkipWithError("not printed");
     state.ResumeTiming();
   }
-  state.SetLabel(report.kind);
+  state.SetLabel(ReportKindName(report.kind));
   state.counters["bytes"] = static_cast<double>(bytes);
   state.counters["flushes"] = benchmark::Counter(static_cast<double>(bench.hp.console.flushes),
                                                  benchmark::Counter::kAvgIterations);

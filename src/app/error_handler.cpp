@@ -79,20 +79,17 @@ void EndPrintJob() {
 
 void DrawErrorBox(const Failure& failure, const Explanation& text) {
   textLines[0] = kErrorTitle;
-  boxTop = 7;
-  boxInnerHeight = 5;
   const int longer = static_cast<int>(std::max(text.first.size(), text.second.size()));
-  boxInnerWidth = std::min(longer + 2, kWidestBox);
-  UseRole(Role::ErrBox);
-  DrawBox();
+  const int width = std::min(longer + 2, kWidestBox);
+  DrawBox({.top = 7, .innerWidth = width, .innerHeight = 5, .frame = Role::ErrBox});
 
   UseRole(Role::ErrBoxText);
-  const int firstInner = (80 - boxInnerWidth) / 2 + 1;
+  const int firstInner = (80 - width) / 2 + 1;
   for (int row = 8; row <= 12; ++row) {
-    PrintAt(row, firstInner, std::string(static_cast<size_t>(boxInnerWidth - 2), ' '));
+    PrintAt(row, firstInner, std::string(static_cast<size_t>(width - 2), ' '));
   }
   // Lines longer than the widest box are cut to fit inside it.
-  const auto inside = static_cast<size_t>(boxInnerWidth - 2);
+  const auto inside = static_cast<size_t>(width - 2);
   PrintCentred(10, text.first.substr(0, inside));
   PrintCentred(11, text.second.substr(0, inside));
   PrintAt(12, 26,
@@ -102,8 +99,7 @@ void DrawErrorBox(const Failure& failure, const Explanation& text) {
   UseRole(Role::ErrBoxHigh, true);
   PrintCentred(8, textLines[0]);
 
-  boxTop = 18;
-  ShowAbortHint();
+  ShowAbortHint(18);
 }
 
 }  // namespace

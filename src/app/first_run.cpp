@@ -17,7 +17,7 @@
 namespace tellara {
 
 void InitialSetup() {
-  initialSetupActive = "YES";
+  initialSetupActive = true;
 
   menuTop = 6;
   UseRole(Role::WorkSpace);
@@ -41,14 +41,13 @@ void InitialSetup() {
   PrintAt(16, 34, "MAIN MENU");
 
   UseRole(Role::TitlePrompt);
-  boxTop = 21;
-  WaitForAnyKey();
+  WaitForAnyKey(21);
 
   SetDefaultOptions();
   // Saving there writes zeb.cfg; declining ends the program before anything
   // is written, so the next start runs this set-up again.
   PersonalDataScreen();
-  initialSetupActive = "NO";
+  initialSetupActive = false;
 }
 
 void CheckRequiredFiles() {
@@ -87,8 +86,7 @@ void CheckRequiredFiles() {
   PrintAt(14, 48, "TELLARA");
   PrintAt(17, 14, "QUILLORY");
 
-  boxTop = 20;
-  WaitForAnyKey();
+  WaitForAnyKey(20);
   throw ProgramExit{1};
 }
 

@@ -14,7 +14,7 @@ namespace tellara {
 namespace {
 
 const MenuTable kMainMenu = {
-    .kind = "Mainmenu",
+    .kind = MenuKind::Mainmenu,
     .title = " M A I N   M E N U ",
     .topic = "MAIN MENU",
     .top = 10,

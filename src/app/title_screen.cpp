@@ -41,16 +41,13 @@ constexpr int kInsideFg = 14, kInsideBg = 0;  // yellow on black
 // Draws a box at `top` around `lines` (each centred), frame and inside in
 // the title screen's fixed colours.
 void DrawTitleBox(int top, int innerWidth, const std::vector<std::string>& lines) {
-  boxTop = top;
-  boxInnerWidth = innerWidth;
-  boxInnerHeight = static_cast<int>(lines.size());
   SetColor(kFrameFg, kFrameBg);
-  DrawBox();
+  DrawBox({.top = top, .innerWidth = innerWidth, .innerHeight = static_cast<int>(lines.size())});
   SetColor(kInsideFg, kInsideBg);
-  const int inside = (80 - boxInnerWidth) / 2 + 1;
+  const int inside = (80 - innerWidth) / 2 + 1;
   for (size_t i = 0; i < lines.size(); ++i) {
     const int row = top + 1 + static_cast<int>(i);
-    PrintAt(row, inside, std::string(static_cast<size_t>(boxInnerWidth), ' '));
+    PrintAt(row, inside, std::string(static_cast<size_t>(innerWidth), ' '));
     if (!lines[i].empty()) PrintCentred(row, lines[i]);
   }
 }

@@ -130,6 +130,12 @@ inline constexpr int kStoredSettingCount = 91;
 // The 91 stored settings, in file order.
 extern const std::array<StoredSetting, kStoredSettingCount> kStoredSettings;
 
+// Whether a check-box setting holds its tick ("X"; a blank or anything else
+// is not ticked).
+inline bool Ticked(const std::string& setting) {
+  return setting == "X";
+}
+
 // The first-run defaults of settings 8 to 50 (report titles, list and check
 // selections, date-check days, sound, envelope, label and card settings).
 void SetDefaultOptions();

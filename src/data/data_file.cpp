@@ -172,10 +172,9 @@ void ScanDataFile() {
     dataFileEmpty = false;
     live.reserve(static_cast<size_t>(
         std::min<std::uint64_t>(length, static_cast<std::uint64_t>(maxRecords) * kRecordLength)));
-    textLines[0] = " Scanning ZEB Data File . . .       ";
-    boxTop = 10;
-    ShowMessage();
-    const int countCol = static_cast<int>(textLines[0].size()) / 2 + 40 - 5;
+    const std::string message = " Scanning ZEB Data File . . .       ";
+    ShowMessage(message, 10);
+    const int countCol = static_cast<int>(message.size()) / 2 + 40 - 5;
     platform::Screen().FlushSoon();
 
     platform::RecordFile file;

@@ -10,7 +10,6 @@
 #include "data/name_index.h"
 #include "data/record.h"
 #include "data/record_picker.h"
-#include "platform/keys.h"
 #include "platform/platform.h"
 #include "screen/frame.h"
 #include "screen/menu_engine.h"
@@ -31,15 +30,10 @@ void ClearWorkSpace() {
 
 // The message saying what is about to go, then the question; true for yes.
 bool ConfirmDeletion(const char* message, const char* question) {
-  menuKind = "Action";
+  menuKind = MenuKind::Action;
   DrawStatusLine();
-  textLines[0] = message;
-  boxTop = 10;
-  ShowMessage();
-  yesNoPrompt = question;
-  boxTop = 18;
-  AskYesNo();
-  return yesNoPrompt == "YES";
+  ShowMessage(message, 10);
+  return Confirm(question, 18);
 }
 
 // Writes zeb.dat anew from `records` (its slots 1 to recordCount) without
@@ -73,8 +67,7 @@ int RemoveRecords(const std::string& records, const std::vector<bool>& dropped) 
 // "*" with filters on: the records that match them, found in file order
 // with the progress box, then removed together.
 int DeleteMatchingRecords() {
-  textLines[0] = " Deleting Records . . . ";
-  ShowProgressBox();
+  ShowProgressBox(" Deleting Records . . . ");
   const int total = recordCount;
   DrawProgress(0, total, 38, 15);
   const std::string records = ReadRecords(kDataFileName, total);
@@ -89,17 +82,12 @@ int DeleteMatchingRecords() {
   return RemoveRecords(records, dropped);
 }
 
-// One record, chosen on the list as entry p of the name index.
-int DeleteOneRecord() {
-  int p = 0;
-  const int n = PickedRecordNumber(&p);
-  if (n == 0) return 0;
+// Record n, chosen on the list as entry p of the name index.
+int DeleteOneRecord(int n, int p) {
   if (p != recordCount) {
     // Not the alphabetically last: the entries after it move up.
     ClearWorkSpace();
-    textLines[0] = " Deleting Record Number " + std::to_string(n) + " ";
-    boxTop = 10;
-    ShowMessage();
+    ShowMessage(" Deleting Record Number " + std::to_string(n) + " ", 10);
     platform::Screen().Flush();
   }
   std::vector<bool> dropped(static_cast<size_t>(recordCount) + 1, false);
@@ -109,19 +97,16 @@ int DeleteOneRecord() {
 
 void ShowDeletionFinished(int deleted) {
   ClearWorkSpace();
-  boxTop = 10;
   if (recordCount == 0) {
-    textLines[0] = " ***  All Records Have Been Deleted - File Is Empty  *** ";
-    ShowMessage();
+    ShowMessage(" ***  All Records Have Been Deleted - File Is Empty  *** ", 10);
   } else {
-    textLines[0] = kDeletedCountText;
-    ShowMessage();
+    const std::string text = kDeletedCountText;
+    ShowMessage(text, 10);
     UseRole(Role::MsgBoxHigh);
     // Over the text's leading blanks, just before "record(s)".
-    PrintAt(11, CentreColumn(static_cast<int>(textLines[0].size())) + 1, FormatCount(deleted));
+    PrintAt(11, CentreColumn(static_cast<int>(text.size())) + 1, FormatCount(deleted));
   }
-  boxTop = 18;
-  WaitForAnyKey();
+  WaitForAnyKey(18);
   PlayDoneSound();
 }
 
@@ -132,39 +117,25 @@ void DeleteRecords() {
     ShowEmptyFileMessage("DELETE");
     return;
   }
-  // "NO" at every way out, a failure's too: only the delete list lets "*" through.
-  struct DeleteModeOff {
-    ~DeleteModeOff() { deleteMode = "NO"; }
-  } off;
-  for (;;) {
-    helpTopic = "DELETING RECORDS";
-    deleteMode = "YES";
-    textLines[1] = kDeletePrompt;
-    PickRecord();
-    if (formAbandoned == "YES" || keyPressed == " ") {
-      formAbandoned = "NO";
-      return;
-    }
-    if (lastKeyCode != keys::kF1) break;
-  }
+  const PickResult pick = ChooseRecord(kDeletePrompt, "DELETING RECORDS", true);
+  if (pick.outcome == Pick::Left) return;
   ClearWorkSpace();
   int deleted = 0;
-  if (deleteMode == "ALL" && !FiltersActive()) {
+  if (pick.outcome == Pick::All && !FiltersActive()) {
     if (!ConfirmDeletion(" All Records in ZEB Data File Will Be Deleted ",
                          "Continue and Delete All Records in File")) {
       return;
     }
     // Nothing is kept, so no record needs reading.
     deleted = RemoveRecords("", std::vector<bool>(static_cast<size_t>(recordCount) + 1, true));
-  } else if (deleteMode == "ALL") {
+  } else if (pick.outcome == Pick::All) {
     if (!ConfirmDeletion(" All Records Matching the Indicated Filters will Be Deleted ",
                          "Continue with Group Deletion")) {
       return;
     }
     deleted = DeleteMatchingRecords();
   } else {
-    deleted = DeleteOneRecord();
-    if (deleted == 0) return;
+    deleted = DeleteOneRecord(pick.record, pick.entry);
   }
   ShowDeletionFinished(deleted);
 }

@@ -8,7 +8,7 @@ namespace tellara {
 namespace {
 
 const MenuTable kZebFileMenu = {
-    .kind = "Submenu",
+    .kind = MenuKind::Submenu,
     .title = " Z E B   F I L E   M E N U ",
     .topic = "ZEB FILE MENU",
     .top = 10,

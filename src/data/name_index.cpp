@@ -66,13 +66,12 @@ void SortNameIndex() {
   UseRole(Role::WorkSpace);
   ClearScreen();
   platform::Screen().ShowCursor(false);
-  textLines[0] = " Sorting . . .                 ";
-  boxTop = 10;
-  ShowMessage();
+  const std::string message = " Sorting . . .                 ";
+  ShowMessage(message, 10);
   platform::Screen().FlushSoon();
 
   const int count = recordCount;
-  const int counterCol = CentreColumn(static_cast<int>(textLines[0].size())) + 15;
+  const int counterCol = CentreColumn(static_cast<int>(message.size())) + 15;
   // The counters of the comparison being made. The terminal shows the grid
   // only when it is flushed, so they are put on the screen then (and once
   // more at the end): what the user sees is the same as if they were

@@ -10,7 +10,6 @@
 #include "data/name_index.h"
 #include "data/record.h"
 #include "data/record_picker.h"
-#include "platform/keys.h"
 #include "platform/platform.h"
 #include "screen/field_editor.h"
 #include "screen/form_screen.h"
@@ -35,10 +34,10 @@ constexpr char kSingleHorizontal = '\xC4', kSingleVertical = '\xB3', kSingleLeft
 struct FormField {
   int rowOffset;
   int col;
-  int kind;
+  FieldKind kind;
 };
 constexpr std::array<FormField, kFieldCount + 1> kFormFields = {{
-    {0, 0, 0},
+    {},  // no field 0
     {4, 17, kFieldText},
     {4, 37, kFieldText},
     {4, 64, kFieldText},
@@ -120,11 +119,8 @@ std::string NameOf(const ContactRecord& record) {
 void ShowFormProblem(const std::string& message, Role box, Role text) {
   PlayBeep();
   textLines[0] = message;
-  boxTop = FormTop() + 21;
-  boxInnerHeight = 1;
-  boxInnerWidth = static_cast<int>(message.size()) + 2;
-  UseRole(box);
-  DrawBox();
+  DrawBox(
+      {.top = FormTop() + 21, .innerWidth = static_cast<int>(message.size()) + 2, .frame = box});
   UseRole(text);
   PrintCentred(boxTop + 1, message);
   platform::Screen().ShowCursor(false);
@@ -294,17 +290,15 @@ void ShowCapacityMessage() {
   const char* lines[] = {" The database has reached its capacity! ",
                          " Outdated or unneeded records must deleted ",
                          " before additional new records can be ", " added to the file. "};
-  boxTop = 8;
-  boxInnerHeight = 6;
-  boxInnerWidth = static_cast<int>(std::string(lines[1]).size()) + 2;
-  UseRole(Role::MsgBox);
-  DrawBox();
+  DrawBox({.top = 8,
+           .innerWidth = static_cast<int>(std::string(lines[1]).size()) + 2,
+           .innerHeight = 6,
+           .frame = Role::MsgBox});
   UseRole(Role::MsgBoxHigh, true);
   PrintCentred(9, " * * *  P R O B L E M  * * * ");
   UseRole(Role::MsgBoxText);
   for (int k = 0; k < 4; ++k) PrintCentred(11 + k, lines[k]);
-  boxTop = 18;
-  WaitForAnyKey();
+  WaitForAnyKey(18);
 }
 
 void EditRecordForm() {
@@ -312,7 +306,7 @@ void EditRecordForm() {
   // the form reuse textLines(0).
   const std::string title = textLines[0];
   const bool adding = title == kAddTitle;
-  formAbandoned = "NO";
+  formAbandoned = false;
   const FormResult result = RunFormScreen({
       .draw = [&] { DrawFormScreen(title, adding); },
       .fill = [adding] { FillFormFields(adding); },
@@ -328,7 +322,13 @@ void EditRecordForm() {
       .question = "Save to ZEB data file",
       .editKeysBox = true,
   });
-  formAbandoned = result == FormResult::Stored ? "NO" : "YES";
+  formAbandoned = result != FormResult::Stored;
+}
+
+bool RunRecordForm(std::string_view title) {
+  textLines[0] = title;
+  EditRecordForm();
+  return !formAbandoned;
 }
 
 void AddRecord() {
@@ -336,10 +336,8 @@ void AddRecord() {
     ShowCapacityMessage();
     return;
   }
-  textLines[0] = kAddTitle;
   recordBuffer = ContactRecord{};
-  EditRecordForm();
-  if (formAbandoned == "YES") return;
+  if (!RunRecordForm(kAddTitle)) return;
   // The record is on disk before the counters and the index know of it, so
   // that a failed write leaves them as they were.
   const int slot = recordCount + 1;
@@ -356,28 +354,17 @@ void EditRecord() {
     ShowEmptyFileMessage("EDIT");
     return;
   }
-  for (;;) {
-    helpTopic = "EDITING RECORDS";
-    textLines[1] = "Type LETTER of Record to Edit or Select with Arrow and Press ENTER";
-    PickRecord();
-    if (formAbandoned == "YES" || keyPressed == " ") {
-      formAbandoned = "NO";
-      return;
-    }
-    if (lastKeyCode != keys::kF1) break;
-  }
-  int entry = 0;
-  const int n = PickedRecordNumber(&entry);
-  if (n == 0) return;
+  const PickResult pick = ChooseRecord(
+      "Type LETTER of Record to Edit or Select with Arrow and Press ENTER", "EDITING RECORDS");
+  if (pick.outcome != Pick::Chosen) return;
+  const int n = pick.record;
   recordBuffer = ReadRecord(n);
   const std::string oldName = NameOf(recordBuffer);
 
   formRecordNumber = n;
-  textLines[0] = kEditTitle;
-  EditRecordForm();
-  if (formAbandoned == "YES") return;
+  if (!RunRecordForm(kEditTitle)) return;
   WriteRecord(n, recordBuffer);
-  nameIndex[entry] = MakeIndexKey(n, recordBuffer);
+  nameIndex[pick.entry] = MakeIndexKey(n, recordBuffer);
   if (NameOf(recordBuffer) != oldName) SortNameIndex();
   PlayDoneSound();
 }

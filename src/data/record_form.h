@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "data/record.h"
 
@@ -25,9 +26,12 @@ void AddRecord();
 void EditRecord();
 // Runs the form on recordBuffer. textLines(0) is the title; "ADD RECORD"
 // adds, anything else edits the record in slot formRecordNumber. On return
-// formAbandoned is "YES" (nothing to write) or recordBuffer holds the checked
+// formAbandoned is true (nothing to write) or recordBuffer holds the checked
 // record.
 void EditRecordForm();
+// EditRecordForm with `title` as its title; true when recordBuffer holds the
+// checked record (formAbandoned false).
+bool RunRecordForm(std::string_view title);
 // The frame and labels of the form, its top row at `top`.
 void DrawRecordForm(int top);
 // Where field i (1 to 47) stands on the form whose top row is `top`.

@@ -40,7 +40,7 @@ void DrawPickerScreen() {
   pointerCol = menuCol1 - 3 - pointerGap;
   DrawPointer();
 
-  menuKind = "Action";
+  menuKind = MenuKind::Action;
   DrawStatusLine();
 }
 
@@ -86,15 +86,15 @@ void PickerKey(bool atEnd) {
         return;
       }
       if (code == '*') {
-        if (deleteMode == "NO") {
+        if (deleteMode == DeleteMode::Off) {
           PlayBeep();
           continue;
         }
-        deleteMode = "ALL";
+        deleteMode = DeleteMode::All;
         return;
       }
       if (code == keys::kEsc) {
-        formAbandoned = "YES";
+        formAbandoned = true;
         return;
       }
       if (code == ' ') {
@@ -116,9 +116,8 @@ void EndOfList() {
     PrintAt(kFirstListRow, 1, std::string(4, ' '));
     PrintAt(23, 1, std::string(80, ' '));
     PrintAt(24, 1, std::string(80, ' '));
-    formAbandoned = "YES";
-    textLines[0] = " No Records Match the Selected Filters ";
-    ShowNoMatchMessage();
+    formAbandoned = true;
+    ShowNoMatchMessage(" No Records Match the Selected Filters ");
     return;
   }
   PlayPromptTone();
@@ -128,7 +127,7 @@ void EndOfList() {
 }  // namespace
 
 void PickRecord() {
-  formAbandoned = "NO";
+  formAbandoned = false;
   lastKeyCode = 0;
   DrawPickerScreen();
   pickerPage = 1;
@@ -165,15 +164,33 @@ int PickedRecordNumber(int* entry) {
   return 0;
 }
 
+PickResult ChooseRecord(std::string_view prompt, std::string_view topic, bool allowAll) {
+  // Off at every way out, a failure's too: only the delete list lets "*" through.
+  struct DeleteModeOff {
+    ~DeleteModeOff() { deleteMode = DeleteMode::Off; }
+  } off;
+  for (;;) {
+    helpTopic = topic;
+    textLines[1] = prompt;
+    deleteMode = allowAll ? DeleteMode::Deleting : DeleteMode::Off;
+    PickRecord();
+    if (formAbandoned || keyPressed == " ") break;
+    if (lastKeyCode == keys::kF1) continue;  // help was shown: the list again
+    if (deleteMode == DeleteMode::All) return {Pick::All};
+    PickResult chosen{Pick::Chosen};
+    chosen.record = PickedRecordNumber(&chosen.entry);
+    if (chosen.record != 0) return chosen;
+    break;
+  }
+  formAbandoned = false;
+  return {Pick::Left};
+}
+
 void ShowEmptyFileMessage(const std::string& word) {
   PlayNothingSound();
   UseRole(Role::WorkSpace);
   ClearScreen();
-  boxTop = 8;
-  boxInnerHeight = 4;
-  boxInnerWidth = 31;
-  UseRole(Role::MsgBox);
-  DrawBox();
+  DrawBox({.top = 8, .innerWidth = 31, .innerHeight = 4, .frame = Role::MsgBox});
   UseRole(Role::MsgBoxText);
   PrintCentred(10, std::string(31, ' '));
   const std::string line11 = " You must ADD records before ";
@@ -184,16 +201,15 @@ void ShowEmptyFileMessage(const std::string& word) {
   PrintCentred(9, "   ***  FILE IS EMPTY  ***   ");
   PrintAt(11, 36, "ADD");
   PrintAt(12, CentreColumn(static_cast<int>(line12.size())) + 9, word);
-  boxTop = 18;
-  WaitForAnyKey();
+  WaitForAnyKey(18);
 }
 
 void ResetRecordPickerState() {
-  formAbandoned = "NO";
+  formAbandoned = false;
   pickerPage = 1;
   pickerLine = 0;
   pickedLine = 0;
-  deleteMode = "NO";
+  deleteMode = DeleteMode::Off;
 }
 
 }  // namespace tellara

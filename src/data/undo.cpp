@@ -21,11 +21,7 @@ void ClearWorkSpace() {
 }
 
 void DrawUndoWarning() {
-  boxTop = 6;
-  boxInnerHeight = 6;
-  boxInnerWidth = 41;
-  UseRole(Role::MsgBox);
-  DrawBox();
+  DrawBox({.top = 6, .innerWidth = 41, .innerHeight = 6, .frame = Role::MsgBox});
   UseRole(Role::MsgBoxText);
   const char* const lines[] = {
       "                                       ", "                                       ",
@@ -42,8 +38,7 @@ void DrawUndoWarning() {
 // counting down from 100 % as they are taken.
 std::vector<std::string> IndexEntriesOf(const std::string& backup, int count) {
   ClearWorkSpace();
-  textLines[0] = " Reversing Changes to ZEB Data File . . . ";
-  ShowProgressBox();
+  ShowProgressBox(" Reversing Changes to ZEB Data File . . . ");
   std::vector<std::string> entries;
   entries.reserve(static_cast<size_t>(count));
   ContactRecord record;
@@ -58,13 +53,10 @@ std::vector<std::string> IndexEntriesOf(const std::string& backup, int count) {
 }  // namespace
 
 void UndoChanges() {
-  warningTone = "YES";
+  warningTone = true;
   ClearWorkSpace();
   DrawUndoWarning();
-  yesNoPrompt = "Proceed with UNDO";
-  boxTop = 18;
-  AskYesNo();
-  if (yesNoPrompt != "YES") return;
+  if (!Confirm("Proceed with UNDO", 18)) return;
 
   const int count = recordCountAtStart;
   // A run that started without records undoes to an empty file, whatever an
@@ -84,11 +76,8 @@ void UndoChanges() {
 
   PlayUndoneSound();
   ClearWorkSpace();
-  textLines[0] = " Changes Successfully Undone ";
-  boxTop = 10;
-  ShowMessage();
-  boxTop = 18;
-  WaitForAnyKey();
+  ShowMessage(" Changes Successfully Undone ", 10);
+  WaitForAnyKey(18);
 }
 
 }  // namespace tellara

@@ -12,7 +12,7 @@ namespace {
 // Entries 1 to 6 are the schemes, in the order of kColourSchemes. The digit
 // of an ordinal is its highlighted character, so only digits choose 1 to 4.
 const MenuTable kColorsMenu = {
-    .kind = "Submenu",
+    .kind = MenuKind::Submenu,
     .title = " C O L O R S   M E N U ",
     .topic = "COLORS MENU",
     .top = 10,

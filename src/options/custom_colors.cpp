@@ -72,13 +72,10 @@ void Fill() {
 // " Invalid Value for " and the role's name in an error box on rows 22 to 24.
 void ShowInvalidValue(const std::string& role) {
   const std::string text = " Invalid Value for ";
-  boxTop = 22;
-  boxInnerHeight = 1;
-  boxInnerWidth = static_cast<int>(text.size() + role.size()) + 1 + 2;
-  UseRole(Role::ErrBox);
-  DrawBox();
+  const int width = static_cast<int>(text.size() + role.size()) + 1 + 2;
+  DrawBox({.top = 22, .innerWidth = width, .frame = Role::ErrBox});
   UseRole(Role::ErrBoxText);
-  PrintAt(23, 41 - boxInnerWidth / 2, text);
+  PrintAt(23, 41 - width / 2, text);
   UseRole(Role::ErrBoxHigh);
   Print(role);
   PlayBeep();

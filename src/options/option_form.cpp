@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/options_file.h"
+#include "core/settings.h"
 #include "core/text.h"
 #include "screen/field_editor.h"
 #include "screen/screen_io.h"
@@ -96,7 +97,7 @@ FormResult RunOptionForm(const FormScreen& form) {
 }
 
 std::string CheckMark(const std::string& value) {
-  return UpperCase(CleanValue(value)) == "X" ? "X" : " ";
+  return Ticked(UpperCase(CleanValue(value))) ? "X" : " ";
 }
 
 std::string NumberAsTyped(std::string value) {

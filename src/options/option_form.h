@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "screen/field_editor.h"
 #include "screen/form_screen.h"
 
 namespace tellara {
@@ -41,7 +42,7 @@ struct OptionField {
   int row;
   int col;
   int width;
-  int kind;
+  FieldKind kind;
   StoreRule rule;
 };
 

@@ -11,7 +11,7 @@ namespace tellara {
 namespace {
 
 const MenuTable kOptionsMenu = {
-    .kind = "Submenu",
+    .kind = MenuKind::Submenu,
     .title = " O P T I O N S   M E N U ",
     .topic = "OPTIONS MENU",
     .top = 11,

@@ -27,7 +27,7 @@ bool NameGiven() {
 void PersonalDataScreen() {
   // During the first run every end of the editing asks, and "No" ends the
   // program before anything is written.
-  const bool firstRun = initialSetupActive == "YES";
+  const bool firstRun = initialSetupActive;
   const OptionScreen screen = {
       .title = "PERSONAL DATA",
       .titleRow = 3,
@@ -63,7 +63,7 @@ void PersonalDataScreen() {
 }
 
 void ResetPersonalDataState() {
-  initialSetupActive = "NO";
+  initialSetupActive = false;
 }
 
 }  // namespace tellara

@@ -6,11 +6,11 @@
 
 namespace tellara {
 
-// "YES" while the first-run set-up runs this screen (app/first_run.cpp sets
-// it), otherwise "NO".
-inline std::string initialSetupActive;
+// True while the first-run set-up runs this screen (app/first_run.cpp sets
+// it), otherwise false.
+inline bool initialSetupActive;
 
-// Runs the screen until it is left. While initialSetupActive is "YES",
+// Runs the screen until it is left. While initialSetupActive is true,
 // declining to save ends the program (throws ProgramExit).
 void PersonalDataScreen();
 

@@ -6,7 +6,7 @@ namespace tellara {
 namespace {
 
 const MenuTable kPrintOptionsMenu = {
-    .kind = "Submenu",
+    .kind = MenuKind::Submenu,
     .title = " P R I N T   O P T I O N S   M E N U ",
     .topic = "PRINT OPTIONS MENU",
     .top = 10,

@@ -143,12 +143,12 @@ void WriteRecordBlock(const ContactRecord& record, ReportSink& sink) {
 }
 
 void WriteCompleteRecordsToFile() {
-  reportKind = "COMPLETE";  // also the name the prompt offers
+  reportKind = ReportKind::Complete;  // also the name the prompt offers
   WriteReportToFile(kCompleteReport);
 }
 
 void PrintCompleteRecords() {
-  reportKind = "COMPLETE";
+  reportKind = ReportKind::Complete;
   PrintReport(kCompleteReport);
 }
 

@@ -9,7 +9,6 @@
 #include "core/text.h"
 #include "data/data_file.h"
 #include "data/record_picker.h"
-#include "platform/keys.h"
 #include "reports/page_layout.h"
 #include "reports/report_lines.h"
 #include "reports/report_run.h"
@@ -61,7 +60,7 @@ std::string Addressee(const ContactRecord& record, long length, int column) {
 // line stands between empty lines; without one an empty line parts the
 // addressee from the city line.
 std::vector<std::string> AddressBlock(const ContactRecord& record, const std::string& addressee) {
-  const bool home = envChoice == "H";
+  const bool home = envChoice == Address::Home;
   std::vector<std::string> middle;
   const std::vector<Field> fields =
       home ? std::vector<Field>{Field::homeStreet1, Field::homeStreet2}
@@ -129,32 +128,19 @@ void DrawAddressQuestion(const ContactRecord& record) {
   PrintAt(12, 38, "W");
 }
 
+// The answer typed into the question's field, in capitals.
+std::string TypedAnswer() {
+  return UpperCase(CleanValue(formValue[1]));
+}
+
 // H or W in either case, shown as HOME or WORK; anything else is asked for
 // again.
 bool AddressChosen() {
-  const std::string answer = UpperCase(CleanValue(formValue[1]));
+  const std::string answer = TypedAnswer();
   if (answer != "H" && answer != "W") return false;
   UseRole(Role::TextHighlight);
   PrintAt(12, 53, answer == "H" ? "HOME" : "WORK");
   return true;
-}
-
-// The record chosen from the picker; 0 when the user chose none.
-int PickEnvelopeRecord() {
-  for (;;) {
-    helpTopic = kTopic;
-    textLines[1] = "Type LETTER of Record to Print or Select with Arrow and Press ENTER";
-    {
-      DataFileOpen open;
-      PickRecord();
-    }
-    if (formAbandoned == "YES" || keyPressed == " ") {
-      formAbandoned = "NO";
-      return 0;
-    }
-    if (lastKeyCode != keys::kF1) return PickedRecordNumber();
-    lastKeyCode = 0;  // help was shown: the list again
-  }
 }
 
 }  // namespace
@@ -170,9 +156,10 @@ void WriteEnvelope(const ContactRecord& record, ReportSink& sink) {
 }
 
 void PrintEnvelope() {
-  const int n = PickEnvelopeRecord();
-  if (n == 0) return;
-  const ContactRecord record = ReadRecord(n);
+  const PickResult pick =
+      ChooseRecord("Type LETTER of Record to Print or Select with Arrow and Press ENTER", kTopic);
+  if (pick.outcome != Pick::Chosen) return;
+  const ContactRecord record = ReadRecord(pick.record);
   const FormResult answer = RunFormScreen({
       .draw = [&record] { DrawAddressQuestion(record); },
       .fill =
@@ -181,14 +168,10 @@ void PrintEnvelope() {
             SetFormField(1, "H", 12, 53, 1, kFieldAny);
           },
       .validate = AddressChosen,
-      .store = [] { envChoice = UpperCase(CleanValue(formValue[1])); },
+      .store = [] { envChoice = TypedAnswer() == "W" ? Address::Work : Address::Home; },
       .topic = kTopic,
   });
-  if (answer != FormResult::Stored) return;
-  boxTop = 18;
-  yesNoPrompt = "Ready to Print";
-  AskYesNo();
-  if (yesNoPrompt != "YES") return;
+  if (answer != FormResult::Stored || !Confirm("Ready to Print", 18)) return;
   PrinterSink sink(EnvelopePageFormat(NumericValue(envLength), NumericValue(envWidth)));
   WriteEnvelope(record, sink);
   sink.Finish();
@@ -196,7 +179,7 @@ void PrintEnvelope() {
 }
 
 void ResetEnvelopeState() {
-  envChoice = "H";
+  envChoice = Address::Home;
 }
 
 }  // namespace tellara

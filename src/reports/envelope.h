@@ -6,12 +6,13 @@
 #include <string>
 
 #include "data/record.h"
+#include "reports/report_lines.h"
 
 namespace tellara {
 
 class ReportSink;
 
-inline std::string envChoice;  // "H" or "W": the address the envelope is printed with
+inline Address envChoice;  // the address the envelope is printed with (H or W on the screen)
 
 // REPORT FORMAT MENU entry 7: the picker, "Print Home or Work Address:",
 // "Ready to Print", then the envelope and the done sound. Returns to the

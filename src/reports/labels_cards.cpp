@@ -164,8 +164,8 @@ bool WorkCard(const ContactRecord& record, PieceLines& lines) {
 
 // One of the two formats: its settings, its size and its pieces.
 struct PieceFormat {
-  const char* kind;  // reportKind
-  int lines;         // the lines every piece takes
+  ReportKind kind;
+  int lines;  // the lines every piece takes
   const std::string* home;
   const std::string* work;
   const std::string* adjVertical;    // empty lines at the top of a sheet
@@ -178,7 +178,7 @@ struct PieceFormat {
 };
 
 const PieceFormat kLabels = {
-    .kind = "LABELS",
+    .kind = ReportKind::Labels,
     .lines = 6,
     .home = &labelHome,
     .work = &labelWork,
@@ -191,7 +191,7 @@ const PieceFormat kLabels = {
     .report = {.writeEntries = WriteLabels},
 };
 const PieceFormat kCards = {
-    .kind = "ROLODEX",
+    .kind = ReportKind::Rolodex,
     .lines = 18,
     .home = &cardHome,
     .work = &cardWork,
@@ -210,19 +210,16 @@ long PauseCount(const PieceFormat& format) {
 
 // After a printed piece: when the sheet holds the pause count of pieces and
 // records remain to be visited, the sheet is sent to print and the user puts
-// in a new one. Esc there stops the run (abortFlag "YES").
+// in a new one. Esc there stops the run (abortFlag true).
 void PauseForNextSheet(const PieceFormat& format, ReportSink& sink) {
   if (piecesSincePause == 0 || piecesSincePause != PauseCount(format)) return;
   if (reportRecord >= recordCount) return;
   sink.EndSheet();
   UseRole(Role::WorkSpace);
   ClearScreen();
-  textLines[0] = " Printing Paused . . . ";
-  boxTop = 10;
-  ShowMessage();
-  boxTop = 18;
-  if (WaitForAnyKey() == keys::Ordinary(keys::kEsc)) {
-    abortFlag = "YES";
+  ShowMessage(" Printing Paused . . . ", 10);
+  if (WaitForAnyKey(18) == keys::Ordinary(keys::kEsc)) {
+    abortFlag = true;
     return;
   }
   sink.EmptyLines(NumericValue(*format.adjVertical));
@@ -244,7 +241,7 @@ bool WritePiece(const PieceFormat& format, PieceWriter piece, const ContactRecor
   if (!sink.Printed()) return true;
   ++piecesSincePause;
   PauseForNextSheet(format, sink);
-  return abortFlag != "YES";
+  return !abortFlag;
 }
 
 void WritePieces(const PieceFormat& format, const ContactRecord& record, ReportSink& sink) {
@@ -257,8 +254,7 @@ void WritePieces(const PieceFormat& format, const ContactRecord& record, ReportS
 const PieceFormat* CheckedFormat() {
   const PieceFormat& format = reportKind == kCards.kind ? kCards : kLabels;
   if (Ticked(*format.home) || Ticked(*format.work)) return &format;
-  textLines[0] = format.refusal;
-  ShowNoMatchMessage();
+  ShowNoMatchMessage(format.refusal);
   return nullptr;
 }
 

@@ -14,7 +14,7 @@ class ReportSink;
 
 inline int piecesSincePause;  // pieces printed since printing began or since the last pause
 
-// The labels ("LABELS") or cards ("ROLODEX") of reportKind on the printer,
+// The labels (Labels) or cards (Rolodex) of reportKind on the printer,
 // or into a text file; refused with the format's message when neither home
 // nor work pieces are ticked.
 void PrintLabelsOrCards();

@@ -99,22 +99,22 @@ int DateLinesPerEntry() {
 // One list: its kind, its report, the message when none of its items is
 // ticked, and the most lines a record can take on paper.
 struct ListReport {
-  const char* kind;
+  ReportKind kind;
   ReportGenerator report;
   const char* refusal;
   int (*linesPerEntry)();
 };
 
 const std::array<ListReport, 3> kListReports = {{
-    {"ADDRESS",
+    {ReportKind::Address,
      {&titleAddressList, true, WriteAddressEntries, PageFull},
      " ***  No Addresses Have Been Selected  *** ",
      AddressLinesPerEntry},
-    {"PHONE",
+    {ReportKind::Phone,
      {&titlePhoneList, true, WritePhoneEntry, PageFull},
      " ***  No Phone Numbers Have Been Selected  *** ",
      PhoneLinesPerEntry},
-    {"DATES",
+    {ReportKind::Dates,
      {&titleDateList, true, WriteDateEntries, PageFull},
      " ***  No Important Dates Have Been Selected  *** ",
      DateLinesPerEntry},
@@ -126,8 +126,7 @@ const ListReport* CheckedList() {
   for (const ListReport& list : kListReports) {
     if (reportKind != list.kind) continue;
     if (list.linesPerEntry() > 0) return &list;
-    textLines[0] = list.refusal;
-    ShowNoMatchMessage();
+    ShowNoMatchMessage(list.refusal);
     return nullptr;
   }
   return nullptr;
@@ -195,7 +194,7 @@ void PrintListReport() {
 }
 
 void WriteListReportToFile() {
-  if (reportKind == "LABELS" || reportKind == "ROLODEX") {
+  if (LabelsOrCards(reportKind)) {
     WriteLabelsOrCardsToFile();
     return;
   }

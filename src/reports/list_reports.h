@@ -14,10 +14,9 @@ void WriteAddressEntries(const ContactRecord& record, ReportSink& sink);
 void WritePhoneEntry(const ContactRecord& record, ReportSink& sink);
 void WriteDateEntries(const ContactRecord& record, ReportSink& sink);
 
-// The list of reportKind ("ADDRESS", "PHONE" or "DATES") on the printer or
-// into a text file; refused with its message when none of its items is
-// selected. Into a text file also the labels and cards ("LABELS",
-// "ROLODEX").
+// The list of reportKind (Address, Phone or Dates) on the printer or into a
+// text file; refused with its message when none of its items is selected.
+// Into a text file also the labels and cards (Labels, Rolodex).
 void PrintListReport();
 void WriteListReportToFile();
 

@@ -26,7 +26,7 @@ void DrawViewer() {
   PrintAt(2, 30, "VIEW COMPLETE RECORD");
   PrintAt(23, 24, " Press SPACEBAR for Next Record ");
   DrawRecordForm(kTop);
-  menuKind = "View";
+  menuKind = MenuKind::View;
   DrawStatusLine();
 }
 
@@ -75,7 +75,7 @@ bool WaitOnRecord(const ContactRecord& record, bool spaceGoesOn) {
 }  // namespace
 
 void ViewCompleteRecords() {
-  abortFlag = "NO";
+  abortFlag = false;
   DrawViewer();
   int shown = 0;
   ContactRecord record;
@@ -88,7 +88,7 @@ void ViewCompleteRecords() {
         ++shown;
         ShowRecord(r, record);
         if (!WaitOnRecord(record, true)) {
-          abortFlag = "YES";
+          abortFlag = true;
           return;
         }
       }
@@ -99,8 +99,7 @@ void ViewCompleteRecords() {
     clearFromRow = 5;
     clearToRow = 22;
     ClearRows();
-    textLines[0] = " No Records Match the Selected Filters ";
-    ShowNoMatchMessage();
+    ShowNoMatchMessage(" No Records Match the Selected Filters ");
     return;
   }
   WaitOnRecord(record, false);

@@ -14,7 +14,7 @@ namespace tellara {
 namespace {
 
 const MenuTable kReportFormatMenu = {
-    .kind = "Submenu",
+    .kind = MenuKind::Submenu,
     .title = " R E P O R T   F O R M A T   M E N U ",
     .topic = "REPORT FORMAT MENU",
     .top = 10,
@@ -35,7 +35,7 @@ const MenuTable kReportFormatMenu = {
 };
 
 const MenuTable kCompleteReportMenu = {
-    .kind = "Submenu",
+    .kind = MenuKind::Submenu,
     .title = " C O M P L E T E   R E P O R T   M E N U ",
     .topic = "COMPLETE REPORT MENU",
     .top = 10,
@@ -52,7 +52,7 @@ const MenuTable kCompleteReportMenu = {
 };
 
 const MenuTable kSpecialReportMenu = {
-    .kind = "Submenu",
+    .kind = MenuKind::Submenu,
     .title = " S P E C I A L   R E P O R T   M E N U ",
     .topic = "SPECIAL REPORT MENU",
     .top = 11,
@@ -75,13 +75,15 @@ void ShowReportFormatMenu() {
     return;
   }
   // The report kinds of entries 2 to 6, which lead to the list destinations.
-  static const char* const kListKinds[] = {"ADDRESS", "PHONE", "DATES", "LABELS", "ROLODEX"};
+  static constexpr ReportKind kListKinds[] = {ReportKind::Address, ReportKind::Phone,
+                                              ReportKind::Dates, ReportKind::Labels,
+                                              ReportKind::Rolodex};
   for (;;) {
     // Drawn again after every action and after help.
     ShowMenu(kReportFormatMenu);
     switch (const int entry = ChooseMenuEntry(kReportFormatMenu)) {
       case 1:
-        reportKind = "COMPLETE";
+        reportKind = ReportKind::Complete;
         ShowCompleteReportMenu();
         break;
       case 2:
@@ -129,7 +131,7 @@ void ShowSpecialReportMenu() {
     ShowMenu(kSpecialReportMenu);
     switch (ChooseMenuEntry(kSpecialReportMenu)) {
       case 1:
-        if (reportKind == "LABELS" || reportKind == "ROLODEX") {
+        if (LabelsOrCards(reportKind)) {
           PrintLabelsOrCards();
         } else {
           PrintListReport();

@@ -6,7 +6,6 @@
 #include "core/sounds.h"
 #include "core/text.h"
 #include "platform/files.h"
-#include "platform/keys.h"
 #include "platform/platform.h"
 #include "reports/report_run.h"
 #include "screen/field_editor.h"
@@ -40,7 +39,7 @@ void DrawFileNamePrompt() {
 
 void FillFileNameFields() {
   formFieldCount = 2;
-  SetFormField(1, reportKind, 14, 39, 8, kFieldFileName);
+  SetFormField(1, ReportKindName(reportKind), 14, 39, 8, kFieldFileName);
   SetFormField(2, "TXT", 14, 48, 3, kFieldFileName);
 }
 
@@ -56,9 +55,7 @@ std::string FileNameOfFields() {
 // editing the name.
 void RefuseName(const std::string& message) {
   PlayBeep();
-  textLines[0] = message;
-  boxTop = kMessageTop;
-  ShowMessage();
+  ShowMessage(message, kMessageTop);
 }
 
 // Whether the typed name may be used: not empty, not a file of the program's
@@ -77,34 +74,23 @@ bool AcceptFileName() {
     return false;
   }
   if (!platform::FileExists(textFileName)) return true;
-  boxTop = kMessageTop;
-  yesNoPrompt = "File Already Exists - Overwrite";
-  AskYesNo();
-  return yesNoPrompt == "YES";
+  return Confirm("File Already Exists - Overwrite", kMessageTop);
 }
 
-// The colours of the invisible one-key answer of "Begin printing": the
-// answer field in the prompt box's background, the editor's TYPEOVER mark in
-// the WorkSpace background; the six settings as they were afterwards.
-class HiddenAnswerColours {
- public:
-  HiddenAnswerColours()
-      : saved_{colInputField_fg, colInputField_bg, colDataField_fg,
-               colDataField_bg,  colHelp_fg,       colHelp_bg} {
-    colInputField_fg = colInputField_bg = colDataField_fg = colDataField_bg = colPromptBox_bg;
-    colHelp_fg = colHelp_bg = colWorkSpace_bg;
-  }
-  ~HiddenAnswerColours() {
-    int* settings[] = {&colInputField_fg, &colInputField_bg, &colDataField_fg,
-                       &colDataField_bg,  &colHelp_fg,       &colHelp_bg};
-    for (int i = 0; i < 6; ++i) *settings[i] = saved_[i];
-  }
-  HiddenAnswerColours(const HiddenAnswerColours&) = delete;
-  HiddenAnswerColours& operator=(const HiddenAnswerColours&) = delete;
-
- private:
-  int saved_[6];
-};
+// "Begin printing (Yes/No)?" in its prompt box, with the prompt tone and the
+// status line; the answer field at its end is drawn hidden.
+void DrawPrintingQuestion() {
+  menuTop = 1;
+  DrawBox({.top = 11, .innerWidth = 28, .frame = Role::PromptBox});
+  UseRole(Role::PromptBoxText);
+  PrintAt(12, 28, " Begin printing ( es/ o)? ");
+  UseRole(Role::PromptBoxHigh);
+  PrintAt(12, 45, "Y");
+  PrintAt(12, 49, "N");
+  PlayPromptTone();
+  menuKind = MenuKind::Action;
+  DrawStatusLine();
+}
 
 }  // namespace
 
@@ -126,59 +112,27 @@ bool AskTextFileName() {
       .topic = "SAVING REPORTS TO TEXT FILE",
   });
   if (result == FormResult::Stored) return true;
-  abortFlag = "YES";
+  abortFlag = true;
   return false;
 }
 
-PrintAnswer ConfirmPrinting() {
-  UseRole(Role::WorkSpace);
-  ClearScreen();
-  menuTop = 1;
-  boxTop = 11;
-  boxInnerHeight = 1;
-  boxInnerWidth = 28;
-  UseRole(Role::PromptBox);
-  DrawBox();
-  UseRole(Role::PromptBoxText);
-  PrintAt(12, 28, " Begin printing ( es/ o)? ");
-  UseRole(Role::PromptBoxHigh);
-  PrintAt(12, 45, "Y");
-  PrintAt(12, 49, "N");
-  PlayPromptTone();
-
-  formFieldCount = 1;
-  SetFormField(1, "Y", 12, 53, 1, kFieldYesNo);
-  if (formFieldsReady == "ON") {
-    RestoreFormValues();
-    formValue[1] = UpperCase(formValue[1]);
-  }
-  menuKind = "Action";
-  DrawStatusLine();
-  {
-    HiddenAnswerColours hidden;
-    EditFields();
-  }
-  if (lastKeyCode == keys::kEsc || keyPressed == "N" || keyPressed == "n")
-    return PrintAnswer::Cancel;
-  if (lastKeyCode == keys::kF1) return PrintAnswer::Help;
-  return PrintAnswer::Print;
-}
-
 bool AskToBeginPrinting() {
-  formFieldsReady = "OFF";
-  abortFlag = "NO";
-  for (;;) {
-    switch (ConfirmPrinting()) {
-      case PrintAnswer::Print:
-        return true;
-      case PrintAnswer::Cancel:
-        abortFlag = "YES";
-        return false;
-      case PrintAnswer::Help:
-        ShowEditingHelp(keys::kF1, "PRINTING REPORTS");
-        break;
-    }
-  }
+  const FormResult answer = RunFormScreen({
+      .draw = DrawPrintingQuestion,
+      .fill =
+          [] {
+            formFieldCount = 1;
+            SetFormField(1, "Y", 12, 53, 1, kFieldYesNo);
+          },
+      .store = [] {},
+      // The answer kept over the help page comes back in capitals.
+      .beforeHelp = [] { formValue[1] = UpperCase(formValue[1]); },
+      .topic = "PRINTING REPORTS",
+      .oneKeyAnswer = true,
+      .hiddenOn = Role::PromptBox,
+  });
+  abortFlag = answer != FormResult::Stored;
+  return !abortFlag;
 }
 
 }  // namespace tellara

@@ -56,15 +56,8 @@ bool EscPressed() {
   return key && *key == keys::Ordinary(keys::kEsc);
 }
 
-// The message of textLines(0) with the problem sound, on a cleared screen.
-void ShowAbortMessage(const char* message) {
-  textLines[0] = message;
-  ShowFullScreenMessage();
-}
-
 void ShowNoMatch() {
-  textLines[0] = " No Records Match the Selected Filters ";
-  ShowNoMatchMessage();
+  ShowNoMatchMessage(" No Records Match the Selected Filters ");
 }
 
 }  // namespace
@@ -84,7 +77,7 @@ bool VisitReportRecords(const ReportGenerator& report, ReportSink& sink,
     if (FiltersActive() && !RecordMatchesFilters(record)) continue;
     reportRecord = r;
     report.writeEntries(record, sink);
-    if (abortFlag == "YES") return false;
+    if (abortFlag) return false;
     if (afterEntries) afterEntries();
   }
   // Looks at the keyboard bring the terminal up to date only now and then;
@@ -94,8 +87,8 @@ bool VisitReportRecords(const ReportGenerator& report, ReportSink& sink,
 }
 
 void WriteReportToFile(const ReportGenerator& report) {
-  abortFlag = "NO";
-  formFieldsReady = "OFF";
+  abortFlag = false;
+  formFieldsReady = false;
   if (!AskTextFileName()) return;
   bool finished;
   {
@@ -104,18 +97,16 @@ void WriteReportToFile(const ReportGenerator& report) {
     if (report.title != nullptr) WriteHeading(sink, *report.title);
     UseRole(Role::WorkSpace);
     ClearScreen();
-    boxTop = 18;
-    ShowAbortHint();
-    textLines[0] = " Creating Text File . . . ";
-    ShowProgressBox();
+    ShowAbortHint(18);
+    ShowProgressBox(" Creating Text File . . . ");
     entryCount = 0;
     finished = VisitReportRecords(report, sink);
     if (finished && report.closingRule) sink.Rule();
     sink.Finish();
   }
   if (!finished) {
-    abortFlag = "YES";
-    ShowAbortMessage(" ***  Process Aborted by User  *** ");
+    abortFlag = true;
+    ShowFullScreenMessage(" ***  Process Aborted by User  *** ");
     return;
   }
   UseRole(Role::WorkSpace);
@@ -125,18 +116,13 @@ void WriteReportToFile(const ReportGenerator& report) {
     return;
   }
   PlayDoneSound();
-  textLines[0] = " Text File Created as " + textFileName + " ";
-  boxTop = 10;
-  ShowMessage();
-  boxTop = 18;
-  WaitForAnyKey();
+  ShowMessage(" Text File Created as " + textFileName + " ", 10);
+  WaitForAnyKey(18);
 }
 
 void ShowPrintingProgress() {
-  boxTop = 18;
-  ShowAbortHint();
-  textLines[0] = " Printing . . . ";
-  ShowProgressBox();
+  ShowAbortHint(18);
+  ShowProgressBox(" Printing . . . ");
 }
 
 void RunOnPaper(const platform::PageFormat& format,
@@ -153,8 +139,8 @@ void RunOnPaper(const platform::PageFormat& format,
     finished = print(sink);
   }
   if (!finished) {
-    abortFlag = "YES";
-    ShowAbortMessage(" ***  Printing Aborted by User  *** ");
+    abortFlag = true;
+    ShowFullScreenMessage(" ***  Printing Aborted by User  *** ");
     return;
   }
   if (entryCount == 0) {
@@ -236,12 +222,19 @@ void UpdateReportProgress(int r, int n) {
   PrintAt(boxTop + 4, 16, std::string(full, cp::kFullBlock) + std::string(rest, cp::kMediumShade));
 }
 
+const char* ReportKindName(ReportKind kind) {
+  // In the order of the enumeration.
+  static constexpr const char* kNames[] = {"",      "COMPLETE", "ADDRESS", "PHONE",
+                                           "DATES", "LABELS",   "ROLODEX"};
+  return kNames[static_cast<int>(kind)];
+}
+
 void ResetReportRunState() {
-  reportKind.clear();
+  reportKind = ReportKind::None;
   textFileName.clear();
   reportDate.clear();
   entryCount = pageNumber = pageLinesUsed = pageRecords = linesPerEntry = reportRecord = 0;
-  abortFlag = "NO";
+  abortFlag = false;
 }
 
 }  // namespace tellara

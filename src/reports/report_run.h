@@ -16,7 +16,17 @@ namespace tellara {
 class ReportSink;
 class PrinterSink;
 
-inline std::string reportKind;    // "COMPLETE", "ADDRESS", "PHONE", "DATES", "LABELS" or "ROLODEX"
+// The report the menus chose.
+enum class ReportKind { None, Complete, Address, Phone, Dates, Labels, Rolodex };
+// Its word: "COMPLETE", "ADDRESS", "PHONE", "DATES", "LABELS" or "ROLODEX"
+// (empty for None), also the file name the text-file prompt offers.
+const char* ReportKindName(ReportKind kind);
+// Labels and cards, whose runs are not those of the lists.
+inline bool LabelsOrCards(ReportKind kind) {
+  return kind == ReportKind::Labels || kind == ReportKind::Rolodex;
+}
+
+inline ReportKind reportKind;     // the report the menus chose
 inline std::string textFileName;  // the report file: name, ".", extension, upper case
 inline std::string
     reportDate;            // today's date written out ("December 21, 2026"), from the run's start
@@ -26,7 +36,7 @@ inline int pageLinesUsed;  // printed lists: lines counted on the page being pri
 inline int pageRecords;    // printed complete report: records on the page, 0 to 4
 inline int linesPerEntry;  // printed lists: the most lines one record can take
 inline int reportRecord;   // the record the run is visiting, 1 to recordCount
-inline std::string abortFlag;  // "YES" when a report prompt was cancelled or a run stopped
+inline bool abortFlag;     // true when a report prompt was cancelled or a run stopped
 
 // One report as the run sees it: its title and what it writes.
 struct ReportGenerator {
@@ -36,7 +46,7 @@ struct ReportGenerator {
   // Text file: a closing double rule after the entries (the lists).
   bool closingRule = false;
   // Writes the entries of a record that passed the filters, adding to
-  // entryCount. Setting abortFlag to "YES" stops the run (Esc at a pause).
+  // entryCount. Setting abortFlag stops the run (Esc at a pause).
   void (*writeEntries)(const ContactRecord& record, ReportSink& sink) = nullptr;
   // On paper, reports with pages: whether the page is full after a record's
   // entries.
@@ -70,11 +80,6 @@ void PrintPageHeader(ReportSink& sink, const std::string& title);
 void ClosePrintedPage(ReportSink& sink);
 // The progress of record r of n in the progress box.
 void UpdateReportProgress(int r, int n);
-
-// Whether a check-box setting is ticked (1) or not (0).
-inline int Ticked(const std::string& setting) {
-  return setting == "X" ? 1 : 0;
-}
 
 void ResetReportRunState();
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/settings.h"
 #include "core/sounds.h"
 #include "core/text.h"
 #include "platform/keys.h"
@@ -38,18 +37,12 @@ void ShowEditMode(EditMode mode) {
   }
 }
 
-// The Data Field role drawn in its own background: the caller's invisible
-// answer field that makes a yes/no field answer with one key.
-bool DataFieldInvisible() {
-  return (colDataField_fg & 15) == (colDataField_bg & 7);
-}
-
 // Whether `text` may be pasted into a field of `kind`: every character must be
 // one the field takes when typed, so that a file name gets no path characters
 // and a digit field no letters. The blanks that end the text only fill the
 // field. Bytes that cannot be typed at all (letters above 126, zero bytes of
 // old records) stay allowed in the kinds that take every printable character.
-bool PasteFits(int kind, const std::string& text) {
+bool PasteFits(FieldKind kind, const std::string& text) {
   const bool freeText = kind == kFieldText || FieldAccepts(kind, '"');
   const auto end = text.find_last_not_of(' ');
   if (end == std::string::npos) return true;
@@ -62,7 +55,7 @@ bool PasteFits(int kind, const std::string& text) {
 
 }  // namespace
 
-bool FieldAccepts(int kind, unsigned char c) {
+bool FieldAccepts(FieldKind kind, unsigned char c) {
   if (c < 32 || c > 126) return false;
   const bool digit = c >= '0' && c <= '9';
   const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -82,12 +75,12 @@ bool FieldAccepts(int kind, unsigned char c) {
       return letter;
     case kFieldZip:
       return c == ' ' || c == '-' || digit || letter;
-    default:  // kind 2 and any kind without rules of its own
+    default:  // kFieldAny, and any kind without rules of its own
       return true;
   }
 }
 
-void EditFields() {
+void EditFields(bool oneKeyAnswer) {
   auto& screen = platform::Screen();
   // The buffers hold at most 47 fields, and a field is at least one column wide.
   const int count = std::clamp(formFieldCount, 1, kMaxFormFields);
@@ -156,7 +149,7 @@ void EditFields() {
         PlayBeep();
         continue;
       }
-      if (formType[field] == kFieldYesNo && DataFieldInvisible()) return;
+      if (formType[field] == kFieldYesNo && oneKeyAnswer) return;
       if (editKeyCount == 1 && width > 1) {
         clipBuffer = value;
         clipField = field;
@@ -296,10 +289,10 @@ void SnapshotFormValues() {
 }
 
 void FormValuesChanged() {
-  formChanged = "NO";
+  formChanged = false;
   for (int i = 1; i <= std::min(formFieldCount, kMaxFormFields); ++i) {
     if (Trim(formOriginal[i]) != Trim(formValue[i])) {
-      formChanged = "YES";
+      formChanged = true;
       return;
     }
   }
@@ -348,7 +341,7 @@ void ShowEditKeysBox() {
           "10=Fast Save  ESC=Quit    ");
 }
 
-void SetFormField(int i, const std::string& value, int row, int col, int width, int type) {
+void SetFormField(int i, const std::string& value, int row, int col, int width, FieldKind type) {
   formValue[i] = value;
   formRow[i] = row;
   formCol[i] = col;
@@ -362,10 +355,10 @@ void ResetFieldEditorState() {
   formRow.fill(0);
   formCol.fill(0);
   formWidth.fill(0);
-  formType.fill(0);
+  formType.fill(kFieldText);
   formOriginal.fill("");
   formStash.fill("");
-  formChanged = "NO";
+  formChanged = false;
   clipBuffer.clear();
   clipField = 0;
   insertMode = EditMode::Typeover;

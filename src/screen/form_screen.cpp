@@ -17,6 +17,7 @@ int KeysTop(const FormScreen& form) {
 }
 
 void ShowEditKeys(const FormScreen& form) {
+  if (form.oneKeyAnswer) return;
   if (form.editKeysBox) {
     ShowEditKeysBox();
   } else {
@@ -27,6 +28,43 @@ void ShowEditKeys(const FormScreen& form) {
 // Whether the form compares its values with those it started from.
 bool ComparesValues(const FormScreen& form) {
   return !form.question.empty() && !form.alwaysAsk;
+}
+
+// The keys that show help on `form`.
+bool IsFormHelpKey(const FormScreen& form, int code) {
+  return form.oneKeyAnswer ? code == keys::kF1 : IsHelpKey(code);
+}
+
+// The colours of fields that cannot be seen, for as long as it lives: the
+// Data Field and Input/Edit Field roles in the background of `on`, the Help
+// role (the TYPEOVER mark) in the WorkSpace background; the six settings as
+// they were afterwards.
+class HiddenFieldColours {
+ public:
+  explicit HiddenFieldColours(Role on)
+      : saved_{colInputField_fg, colInputField_bg, colDataField_fg,
+               colDataField_bg,  colHelp_fg,       colHelp_bg} {
+    const int background = *kColourRoles[static_cast<int>(on)].bg;
+    colInputField_fg = colInputField_bg = colDataField_fg = colDataField_bg = background;
+    colHelp_fg = colHelp_bg = colWorkSpace_bg;
+  }
+  ~HiddenFieldColours() {
+    int* settings[] = {&colInputField_fg, &colInputField_bg, &colDataField_fg,
+                       &colDataField_bg,  &colHelp_fg,       &colHelp_bg};
+    for (int i = 0; i < 6; ++i) *settings[i] = saved_[i];
+  }
+  HiddenFieldColours(const HiddenFieldColours&) = delete;
+  HiddenFieldColours& operator=(const HiddenFieldColours&) = delete;
+
+ private:
+  int saved_[6];
+};
+
+// EditFields as `form` asks for it.
+void EditFormFields(const FormScreen& form) {
+  std::optional<HiddenFieldColours> hidden;
+  if (form.hiddenOn) hidden.emplace(*form.hiddenOn);
+  EditFields(form.oneKeyAnswer);
 }
 
 }  // namespace
@@ -42,14 +80,14 @@ std::string EditingHelpTopic(int code, const std::string& topic) {
 }
 
 void ShowEditingHelp(int code, const std::string& topic) {
-  formFieldsReady = "ON";
+  formFieldsReady = true;
   StashFormValues();
   helpTopic = EditingHelpTopic(code, topic);
   ShowHelp();
 }
 
 FormResult RunFormScreen(const FormScreen& form) {
-  formFieldsReady = "OFF";
+  formFieldsReady = false;
   // What is cut or copied from a field pastes back into it for as long as
   // the form is open, across its help screens, and no longer.
   clipField = 0;
@@ -61,7 +99,7 @@ FormResult RunFormScreen(const FormScreen& form) {
     ClearScreen();
     form.draw();
     form.fill();
-    if (formFieldsReady == "OFF") {
+    if (!formFieldsReady) {
       if (ComparesValues(form)) SnapshotFormValues();
     } else {
       RestoreFormValues();
@@ -69,9 +107,9 @@ FormResult RunFormScreen(const FormScreen& form) {
     ShowEditKeys(form);
 
     for (;;) {
-      EditFields();
+      EditFormFields(form);
       const int code = lastKeyCode;
-      if (IsHelpKey(code)) {
+      if (IsFormHelpKey(form, code)) {
         if (form.beforeHelp) form.beforeHelp();
         ShowEditingHelp(code, form.topic);
         break;  // the whole screen is drawn again
@@ -80,6 +118,7 @@ FormResult RunFormScreen(const FormScreen& form) {
         form.print();
         continue;
       }
+      if (form.oneKeyAnswer && (code == 'N' || code == 'n')) return FormResult::Left;
       if (code != keys::kF10) {
         // Esc, Enter in the last field, or F9 without a meaning of its own.
         if (form.question.empty()) {
@@ -87,14 +126,12 @@ FormResult RunFormScreen(const FormScreen& form) {
         } else {
           if (ComparesValues(form)) {
             FormValuesChanged();
-            if (formChanged == "NO") return FormResult::Left;
+            if (!formChanged) return FormResult::Left;
           }
-          boxTop = form.promptRow;
-          yesNoPrompt = form.question;
-          AskYesNo();
+          const bool yes = Confirm(form.question, form.promptRow);
           // The question's box blanks its rows again, the keys among them.
           if (form.promptRow + 2 >= KeysTop(form)) ShowEditKeys(form);
-          if (yesNoPrompt == "NO") return FormResult::Left;
+          if (!yes) return FormResult::Left;
         }
       }
       if (form.validate && !form.validate()) continue;
@@ -117,7 +154,7 @@ void HighlightYesNo(int row, int col, const std::string& text) {
 }
 
 void ResetFormScreenState() {
-  formFieldsReady = "OFF";
+  formFieldsReady = false;
 }
 
 }  // namespace tellara

@@ -14,11 +14,14 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "screen/screen_io.h"
 
 namespace tellara {
 
-inline std::string formFieldsReady;  // "OFF" as a form is first drawn, "ON" when drawn after help
+inline bool formFieldsReady;  // false as a form is first drawn, true when drawn again after help
 
 // One data-entry screen. The procedures work on the shared form buffers of
 // the field editor (screen/field_editor.h).
@@ -47,6 +50,15 @@ struct FormScreen {
   std::string question = {};
   bool editKeysBox = false;  // the editing-keys box (rows 22-25) instead of the hint on row 25
   bool alwaysAsk = false;    // ask even when nothing was changed (no values are compared)
+  // A question answered with one key ("Begin printing"): Y, y, N or n struck
+  // in its yes/no field answers at once (Y stores, N leaves as Esc does), F1
+  // is its only help key (F2 and F3 end it as Enter does), and the screen
+  // shows no editing keys (it draws its own row 25).
+  bool oneKeyAnswer = false;
+  // Empty, or the role on whose background the fields are drawn and edited,
+  // so that they cannot be seen; the TYPEOVER mark on row 1 is hidden in the
+  // WorkSpace background. The colour settings are back as the editor returns.
+  std::optional<Role> hiddenOn = std::nullopt;
 };
 
 // How a form ended.
@@ -63,7 +75,7 @@ bool IsHelpKey(int code);
 // The help page for a help key on an editing screen: `topic` (the screen's
 // own page) for F1, "EDITING KEYS" for F2, "EDITING TIPS" for F3.
 std::string EditingHelpTopic(int code, const std::string& topic);
-// Shows that page keeping the typed values: formFieldsReady "ON",
+// Shows that page keeping the typed values: formFieldsReady true,
 // StashFormValues, ShowHelp. The caller then draws its screen again and puts
 // the values back (RestoreFormValues).
 void ShowEditingHelp(int code, const std::string& topic);

@@ -60,6 +60,14 @@ void DrawBox() {
   PrintAt(boxTop + boxInnerHeight + 1, left, boxLines[3]);
 }
 
+void DrawBox(const Box& box) {
+  boxTop = box.top;
+  boxInnerWidth = box.innerWidth;
+  boxInnerHeight = box.innerHeight;
+  if (box.frame) UseRole(*box.frame);
+  DrawBox();
+}
+
 void ClearRows() {
   UseRole(Role::WorkSpace);
   for (int row = clearFromRow; row <= clearToRow; ++row) PrintAt(row, 4, std::string(74, ' '));
@@ -83,9 +91,11 @@ void DrawStatusLine() {
   put(60, "Days");
   line[63] = cp::kVertical;
   line[64] = cp::kFlorin;
-  put(66, menuKind == "View" ? "9=Prnt" : "1=Help");
+  put(66, menuKind == MenuKind::View ? "9=Prnt" : "1=Help");
   line[71] = cp::kSingleVertical;
-  put(73, menuKind == "Mainmenu" ? "ESC=Exit" : menuKind == "Submenu" ? "ESC=Back" : "ESC=Quit");
+  put(73, menuKind == MenuKind::Mainmenu  ? "ESC=Exit"
+          : menuKind == MenuKind::Submenu ? "ESC=Back"
+                                          : "ESC=Quit");
   textLines[25] = line;
   UseRole(Role::Help);
   PrintAt(25, 1, line);

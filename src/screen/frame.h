@@ -4,7 +4,10 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
+
+#include "screen/screen_io.h"
 
 namespace tellara {
 
@@ -26,8 +29,18 @@ inline constexpr char kTopLeft = '\xC9', kHorizontal = '\xCD', kTopRight = '\xBB
                       kFlorin = '\x9F', kFullBlock = '\xDB', kMediumShade = '\xB1';
 }  // namespace cp
 
+// A centred box as the next DrawBox draws it.
+struct Box {
+  int top;                                   // boxTop: row of the top line
+  int innerWidth;                            // boxInnerWidth: columns inside the frame
+  int innerHeight = 1;                       // boxInnerHeight: rows inside the frame
+  std::optional<Role> frame = std::nullopt;  // colour of the frame; none: the colour already set
+};
+
 void DrawScreenFrame();
 void DrawBox();
+// Sets boxTop, boxInnerWidth and boxInnerHeight from `box` and draws it.
+void DrawBox(const Box& box);
 void ClearRows();
 // Formats a mm-dd-yyyy date as "December 21, 2026" into `longDate`.
 void FormatLongDate(const std::string& date);

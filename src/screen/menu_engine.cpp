@@ -40,11 +40,9 @@ void DrawPointer() {
 
 void DrawMenu() {
   DrawScreenFrame();
-  boxInnerWidth = static_cast<int>(textLines[0].size()) + 2;
-  boxTop = menuTop - 5;
-  boxInnerHeight = 1;
-  UseRole(Role::PromptBox);
-  DrawBox();
+  DrawBox({.top = menuTop - 5,
+           .innerWidth = static_cast<int>(textLines[0].size()) + 2,
+           .frame = Role::PromptBox});
   UseRole(Role::PromptBoxHigh);
   PrintCentred(boxTop + 1, textLines[0]);
   ShowMenuPrompt();
@@ -71,11 +69,7 @@ void DrawMenu() {
 
 void ShowMenuPrompt() {
   textLines[0] = " Enter Letter or Number of Selection ";
-  boxInnerWidth = 39;
-  boxTop = menuBottom + 3;
-  boxInnerHeight = 2;
-  UseRole(Role::PromptBox);
-  DrawBox();
+  DrawBox({.top = menuBottom + 3, .innerWidth = 39, .innerHeight = 2, .frame = Role::PromptBox});
   UseRole(Role::PromptBoxText);
   PrintCentred(boxTop + 1, textLines[0]);
   textLines[0] = " or Position Pointer and Press ENTER ";
@@ -160,7 +154,7 @@ void MovePointerAcross() {
 }
 
 void ResetMenuEngineState() {
-  menuKind.clear();
+  menuKind = MenuKind::Action;
   menuTop = menuBottom = menuCol1 = menuCol2 = 0;
   menuRowStep = 2;
   menuPointer = 1;
@@ -216,10 +210,7 @@ bool ConfirmOnMenu(const std::string& question) {
   clearFromRow = menuBottom + 3;
   clearToRow = menuBottom + 6;
   ClearRows();
-  boxTop = menuBottom + 3;
-  yesNoPrompt = question;
-  AskYesNo();
-  if (yesNoPrompt == "YES") return true;
+  if (Confirm(question, menuBottom + 3)) return true;
   ShowMenuPrompt();
   return false;
 }

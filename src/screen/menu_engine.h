@@ -7,7 +7,15 @@
 
 namespace tellara {
 
-inline std::string menuKind;     // "Mainmenu", "Submenu", "Action" or "View": picks the status line
+// The kind of screen, which picks the status line's right end.
+enum class MenuKind {
+  Mainmenu,  // "ESC=Exit"
+  Submenu,   // "ESC=Back"
+  Action,    // "ESC=Quit"
+  View,      // "F9=Prnt" and "ESC=Quit"
+};
+
+inline MenuKind menuKind;        // the kind of the screen shown: picks the status line
 inline int menuTop;              // row of the first entry row
 inline int menuBottom;           // row of the last entry row
 inline int menuRowStep;          // rows from one entry row to the next
@@ -52,7 +60,7 @@ struct MenuEntry {
 
 // A menu: its kind, title, help topic, geometry and entries.
 struct MenuTable {
-  std::string kind;
+  MenuKind kind;
   std::string title;
   std::string topic;
   int top;

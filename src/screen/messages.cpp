@@ -21,20 +21,16 @@ void BlankOwnRows() {
 }  // namespace
 
 void ShowMessage() {
-  boxInnerHeight = 1;
-  boxInnerWidth = static_cast<int>(textLines[0].size()) + 2;
-  UseRole(Role::MsgBox);
-  DrawBox();
+  DrawBox({.top = boxTop,
+           .innerWidth = static_cast<int>(textLines[0].size()) + 2,
+           .frame = Role::MsgBox});
   UseRole(Role::MsgBoxText);
   PrintCentred(boxTop + 1, textLines[0]);
 }
 
 std::string WaitForAnyKey() {
   textLines[0] = " Strike any key to continue . . . ";
-  boxInnerWidth = 36;
-  boxInnerHeight = 1;
-  UseRole(Role::PromptBox);
-  DrawBox();
+  DrawBox({.top = boxTop, .innerWidth = 36, .frame = Role::PromptBox});
   UseRole(Role::PromptBoxText);
   PrintCentred(boxTop + 1, textLines[0]);
   platform::Screen().ShowCursor(false);
@@ -46,10 +42,7 @@ std::string WaitForAnyKey() {
 }
 
 void ShowAbortHint() {
-  boxInnerWidth = 22;
-  boxInnerHeight = 1;
-  UseRole(Role::PromptBox);
-  DrawBox();
+  DrawBox({.top = boxTop, .innerWidth = 22, .frame = Role::PromptBox});
   UseRole(Role::PromptBoxText);
   PrintCentred(boxTop + 1, " Press ESC to Abort ");
   UseRole(Role::PromptBoxHigh);
@@ -57,14 +50,10 @@ void ShowAbortHint() {
 }
 
 void ShowProgressBox() {
-  boxTop = 8;
-  boxInnerWidth = 56;
-  boxInnerHeight = 6;
   clearFromRow = 8;
   clearToRow = 16;
   ClearRows();
-  UseRole(Role::MsgBox);
-  DrawBox();
+  DrawBox({.top = 8, .innerWidth = 56, .innerHeight = 6, .frame = Role::MsgBox});
   UseRole(Role::MsgBoxText);
   for (int row = 9; row <= 14; ++row) PrintAt(row, 14, std::string(54, ' '));
   PrintCentred(9, textLines[0]);
@@ -96,18 +85,15 @@ void DrawProgress(long done, long total, int percentCol, int barCol) {
 }
 
 void AskYesNo() {
-  if (warningTone == "YES") {
+  if (warningTone) {
     PlayWarningTone();
   } else {
     PlayPromptTone();
   }
-  warningTone = "NO";
+  warningTone = false;
   yesNoPrompt = " " + yesNoPrompt + " ( es/ o)? ";
   const int len = static_cast<int>(yesNoPrompt.size());
-  boxInnerHeight = 1;
-  boxInnerWidth = len + 2;
-  UseRole(Role::PromptBox);
-  DrawBox();
+  DrawBox({.top = boxTop, .innerWidth = len + 2, .frame = Role::PromptBox});
   UseRole(Role::PromptBoxText);
   PrintCentred(boxTop + 1, yesNoPrompt);
   UseRole(Role::PromptBoxHigh);
@@ -137,8 +123,7 @@ void ShowMessageOnClearScreen() {
   ClearScreen();
   boxTop = 10;
   ShowMessage();
-  boxTop = 18;
-  WaitForAnyKey();
+  WaitForAnyKey(18);
 }
 
 }  // namespace
@@ -153,9 +138,47 @@ void ShowNoMatchMessage() {
   ShowMessageOnClearScreen();
 }
 
+void ShowMessage(std::string_view message, int top) {
+  textLines[0] = message;
+  boxTop = top;
+  ShowMessage();
+}
+
+std::string WaitForAnyKey(int top) {
+  boxTop = top;
+  return WaitForAnyKey();
+}
+
+void ShowAbortHint(int top) {
+  boxTop = top;
+  ShowAbortHint();
+}
+
+void ShowProgressBox(std::string_view title) {
+  textLines[0] = title;
+  ShowProgressBox();
+}
+
+void ShowFullScreenMessage(std::string_view message) {
+  textLines[0] = message;
+  ShowFullScreenMessage();
+}
+
+void ShowNoMatchMessage(std::string_view message) {
+  textLines[0] = message;
+  ShowNoMatchMessage();
+}
+
+bool Confirm(std::string_view question, int row) {
+  boxTop = row;
+  yesNoPrompt = question;
+  AskYesNo();
+  return yesNoPrompt == "YES";
+}
+
 void ResetMessagesState() {
   yesNoPrompt.clear();
-  warningTone = "NO";
+  warningTone = false;
 }
 
 }  // namespace tellara

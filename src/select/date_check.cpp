@@ -66,7 +66,7 @@ bool ReadYear(const std::string& text, std::optional<long>* year) {
 
 bool AnyKindTicked() {
   for (const DateKind& kind : kDateKinds) {
-    if (*kind.setting == "X") return true;
+    if (Ticked(*kind.setting)) return true;
   }
   return false;
 }
@@ -167,8 +167,7 @@ bool ListOnce() {
   UseRole(Role::TitlePrompt);
   PrintCentred(24, "\x11 \x11 \x11   E N D   O F   L I S T   \x10 \x10 \x10");
   if (at.page == 1 && at.row == kFirstListRow) {
-    textLines[0] = " No Dates Found for Specified Limits or Filters ";
-    ShowNoMatchMessage();
+    ShowNoMatchMessage(" No Dates Found for Specified Limits or Filters ");
     return false;
   }
   PlayPromptTone();
@@ -183,7 +182,7 @@ std::vector<ListedDate> ListedDatesOf(const ContactRecord& record, const Calenda
   std::vector<ListedDate> listed;
   for (size_t i = 0; i < kRecordDates.size(); ++i) {
     const DateKind& kind = kDateKinds[i];
-    if (*kind.setting != "X") continue;
+    if (!Ticked(*kind.setting)) continue;
     const DateFields& fields = kRecordDates[i];
     const long month = NumericValue(record.Raw(fields.month));
     if (month <= 0) continue;
@@ -229,11 +228,10 @@ void RunDateCheck() {
     return;
   }
   if (!AnyKindTicked()) {
-    textLines[0] = " No Dates Have Been Selected for Checks ";
-    ShowNoMatchMessage();
+    ShowNoMatchMessage(" No Dates Have Been Selected for Checks ");
     return;
   }
-  menuKind = "Action";
+  menuKind = MenuKind::Action;
   while (ListOnce()) {
   }
 }

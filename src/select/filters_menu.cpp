@@ -17,7 +17,7 @@ namespace tellara {
 namespace {
 
 const MenuTable kFiltersMenu = {
-    .kind = "Submenu",
+    .kind = MenuKind::Submenu,
     .title = " F I L T E R S   M E N U ",
     .topic = "FILTERS MENU",
     .top = 11,
@@ -42,7 +42,7 @@ struct FilterScreen {
   std::vector<std::string> lines;  // from the first text row; "" prints nothing
   const char* label;
   int width;
-  int kind;  // field kind (screen/field_editor.h)
+  FieldKind kind;
   const char* topic;
   std::string* filter;
   bool twoLetters;  // the state: upper-cased, one letter refused
@@ -134,9 +134,7 @@ void DrawFilterScreen(const FilterScreen& screen) {
 bool TwoLettersOrNone() {
   if (Trim(formValue[1]).size() != 1) return true;
   PlayBeep();
-  textLines[0] = " ***  Must Enter TWO Digits  *** ";
-  boxTop = 18;
-  ShowMessage();
+  ShowMessage(" ***  Must Enter TWO Digits  *** ", 18);
   return false;
 }
 
@@ -166,12 +164,9 @@ void RemoveAllFilters() {
   ResetFilterState();
   UseRole(Role::WorkSpace);
   ClearScreen();
-  textLines[0] = " ***  All Filters Removed  *** ";
-  boxTop = 10;
-  ShowMessage();
+  ShowMessage(" ***  All Filters Removed  *** ", 10);
   PlayDoneSound();
-  boxTop = 18;
-  WaitForAnyKey();
+  WaitForAnyKey(18);
 }
 
 }  // namespace

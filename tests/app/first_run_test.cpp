@@ -230,7 +230,7 @@ TEST_F(InitialSetupTest, SetupScreenThenSavedPersonalData) {
   EXPECT_EQ(rowText(22, CentreColumn(34), 34), " Strike any key to continue . . . ");
 
   // Then PERSONAL DATA saved the defaults and the name.
-  EXPECT_EQ(initialSetupActive, "NO");
+  EXPECT_FALSE(initialSetupActive);
   EXPECT_EQ(personalName, "Grace Hopper");
   const auto file = CrLfLines(dir.Read("zeb.cfg"));
   ASSERT_EQ(file.size(), 91u);

@@ -61,17 +61,15 @@ TEST_F(ProgramResetTest, EveryValueGetsItsStartValueBack) {
          pointerGap = 0;
        },
        [] { return menuRowStep == 2 && menuPointer == 1 && pointerGap == 2; }},
-      {"messages", [] { warningTone = "YES"; }, [] { return warningTone == "NO"; }},
+      {"messages", [] { warningTone = true; }, [] { return !warningTone; }},
       {"field editor",
        [] {
          clipBuffer = "cut";
-         formChanged = "YES";
+         formChanged = true;
          insertMode = EditMode::Insert;
        },
-       [] {
-         return clipBuffer.empty() && formChanged == "NO" && insertMode == EditMode::Typeover;
-       }},
-      {"form screen", [] { formFieldsReady = "ON"; }, [] { return formFieldsReady == "OFF"; }},
+       [] { return clipBuffer.empty() && !formChanged && insertMode == EditMode::Typeover; }},
+      {"form screen", [] { formFieldsReady = true; }, [] { return !formFieldsReady; }},
       {"help viewer", [] { helpSeeAlso = "M=Main"; }, [] { return helpSeeAlso.empty(); }},
       {"data file",
        [] {
@@ -85,11 +83,11 @@ TEST_F(ProgramResetTest, EveryValueGetsItsStartValueBack) {
        [] { return recordBuffer == ContactRecord{}; }},
       {"picker",
        [] {
-         deleteMode = "ALL";
-         formAbandoned = "YES";
+         deleteMode = DeleteMode::All;
+         formAbandoned = true;
          pickerPage = 3;
        },
-       [] { return deleteMode == "NO" && formAbandoned == "NO" && pickerPage == 1; }},
+       [] { return deleteMode == DeleteMode::Off && !formAbandoned && pickerPage == 1; }},
       {"filters",
        [] {
          filterCity = "Atlanta";
@@ -110,18 +108,19 @@ TEST_F(ProgramResetTest, EveryValueGetsItsStartValueBack) {
        [] { return printTopMargin == 3 && printLeftMargin == 4; }},
       {"report run",
        [] {
-         reportKind = "PHONE";
+         reportKind = ReportKind::Phone;
          textFileName = "PHONE.TXT";
          entryCount = pageNumber = pageLinesUsed = linesPerEntry = reportRecord = 7;
-         abortFlag = "YES";
+         abortFlag = true;
        },
        [] {
-         return reportKind.empty() && textFileName.empty() && entryCount == 0 && pageNumber == 0 &&
-                pageLinesUsed == 0 && linesPerEntry == 0 && reportRecord == 0 && abortFlag == "NO";
+         return reportKind == ReportKind::None && textFileName.empty() && entryCount == 0 &&
+                pageNumber == 0 && pageLinesUsed == 0 && linesPerEntry == 0 && reportRecord == 0 &&
+                !abortFlag;
        }},
       {"labels and cards", [] { piecesSincePause = 4; }, [] { return piecesSincePause == 0; }},
-      {"envelope", [] { envChoice = "W"; }, [] { return envChoice == "H"; }},
-      {"first run", [] { initialSetupActive = "YES"; }, [] { return initialSetupActive == "NO"; }},
+      {"envelope", [] { envChoice = Address::Work; }, [] { return envChoice == Address::Home; }},
+      {"first run", [] { initialSetupActive = true; }, [] { return !initialSetupActive; }},
       {"start-up", [] { dateCheckOnly = true; }, [] { return !dateCheckOnly; }},
       {"error handler", [] { errorHandlerArmed = true; }, [] { return !errorHandlerArmed; }},
   };

@@ -41,7 +41,7 @@ TEST_F(ReportsFromMainMenuTest, ReportFormatMenu) {
   Type("a");  // the address list: the special report menu
   RunMainMenu();
   EXPECT_NE(Find(7, " S P E C I A L   R E P O R T   M E N U "), 0) << ScreenDump();
-  EXPECT_EQ(reportKind, "ADDRESS");
+  EXPECT_EQ(reportKind, ReportKind::Address);
   EXPECT_TRUE(Printed().empty());
 }
 

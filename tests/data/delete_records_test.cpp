@@ -100,7 +100,7 @@ TEST_F(DeleteRecordsTest, DeletingTheOnlyRecordLeavesAnEmptyFile) {
             " ***  All Records Have Been Deleted - File Is Empty  *** ");
   EXPECT_FALSE(console.Showed("Deleting Record Number")) << "the only record is also the last";
   EXPECT_EQ(Tones().back(), kDoneSound.back());
-  EXPECT_EQ(deleteMode, "NO");
+  EXPECT_EQ(deleteMode, DeleteMode::Off);
 
   // Delete again: the file is empty.
   Tones().clear();
@@ -169,7 +169,7 @@ TEST_F(DeleteRecordsTest, OneRecordByItsLetter) {
     EXPECT_EQ(Text(11, 23, 35), "     1 record(s) have been deleted ");
     EXPECT_EQ(Text(19, 22, 36), std::string(36, ' ')) << "the key box is blanked after the key";
     EXPECT_EQ(std::vector(Tones().end() - 5, Tones().end()), kDoneSound);
-    EXPECT_EQ(deleteMode, "NO");
+    EXPECT_EQ(deleteMode, DeleteMode::Off);
     EXPECT_EQ(dir.Names().count("zeb.dat.new"), 0u);
   }
 }
@@ -207,7 +207,7 @@ TEST_F(DeleteRecordsTest, GroupDeletionRemovesExactlyTheMatchingRecords) {
   EXPECT_TRUE(console.Showed("  0 %"));
   EXPECT_TRUE(console.Showed(" 89 %")) << "the last match is slot 8 of 9";
   EXPECT_TRUE(console.Showed("Filters=Paris")) << "the status line of an action screen";
-  EXPECT_EQ(deleteMode, "NO");
+  EXPECT_EQ(deleteMode, DeleteMode::Off);
 
   // The picker afterwards lists the remaining records in their name order.
   SetCityFilter("");
@@ -284,8 +284,8 @@ TEST_F(DeleteRecordsTest, LeavingWithoutDeletingChangesNothing) {
               FileOf({InCity(Contact("Zuse", "Konrad"), "Paris"), Contact("Babbage", "Charles")}));
     EXPECT_EQ(recordCount, 2);
     EXPECT_EQ(Entries(), before);
-    EXPECT_EQ(deleteMode, "NO");
-    EXPECT_EQ(formAbandoned, "NO");
+    EXPECT_EQ(deleteMode, DeleteMode::Off);
+    EXPECT_FALSE(formAbandoned);
     EXPECT_NE(Tones().back(), kDoneSound.back());
   }
 }
@@ -300,7 +300,7 @@ TEST_F(DeleteRecordsTest, StarIsRefusedInTheEditListAfterTheDeleteList) {
   EXPECT_FALSE(Run(FileMenu));
   EXPECT_NE(Find(23, "Type LETTER of Record to Edit"), 0) << ScreenDump();
   EXPECT_EQ(Tones().back(), std::make_pair(100, 4));
-  EXPECT_EQ(deleteMode, "NO");
+  EXPECT_EQ(deleteMode, DeleteMode::Off);
   EXPECT_EQ(Slots(), 5);
 }
 
@@ -377,7 +377,7 @@ TEST_F(DeleteRecordsTest, AFailedDeletionLeavesEverythingAsItWas) {
     EXPECT_EQ(recordCount, 5);
     EXPECT_FALSE(dataFileEmpty);
     EXPECT_EQ(Entries(), before);
-    EXPECT_EQ(deleteMode, "NO") << "the edit list must not take \"*\" afterwards";
+    EXPECT_EQ(deleteMode, DeleteMode::Off) << "the edit list must not take \"*\" afterwards";
     fs::remove_all(dir.File("zeb.dat.new"));
   }
 }

@@ -119,7 +119,7 @@ TEST_F(FilterSummaryTest, SummaryJoinsTheFiltersThatAreOn) {
   // The longest summary fills the slot of the status line exactly.
   SetFilters({.city = "Winston-Salem N", .state = "NC", .zip = "27101", .codes = "ABCD"});
   ASSERT_EQ(filterSummary.size(), 29u);
-  menuKind = "Submenu";
+  menuKind = MenuKind::Submenu;
   DrawStatusLine();
   EXPECT_EQ(Text(25, 1, 38), "Filters=Winston-Salem N+NC+27101+ABCD\xBA") << ScreenDump();
   EXPECT_EQ(Text(25, 39, 5), "Past=");

@@ -96,7 +96,7 @@ TEST_F(PickerTest, TwentyRecordsEndOnTheFirstPage) {
 
   Type(" ");
   ASSERT_TRUE(Pick());
-  EXPECT_EQ(formAbandoned, "NO");
+  EXPECT_FALSE(formAbandoned);
   EXPECT_EQ(keyPressed, " ") << "Space at the end leaves the list";
   EXPECT_EQ(pickerPage, 1);
 
@@ -158,7 +158,7 @@ TEST_F(PickerTest, LettersChooseWithinTheShownLinesOnly) {
     EXPECT_EQ(pickedLine, c.line) << c.keys;
     EXPECT_EQ(PickedName(), "Name00" + std::to_string(c.line)) << c.keys;
     EXPECT_EQ(Beeps(), c.beeps) << c.keys;
-    EXPECT_EQ(formAbandoned, "NO");
+    EXPECT_FALSE(formAbandoned);
   }
 }
 
@@ -200,11 +200,11 @@ TEST_F(PickerTest, EscLeavesWithoutAChoice) {
   StartWithNumbered(25);
   Key(keys::kEsc);
   ASSERT_TRUE(Pick());
-  EXPECT_EQ(formAbandoned, "YES");
+  EXPECT_TRUE(formAbandoned);
   Type(" ");
   Key(keys::kEsc);
   ASSERT_TRUE(Pick());
-  EXPECT_EQ(formAbandoned, "YES");
+  EXPECT_TRUE(formAbandoned);
   EXPECT_EQ(pickerPage, 2);
 }
 
@@ -221,7 +221,7 @@ TEST_F(PickerTest, HelpReturnsWithF1) {
     Key(keys::kEsc);  // leaves the help page
     ASSERT_TRUE(Pick()) << count;
     EXPECT_EQ(lastKeyCode, 59) << count;
-    EXPECT_EQ(formAbandoned, "NO") << count;
+    EXPECT_FALSE(formAbandoned) << count;
     EXPECT_EQ(hp.keyboard.Pending(), 0u);
   }
 }
@@ -231,14 +231,58 @@ TEST_F(PickerTest, StarChoosesAllOnlyWhileDeleting) {
   Type("*c");
   ASSERT_TRUE(Pick());
   EXPECT_EQ(Beeps(), 1);
-  EXPECT_EQ(deleteMode, "NO");
+  EXPECT_EQ(deleteMode, DeleteMode::Off);
   EXPECT_EQ(pickedLine, 3);
 
-  deleteMode = "YES";
+  deleteMode = DeleteMode::Deleting;
   Type("*");
   ASSERT_TRUE(Pick());
-  EXPECT_EQ(deleteMode, "ALL");
-  EXPECT_EQ(formAbandoned, "NO");
+  EXPECT_EQ(deleteMode, DeleteMode::All);
+  EXPECT_FALSE(formAbandoned);
+}
+
+// What every screen gets from the list: one outcome, and for a choice the
+// record and its place in the name index; help and a beeped "*" keep the
+// list open, and "*" lets the list go only where it is allowed.
+TEST_F(PickerTest, ChooseRecordAnswersWithOneOutcome) {
+  using tellara::Pick;  // the fixture has a Pick of its own
+  const std::string kF1Key = keys::Extended(kF1);
+  const struct {
+    std::vector<std::string> keys;
+    bool allowAll;
+    Pick outcome;
+    const char* name;  // the chosen record's last name
+  } cases[] = {
+      {{"c"}, false, Pick::Chosen, "Name003"},
+      {{"\x1b"}, false, Pick::Left, ""},
+      {{" ", " "}, false, Pick::Left, ""},  // Space after the end of the list
+      {{" ", "a"}, false, Pick::Chosen, "Name021"},
+      {{kF1Key, "\x1b", "b"}, false, Pick::Chosen, "Name002"},  // help, then the list again
+      {{"*", "b"}, false, Pick::Chosen, "Name002"},             // "*" only beeps
+      {{"*"}, true, Pick::All, ""},
+      {{kF1Key, "\x1b", "*"}, true, Pick::All, ""},
+      {{"\x1b"}, true, Pick::Left, ""},
+  };
+  for (const auto& c : cases) {
+    StartWithNumbered(21);
+    for (const auto& k : c.keys) hp.keyboard.Push(k);
+    const PickResult pick = ChooseRecord(kPrompt, "EDITING RECORDS", c.allowAll);
+    const std::string what = c.keys.back() + (c.allowAll ? " deleting" : "");
+    EXPECT_EQ(pick.outcome, c.outcome) << what;
+    EXPECT_EQ(pick.record == 0 ? "" : Slot(pick.record).Get(Field::lastName), c.name) << what;
+    if (pick.outcome == Pick::Chosen) {
+      EXPECT_EQ(IndexRecordNumber(nameIndex[pick.entry]), pick.record) << what;
+    }
+    EXPECT_EQ(hp.keyboard.Pending(), 0u) << what;
+    EXPECT_EQ(deleteMode, DeleteMode::Off) << what;
+    EXPECT_FALSE(formAbandoned) << what;
+  }
+  // The prompt under the list is the caller's.
+  StartWithNumbered(3);
+  EXPECT_THROW(ChooseRecord("Type LETTER of Record to Print", "PRINTING ENVELOPES"),
+               platform::KeyScriptExhausted);
+  EXPECT_NE(Find(23, "Type LETTER of Record to Print"), 0);
+  EXPECT_EQ(helpTopic, "PRINTING ENVELOPES");
 }
 
 TEST_F(PickerTest, OtherKeysBeepAndTheListStays) {
@@ -255,7 +299,7 @@ TEST_F(PickerTest, NothingToListShowsTheNoMatchMessage) {
   StartWith({});
   Key('x');
   ASSERT_TRUE(Pick());
-  EXPECT_EQ(formAbandoned, "YES");
+  EXPECT_TRUE(formAbandoned);
   EXPECT_NE(Find(11, " No Records Match the Selected Filters "), 0) << ScreenDump();
   EXPECT_EQ(Tones().front(), std::make_pair(300, 3));
 }
@@ -285,7 +329,7 @@ TEST_F(PickerTest, OnlyRecordsThatPassTheFiltersAreListed) {
   Tones().clear();
   Key('x');
   ASSERT_TRUE(Pick());
-  EXPECT_EQ(formAbandoned, "YES");
+  EXPECT_TRUE(formAbandoned);
   EXPECT_NE(Find(11, " No Records Match the Selected Filters "), 0) << ScreenDump();
   EXPECT_EQ(Tones().front(), std::make_pair(300, 3));
 }

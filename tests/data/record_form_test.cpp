@@ -66,7 +66,7 @@ TEST_F(RecordFormTest, AddStoresTheContactInTheNextSlotAndSortsIt) {
     Fill(kAda);
     for (const auto& key : c.keysAfterTyping) hp.keyboard.Push(key);
     ASSERT_TRUE(Run(AddRecord)) << c.how;
-    EXPECT_EQ(formAbandoned, "NO") << c.how;
+    EXPECT_FALSE(formAbandoned) << c.how;
     ASSERT_EQ(Slots(), 3) << c.how;
     EXPECT_EQ(Slot(3).Get(Field::lastName), "Lovelace") << c.how;
     EXPECT_EQ(Slot(3).Get(Field::firstMiddle), "Ada") << c.how;
@@ -113,7 +113,7 @@ TEST_F(RecordFormTest, DroppedWithoutWriting) {
     if (c.typeFirst) Fill(kAda);
     for (const auto& key : c.keys) hp.keyboard.Push(key);
     ASSERT_TRUE(Run(AddRecord)) << c.how;
-    EXPECT_EQ(formAbandoned, "YES") << c.how;
+    EXPECT_TRUE(formAbandoned) << c.how;
     EXPECT_EQ(Slots(), 1) << c.how;
     EXPECT_EQ(recordCount, 1) << c.how;
     EXPECT_EQ(Played({500, 2}), c.asked) << c.how << ": the save question";
@@ -225,7 +225,7 @@ TEST_F(RecordFormTest, RecordNumberLine) {
   for (const auto& c : cases) {
     recordCount = c.count;
     formRecordNumber = c.slot;
-    formFieldsReady = "OFF";
+    formFieldsReady = false;
     textLines[0] = c.adding ? "ADD RECORD" : "EDIT RECORD";
     Key(keys::kEsc);
     ASSERT_TRUE(Run(EditRecordForm));
@@ -568,7 +568,7 @@ TEST_F(RecordFormTest, HelpAndBackKeepTheTypedValues) {
     Type("Lovelace");
     Ext(kF10);
     ASSERT_TRUE(Run(AddRecord)) << c.topicPage << "\n" << ScreenDump();
-    EXPECT_EQ(formFieldsReady, "ON");
+    EXPECT_TRUE(formFieldsReady);
     ASSERT_EQ(Slots(), 1) << c.topicPage;
     EXPECT_EQ(Slot(1).Get(Field::firstMiddle), "Ada") << c.topicPage;
     EXPECT_EQ(Slot(1).Get(Field::lastName), "Lovelace") << c.topicPage;
@@ -586,7 +586,7 @@ TEST_F(RecordFormTest, ChangesBeforeHelpStillCountAsChanges) {
   Key(keys::kEsc);  // Esc on the form after help: the save question
   Type("n");
   ASSERT_TRUE(Run(AddRecord));
-  EXPECT_EQ(formAbandoned, "YES");
+  EXPECT_TRUE(formAbandoned);
   EXPECT_TRUE(Played({500, 2}));
   EXPECT_EQ(Slots(), 0);
 }
@@ -649,7 +649,7 @@ TEST_F(EditRecordTest, EditFormShowsTheStoredValues) {
   EXPECT_EQ(Text(7, 8, 8), "engineer");
   EXPECT_EQ(Text(7, 45, 10), "06/22/1910");
   EXPECT_EQ(Text(7, 69, 10), "  /  /    ") << "a date without a month shows blank";
-  EXPECT_EQ(formAbandoned, "YES");
+  EXPECT_TRUE(formAbandoned);
   EXPECT_EQ(Slot(1).Raw(Field::homeState), "by") << "Esc without changes writes nothing";
 }
 
@@ -665,14 +665,14 @@ TEST_F(EditRecordTest, F1OnTheEditFormShowsTheEditingHelp) {
     return row.find("Help:  EDITING RECORDS ") != std::string::npos;
   }));
   EXPECT_NE(console.RowText(1).find("EDIT RECORD"), std::string::npos) << "the form drawn again";
-  EXPECT_EQ(formAbandoned, "YES");
+  EXPECT_TRUE(formAbandoned);
 }
 
 TEST_F(EditRecordTest, F10OnAnUnchangedFormRewritesTheRecord) {
   PickZuse();
   Ext(kF10);
   ASSERT_TRUE(Run(EditRecord));
-  EXPECT_EQ(formAbandoned, "NO");
+  EXPECT_FALSE(formAbandoned);
   EXPECT_EQ(Slot(1).Raw(Field::homeState), "BY") << "rewritten in the stored form";
   EXPECT_EQ(Slot(1).Raw(Field::annivDay), "  ");
   EXPECT_FALSE(SortShown());
@@ -732,7 +732,7 @@ TEST_F(EditRecordTest, LeavingThePickerEditsNothing) {
     FreshCase();
     hp.keyboard.Push(key);
     ASSERT_TRUE(Run(EditRecord)) << "'" << key << "'";
-    EXPECT_EQ(formAbandoned, "NO");
+    EXPECT_FALSE(formAbandoned);
     EXPECT_EQ(Find(1, "EDIT RECORD"), 0);
   }
 }

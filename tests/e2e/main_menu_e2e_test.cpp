@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/tone_player.h"
 #include "tmux_session.h"
 
 namespace tellara::e2e {
@@ -115,7 +116,7 @@ TEST(MainMenuE2e, SoundsArePlayedThroughAlsa) {
   };
   int changes = 0;
   for (size_t k = 1; k < raw.size() / 2; ++k) changes += (sample(k) > 0) != (sample(k - 1) > 0);
-  EXPECT_NEAR(changes, (2 * 7500 + 2 * 400 + 2 * 1000) / 18.2, 20);
+  EXPECT_NEAR(changes, (2 * 7500 + 2 * 400 + 2 * 1000) / platform::kTicksPerSecond, 20);
 }
 
 // Where no tone can be played (no such sound card), a refused key rings the

@@ -134,6 +134,21 @@ TEST_F(DateCheckOptionsTest, EachFieldRefusesWhatItsKindRefuses) {
   ExpectEachFieldRefuses(DateCheckOptionsScreen, "qqqqa-q", [this] { return Settings(); });
 }
 
+// A colour scheme whose Data Field is drawn in its own background changes
+// only the look: the yes/no field of the start-up check still takes its
+// letter, and the value typed is saved.
+TEST_F(DateCheckOptionsTest, EqualDataFieldColoursStillTakeTheStartupAnswer) {
+  colDataField_fg = colDataField_bg = 3;
+  checkAtStartup = "NO";
+  Keys({"PgDn"});
+  Type("y");
+  Keys({"F10"});
+  DateCheckOptionsScreen();
+  EXPECT_EQ(checkAtStartup, "YES");
+  EXPECT_EQ(OptionsLines().at(23), "\"YES\"");
+  EXPECT_EQ(hp.keyboard.Pending(), 0u);
+}
+
 // The status line shows the counts as they were typed and stored.
 TEST_F(DateCheckOptionsTest, StatusLineShowsTheCountsAsTyped) {
   checkDaysAhead = "30";

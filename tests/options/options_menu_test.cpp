@@ -48,7 +48,7 @@ TEST_F(OptionsMenuTest, Layout) {
     EXPECT_EQ(At(e.row, e.col + 4).fg, colText_fg) << e.number;
   }
   EXPECT_EQ(Text(25, 73, 8), "ESC=Back");
-  EXPECT_EQ(menuKind, "Submenu");
+  EXPECT_EQ(menuKind, MenuKind::Submenu);
 }
 
 TEST_F(OptionsMenuTest, ReturnKeys) {

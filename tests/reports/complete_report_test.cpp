@@ -142,7 +142,7 @@ TEST_F(CompleteReportTest, F9OnTheRecordFormPrintsTheTypedRecord) {
   EXPECT_EQ(lines[15], "");
   EXPECT_EQ(hp.printer.jobs.size(), 1u);
   EXPECT_TRUE(hp.printer.jobs[0].ended);
-  EXPECT_EQ(formAbandoned, "YES");
+  EXPECT_TRUE(formAbandoned);
   EXPECT_EQ(Slots(), 0) << "printing saves nothing";
   EXPECT_TRUE(Played({750, 2}) && Played({1500, 2})) << "the printed sound";
 }

@@ -25,7 +25,7 @@ class EnvelopeTest : public ReportTest {
     personalZip = "78701";
   }
   // The lines of the envelope for `record` and `choice`.
-  std::vector<std::string> EnvelopeOf(const ContactRecord& record, const char* choice) {
+  std::vector<std::string> EnvelopeOf(const ContactRecord& record, Address choice) {
     envChoice = choice;
     const size_t before = Printed().size();
     PrinterSink sink(kPiecePageFormat);
@@ -64,39 +64,41 @@ TEST_F(EnvelopeTest, Layout) {
     const char* adjustments;  // envelope vertical, horizontal; address vertical, horizontal
     const char* width;
     ContactRecord record;
-    const char* choice;
+    Address choice;
     std::vector<std::string> lines;
   } cases[] = {
       {"width 4, four return lines: eight empty lines, the addressee on line 13", "X X", "0000",
-       "4", Ada(), "H", Envelope(returnLines, 41, ada, 13, 23)},
+       "4", Ada(), Address::Home, Envelope(returnLines, 41, ada, 13, 23)},
       {"horizontal adjustments 3 and 2: the return address at column 4, the address at 46", "X X",
-       "0302", "4", Ada(), "H", Envelope(OnPaper(returnLines), 46, ada, 13, 23)},
+       "0302", "4", Ada(), Address::Home, Envelope(OnPaper(returnLines), 46, ada, 13, 23)},
       {"vertical adjustments 2 and 1: two lines before the return address, the address on 14",
-       "X X", "2010", "4", Ada(), "H", Envelope(Join({{"", ""}, returnLines}), 41, ada, 14, 24)},
-      {"the company ticked too", "XXX", "0000", "4", Ada(), "H",
+       "X X", "2010", "4", Ada(), Address::Home,
+       Envelope(Join({{"", ""}, returnLines}), 41, ada, 14, 24)},
+      {"the company ticked too", "XXX", "0000", "4", Ada(), Address::Home,
        Envelope({"Pat Sender", "Sender Co", "1 Main St", "Box 7", "Austin, TX  78701"}, 41, ada, 13,
                 23)},
       {"nothing ticked: no return address, the address still on line 13", "   ", "0000", "4", Ada(),
-       "H", Envelope({}, 41, ada, 13, 23)},
-      {"width 3: the address on line 10, no feed after it", "X X", "0000", "3", Ada(), "H",
-       Envelope(returnLines, 41, ada, 10, 14)},
-      {"the feed ends at the envelope's last line", "X X", "0030", "4", Ada(), "H",
+       Address::Home, Envelope({}, 41, ada, 13, 23)},
+      {"width 3: the address on line 10, no feed after it", "X X", "0000", "3", Ada(),
+       Address::Home, Envelope(returnLines, 41, ada, 10, 14)},
+      {"the feed ends at the envelope's last line", "X X", "0030", "4", Ada(), Address::Home,
        Envelope(returnLines, 41, ada, 16, 24)},
-      {"both streets: single-spaced", "X X", "0000", "4", bothStreets, "H",
+      {"both streets: single-spaced", "X X", "0000", "4", bothStreets, Address::Home,
        Envelope(returnLines, 41,
                 {"Lady Ada Lovelace", "12 St James Square", "Flat 2", "London, LN  SW1Y 4JH"}, 13,
                 22)},
-      {"street 2 alone between empty lines", "X X", "0000", "4", street2, "H",
+      {"street 2 alone between empty lines", "X X", "0000", "4", street2, Address::Home,
        Envelope(returnLines, 41, {"Lady Ada Lovelace", "", "Flat 2", "", "London, LN  SW1Y 4JH"},
                 13, 23)},
-      {"work with the company alone between empty lines", "X X", "0000", "4", Ada(), "W",
+      {"work with the company alone between empty lines", "X X", "0000", "4", Ada(), Address::Work,
        Envelope(returnLines, 41, {"Lady Ada Lovelace", "", "Engines Ltd", "", "Cambridge"}, 13,
                 23)},
-      {"work with the company and both streets: single-spaced", "X X", "0000", "4", fullWork, "W",
+      {"work with the company and both streets: single-spaced", "X X", "0000", "4", fullWork,
+       Address::Work,
        Envelope(returnLines, 41,
                 {"Lady Ada Lovelace", "Engines Ltd", "Trinity St", "Room 4", "Cambridge"}, 13, 23)},
       {"no home address: the addressee, an empty line, an empty city line", "X X", "0000", "4",
-       Contact("Lovelace", "Ada"), "H",
+       Contact("Lovelace", "Ada"), Address::Home,
        Envelope(returnLines, 41, {"Ada Lovelace", "", ""}, 13, 21)},
   };
   for (const auto& c : cases) {
@@ -117,7 +119,7 @@ TEST_F(EnvelopeTest, EmptyPersonalDataPrintsNoReturnAddress) {
   personalCity = personalState = personalZip = "";
   envReturnCompany = "X";
   envAdjVertical = "0";
-  const auto lines = EnvelopeOf(Ada(), "H");
+  const auto lines = EnvelopeOf(Ada(), Address::Home);
   ASSERT_EQ(lines.size(), 23u);
   for (size_t i = 0; i < 12; ++i) EXPECT_EQ(lines[i], "") << i;
   EXPECT_EQ(lines[12], FromColumn(44, "Lady Ada Lovelace"));
@@ -147,7 +149,7 @@ TEST_F(EnvelopeTest, ShortEnvelopesShortenOnlyWhatDoesNotFit) {
   for (const auto& c : cases) {
     envLength = c.length;
     envAddrAdjHorizontal = c.shift;
-    const auto lines = EnvelopeOf(record, "H");
+    const auto lines = EnvelopeOf(record, Address::Home);
     ASSERT_GE(lines.size(), 15u);
     EXPECT_EQ(lines[12], FromColumn(c.col, c.addressee)) << c.length << " x " << c.shift;
     EXPECT_EQ(lines[14], FromColumn(c.col, "Leeds")) << c.length << " x " << c.shift;
@@ -197,7 +199,7 @@ TEST_F(PrintEnvelopeTest, HelpKeepsTheAnswer) {
   Key(keys::kEnter);
   Type("y");
   ASSERT_TRUE(Run(PrintEnvelope));
-  EXPECT_EQ(envChoice, "W");
+  EXPECT_EQ(envChoice, Address::Work);
   ASSERT_EQ(hp.printer.jobs.size(), 1u);
   EXPECT_EQ(LinesOf(hp.printer.jobs[0].bytes)[14], FromColumn(40, "Engines Ltd"));
 }
@@ -211,7 +213,7 @@ TEST_F(PrintEnvelopeTest, OnlyHOrWIsTaken) {
   Key(keys::kEnter);
   Type("y");
   ASSERT_TRUE(Run(PrintEnvelope));
-  EXPECT_EQ(envChoice, "W");
+  EXPECT_EQ(envChoice, Address::Work);
   EXPECT_EQ(Text(12, 53, 4), "WORK");
   EXPECT_EQ(hp.printer.jobs.size(), 1u);
 }

@@ -129,7 +129,7 @@ TEST_F(LabelsCardsTest, CardsInATextFile) {
   StartWith({Ada(), Contact("Nobody", "Without Data"), Ada()});
   cardPauseAfter = "1";
   cardAdjVertical = "2";
-  reportKind = "ROLODEX";
+  reportKind = ReportKind::Rolodex;
   Type("\r\r");  // the offered name
   Type("x");     // the closing message
   WriteListReportToFile();
@@ -177,7 +177,7 @@ class LabelSheetsTest : public LabelsCardsTest {
     }
     for (int i = 0; i < after; ++i) records.push_back(Contact("Nobody", "B"));
     StartWith(records);
-    reportKind = "LABELS";
+    reportKind = ReportKind::Labels;
     labelWork = " ";
     labelPauseAfter = "10";
     labelAdjVertical = "1";
@@ -244,7 +244,7 @@ TEST_F(LabelSheetsTest, EscAtAPauseEndsThePrinting) {
   Type("x");        // the abort message
   PrintLabelsOrCards();
   EXPECT_NE(Find(11, " ***  Printing Aborted by User  *** "), 0) << ScreenDump();
-  EXPECT_EQ(abortFlag, "YES");
+  EXPECT_TRUE(abortFlag);
   ASSERT_EQ(hp.printer.jobs.size(), 1u) << "nothing more after the first sheet";
   EXPECT_EQ(Job(0), Sheet(1, 10));
   EXPECT_EQ(hp.keyboard.Pending(), 0u);

@@ -202,29 +202,29 @@ TEST_F(ListReportsTest, DateEntries) {
 TEST_F(ListReportsTest, NothingSelectedIsRefused) {
   StartWith({Ada()});
   const struct {
-    const char* kind;
+    ReportKind kind;
     void (*print)();
     std::vector<std::string*> items;
     const char* message;
   } cases[] = {
-      {"ADDRESS",
+      {ReportKind::Address,
        PrintListReport,
        {&addrListHome, &addrListWork},
        " ***  No Addresses Have Been Selected  *** "},
-      {"PHONE",
+      {ReportKind::Phone,
        PrintListReport,
        {&phoneListHomePhone, &phoneListHomeFax, &phoneListHomeEmail, &phoneListWorkPhone,
         &phoneListWorkFax, &phoneListWorkEmail},
        " ***  No Phone Numbers Have Been Selected  *** "},
-      {"DATES",
+      {ReportKind::Dates,
        PrintListReport,
        {&dateListBirthday, &dateListAnniversary, &dateListSpouseBirthday, &dateListOthersBirthdays},
        " ***  No Important Dates Have Been Selected  *** "},
-      {"LABELS",
+      {ReportKind::Labels,
        PrintLabelsOrCards,
        {&labelHome, &labelWork},
        " ***  No Addresses Have Been Selected  *** "},
-      {"ROLODEX",
+      {ReportKind::Rolodex,
        PrintLabelsOrCards,
        {&cardHome, &cardWork},
        " ***  No Cards Have Been Selected  *** "},
@@ -236,11 +236,11 @@ TEST_F(ListReportsTest, NothingSelectedIsRefused) {
       reportKind = c.kind;
       Type("x");  // the message's key
       run();
-      EXPECT_NE(Find(11, c.message), 0) << c.kind << "\n" << ScreenDump();
+      EXPECT_NE(Find(11, c.message), 0) << ReportKindName(c.kind) << "\n" << ScreenDump();
       EXPECT_TRUE(Played({150, 3})) << "the nothing sound";
       EXPECT_EQ(hp.keyboard.Pending(), 0u);
       EXPECT_TRUE(Printed().empty());
-      EXPECT_EQ(dir.Names().count(std::string(c.kind) + ".TXT"), 0u);
+      EXPECT_EQ(dir.Names().count(std::string(ReportKindName(c.kind)) + ".TXT"), 0u);
     }
   }
 }
@@ -254,14 +254,14 @@ TEST_F(ListReportsTest, PrintedPagesEndByLinesPerEntry) {
   ContactRecord addresses = Ada();
   addresses.Set(Field::workStreet1, "Trinity Street");
   const struct {
-    const char* kind;
+    ReportKind kind;
     ContactRecord record;
     int linesPerRecord;
     int recordsOnPage1;  // 6 + lines x records reaches 63 - linesPerEntry
   } cases[] = {
-      {"PHONE", phones, 3, 18},       // 3 items ticked: 60 lines
-      {"ADDRESS", addresses, 4, 13},  // both addresses: 6 per entry, 58 lines
-      {"DATES", Ada(), 3, 17},        // all four dates: 6 per entry, 57 lines
+      {ReportKind::Phone, phones, 3, 18},       // 3 items ticked: 60 lines
+      {ReportKind::Address, addresses, 4, 13},  // both addresses: 6 per entry, 58 lines
+      {ReportKind::Dates, Ada(), 3, 17},        // all four dates: 6 per entry, 57 lines
   };
   for (const auto& c : cases) {
     FreshCase();
@@ -274,13 +274,13 @@ TEST_F(ListReportsTest, PrintedPagesEndByLinesPerEntry) {
     for (size_t i = 0; i < lines.size(); ++i) {
       if (!lines[i].empty() && lines[i].back() == '\f') pageEnds.push_back(i);
     }
-    ASSERT_EQ(pageEnds.size(), 2u) << c.kind;
+    ASSERT_EQ(pageEnds.size(), 2u) << ReportKindName(c.kind);
     EXPECT_EQ(pageEnds[0], 7u + static_cast<size_t>(c.linesPerRecord * c.recordsOnPage1))
-        << c.kind << ": header, the records of page 1, then the closing rule";
+        << ReportKindName(c.kind) << ": header, the records of page 1, then the closing rule";
     EXPECT_EQ(pageEnds[1] - pageEnds[0],
               7u + static_cast<size_t>(c.linesPerRecord * (20 - c.recordsOnPage1)))
-        << c.kind << ": page 2's header of 6 lines, the rest, the closing rule";
-    EXPECT_EQ(lines[pageEnds[0] + 4].substr(71), "Page   2") << c.kind;
+        << ReportKindName(c.kind) << ": page 2's header of 6 lines, the rest, the closing rule";
+    EXPECT_EQ(lines[pageEnds[0] + 4].substr(71), "Page   2") << ReportKindName(c.kind);
   }
 }
 

@@ -87,7 +87,7 @@ TEST_F(RecordViewerTest, F9KeepsTheRecord) {
   EXPECT_TRUE(hp.printer.jobs[0].ended);
   EXPECT_EQ(LinesOf(Printed())[1], "   " + kAdaBlock[0]);
   EXPECT_EQ(Text(3, 30, 20), "Record Number 1 of 3");
-  EXPECT_EQ(abortFlag, "YES");
+  EXPECT_TRUE(abortFlag);
   EXPECT_EQ(Text(23, 24, 32), " Press SPACEBAR for Next Record ") << "no end of list after Esc";
 }
 

@@ -109,7 +109,7 @@ TEST_F(ReportRunTest, EscStopsTheRunBeforeTheNextRecord) {
       << "the heading stays";
   EXPECT_NE(Find(11, " ***  Process Aborted by User  *** "), 0) << ScreenDump();
   EXPECT_TRUE(Played({100, 1})) << "the problem sound";
-  EXPECT_EQ(abortFlag, "YES");
+  EXPECT_TRUE(abortFlag);
 
   FreshCase();
   StartWith({Ada(), Ada()});
@@ -127,9 +127,9 @@ TEST_F(ReportRunTest, EscStopsTheRunBeforeTheNextRecord) {
 
 TEST_F(ReportRunTest, NoMatchLeavesTheCreatedFile) {
   const struct {
-    const char* kind;
+    ReportKind kind;
     bool closingRule;
-  } cases[] = {{"COMPLETE", false}, {"ADDRESS", true}};
+  } cases[] = {{ReportKind::Complete, false}, {ReportKind::Address, true}};
   for (const auto& c : cases) {
     FreshCase();
     StartWith({Ada()});
@@ -141,9 +141,9 @@ TEST_F(ReportRunTest, NoMatchLeavesTheCreatedFile) {
     } else {
       WriteCompleteRecordsToFile();
     }
-    const auto lines = LinesOf(dir.Read(std::string(c.kind) + ".TXT"));
-    EXPECT_EQ(lines.size(), c.closingRule ? 5u : 4u) << c.kind;
-    EXPECT_EQ(lines.back(), kTextRule) << c.kind;
+    const auto lines = LinesOf(dir.Read(std::string(ReportKindName(c.kind)) + ".TXT"));
+    EXPECT_EQ(lines.size(), c.closingRule ? 5u : 4u) << ReportKindName(c.kind);
+    EXPECT_EQ(lines.back(), kTextRule) << ReportKindName(c.kind);
     EXPECT_NE(Find(11, " No Records Match the Selected Filters "), 0) << ScreenDump();
     EXPECT_TRUE(Played({150, 3})) << "the nothing sound";
   }
@@ -179,7 +179,7 @@ TEST_F(ReportRunTest, NoEntryPrintsNoSheet) {
 TEST_F(ReportRunTest, OverwriteAsksAndNoKeepsTheName) {
   StartWith({Ada()});
   dir.Write("MINE.TXT", "old");
-  reportKind = "COMPLETE";
+  reportKind = ReportKind::Complete;
   Type("mine");
   Type("\r\r");  // accepted: the file exists
   Type("n");     // do not overwrite
@@ -189,7 +189,7 @@ TEST_F(ReportRunTest, OverwriteAsksAndNoKeepsTheName) {
   EXPECT_EQ(Text(14, 39, 8), "mine    ") << ScreenDump();
   EXPECT_EQ(Text(14, 48, 3), "TXT");
   EXPECT_EQ(dir.Read("MINE.TXT"), "old");
-  EXPECT_EQ(abortFlag, "YES");
+  EXPECT_TRUE(abortFlag);
 
   Type("mine");
   Type("\r\r");
@@ -202,7 +202,7 @@ TEST_F(ReportRunTest, OverwriteAsksAndNoKeepsTheName) {
 
 TEST_F(ReportRunTest, NameTypedInLowerCaseIsWrittenInCapitals) {
   StartWith({Ada()});
-  reportKind = "ADDRESS";
+  reportKind = ReportKind::Address;
   Type("address\r");
   Type("txt");  // fills the extension; the cursor goes back to the name
   Ext(keys::kF10);
@@ -226,7 +226,7 @@ TEST_F(ReportRunTest, ProgramFilesAreRefused) {
     FreshCase();
     StartWith({Ada()});
     const std::string errorFile = dir.Read("zeb.err");
-    reportKind = "COMPLETE";
+    reportKind = ReportKind::Complete;
     Type(c.name);
     Key(keys::kTab);
     Type(c.extension);
@@ -245,9 +245,25 @@ TEST_F(ReportRunTest, ProgramFilesAreRefused) {
   }
 }
 
+// The name prompt offers the chosen report's word as the file name.
+TEST_F(ReportRunTest, NamePromptOffersTheReportsWord) {
+  const struct {
+    ReportKind kind;
+    const char* name;
+  } cases[] = {{ReportKind::Complete, "COMPLETE"}, {ReportKind::Address, "ADDRESS "},
+               {ReportKind::Phone, "PHONE   "},    {ReportKind::Dates, "DATES   "},
+               {ReportKind::Labels, "LABELS  "},   {ReportKind::Rolodex, "ROLODEX "}};
+  for (const auto& c : cases) {
+    reportKind = c.kind;
+    Key(keys::kEsc);
+    EXPECT_FALSE(AskTextFileName()) << c.name;
+    EXPECT_EQ(Text(14, 39, 8), c.name);
+  }
+}
+
 TEST_F(ReportRunTest, EmptyNameIsRefused) {
   StartWith({Ada()});
-  reportKind = "COMPLETE";
+  reportKind = ReportKind::Complete;
   Key(keys::kCtrlD);  // clears the name
   Ext(keys::kF10);
   Key(keys::kEsc);
@@ -257,7 +273,7 @@ TEST_F(ReportRunTest, EmptyNameIsRefused) {
 
 TEST_F(ReportRunTest, HelpInTheNamePromptKeepsTheFields) {
   StartWith({Ada()});
-  reportKind = "PHONE";
+  reportKind = ReportKind::Phone;
   Type("mine");
   Key(keys::kTab);
   Type("lst");
@@ -343,6 +359,7 @@ TEST_F(ReportRunTest, BeginPrintingTakesOneKey) {
                {{"\x1b"}, false},
                {{"y"}, true},
                {{"\r"}, true},
+               {{keys::Extended(keys::kF2)}, true},  // only F1 is help on a one-key question
                {{keys::Extended(keys::kF1), "\x1b", "n"}, false},
                {{keys::Extended(keys::kF1), "\x1b", "\r"}, true}};
   for (const auto& c : cases) {

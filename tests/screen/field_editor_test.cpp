@@ -78,9 +78,9 @@ class FieldEditorTest : public ScenarioTest {
     SetFormField(2, "123", 7, 10, 5, kFieldDigits);
     SetFormField(3, "X", 9, 10, 1, kFieldCheck);
   }
-  void Run(const std::string& script) {
+  void Run(const std::string& script, bool oneKeyAnswer = false) {
     for (const auto& key : ParseScript(script)) hp.keyboard.Push(key);
-    EditFields();
+    EditFields(oneKeyAnswer);
     EXPECT_EQ(hp.keyboard.Pending(), 0u) << "keys left after the editor returned: " << script;
   }
   int Beeps() {
@@ -293,7 +293,7 @@ TEST_F(FieldEditorTest, EnterInASingleFieldFormFinishesAtOnce) {
 }
 
 TEST_F(FieldEditorTest, FieldKindsAcceptTheirCharacters) {
-  auto accepted = [](int kind) {
+  auto accepted = [](FieldKind kind) {
     std::string out;
     for (int c = 32; c <= 126; ++c) {
       if (FieldAccepts(kind, static_cast<unsigned char>(c))) out += static_cast<char>(c);
@@ -315,8 +315,8 @@ TEST_F(FieldEditorTest, FieldKindsAcceptTheirCharacters) {
   EXPECT_EQ(accepted(kFieldYesNo), "NY" + std::string("ny"));
   EXPECT_EQ(accepted(kFieldState), letters);
   EXPECT_EQ(accepted(kFieldZip), " -0123456789" + letters);
-  EXPECT_EQ(accepted(4), printable);
-  EXPECT_EQ(accepted(42), printable);
+  EXPECT_EQ(accepted(static_cast<FieldKind>(4)), printable);
+  EXPECT_EQ(accepted(static_cast<FieldKind>(42)), printable);
   EXPECT_FALSE(FieldAccepts(kFieldAny, 127));
   EXPECT_FALSE(FieldAccepts(kFieldAny, 9));
 }
@@ -338,12 +338,10 @@ TEST_F(FieldEditorTest, RefusedKeysAreSilentWithSoundOff) {
 }
 
 TEST_F(FieldEditorTest, OneKeyYesNoModeAnswersWithoutTyping) {
-  colDataField_fg = 1;
-  colDataField_bg = 1;
   for (const char* answer : {"Y", "y", "N", "n"}) {
     formFieldCount = 1;
     SetFormField(1, "Y", 20, 40, 1, kFieldYesNo);
-    Run(std::string("q") + answer);
+    Run(std::string("q") + answer, true);
     EXPECT_EQ(lastKeyCode, static_cast<unsigned char>(answer[0])) << answer;
     EXPECT_EQ(keyPressed, answer);  // the printing prompt reads the answer from here
     EXPECT_EQ(formValue[1], "Y") << answer;
@@ -353,7 +351,7 @@ TEST_F(FieldEditorTest, OneKeyYesNoModeAnswersWithoutTyping) {
   formFieldCount = 2;
   SetFormField(1, "ab", 18, 40, 4, kFieldText);
   SetFormField(2, "YES", 20, 40, 3, kFieldYesNo);
-  Run("<Tab>n");
+  Run("<Tab>n", true);
   EXPECT_EQ(lastKeyCode, 'n');
   EXPECT_EQ(formValue[1], "ab  ");
   EXPECT_EQ(formValue[2], "YES");
@@ -361,8 +359,24 @@ TEST_F(FieldEditorTest, OneKeyYesNoModeAnswersWithoutTyping) {
   // The mode belongs to yes/no fields only: a text field types as usual.
   formFieldCount = 1;
   SetFormField(1, "", 20, 40, 3, kFieldText);
-  Run("n<Esc>");
+  Run("n<Esc>", true);
   EXPECT_EQ(formValue[1], "n  ");
+}
+
+// The one-key mode is the caller's choice, never the colours': a colour
+// scheme whose Data Field is drawn in its own background leaves the yes/no
+// fields of every ordinary form taking their letters as typed.
+TEST_F(FieldEditorTest, EqualDataFieldColoursDoNotMakeYesNoFieldsAnswer) {
+  for (int colour : {0, 1, 7}) {
+    colDataField_fg = colDataField_bg = colour;
+    formFieldCount = 2;
+    SetFormField(1, "Y", 20, 40, 1, kFieldYesNo);
+    SetFormField(2, "", 21, 40, 10, kFieldText);
+    Run("n<Esc>");
+    EXPECT_EQ(lastKeyCode, keys::kEsc) << colour;
+    EXPECT_EQ(formValue[1], "n") << colour;
+    EXPECT_EQ(formValue[2], std::string(10, ' ')) << colour;
+  }
 }
 
 TEST_F(FieldEditorTest, VisibleYesNoFieldTakesTheLetter) {
@@ -434,8 +448,8 @@ TEST_F(FieldEditorTest, PasteKeepsToTheFieldKind) {
   struct PasteCase {
     const char* what;
     const char* copied;  // value of field 1 (width 10), copied with Ctrl-C
-    int fromKind;
-    int toKind;          // kind of field 2 (width 8, "ADDRESS"), pasted into
+    FieldKind fromKind;
+    FieldKind toKind;    // kind of field 2 (width 8, "ADDRESS"), pasted into
     const char* result;  // field 2 afterwards
     int beeps;
   };
@@ -543,21 +557,21 @@ TEST_F(FieldEditorTest, SnapshotCompareStashRestore) {
   EXPECT_EQ(formOriginal[4], "");
 
   // Blanks around a value are no change; formChanged is set afresh each time.
-  formChanged = "YES";
+  formChanged = true;
   formValue[1] = "Smith     ";
   formValue[3] = "    ";
   FormValuesChanged();
-  EXPECT_EQ(formChanged, "NO");
+  EXPECT_FALSE(formChanged);
   formValue[3] = " x";
   FormValuesChanged();
-  EXPECT_EQ(formChanged, "YES");
+  EXPECT_TRUE(formChanged);
   formValue[3] = "";
   formValue[4] = "changed, but beyond the count";
   FormValuesChanged();
-  EXPECT_EQ(formChanged, "NO");
+  EXPECT_FALSE(formChanged);
   formValue[2] = "Jon";
   FormValuesChanged();
-  EXPECT_EQ(formChanged, "YES");
+  EXPECT_TRUE(formChanged);
 
   StashFormValues();
   EXPECT_EQ(formStash[1], "Smith     ");

@@ -16,7 +16,7 @@ using keys::kRight;
 using keys::kUp;
 
 MenuTable EightEntries() {
-  MenuTable menu{"Submenu", " T E S T ", "MAIN MENU", 10, 16, 12, 48, {}};
+  MenuTable menu{MenuKind::Submenu, " T E S T ", "MAIN MENU", 10, 16, 12, 48, {}};
   for (int i = 1; i <= 8; ++i) {
     menu.entries.push_back(
         {std::to_string(i) + "  " + static_cast<char>('A' + i - 1), "rest", std::to_string(i)});
@@ -25,7 +25,7 @@ MenuTable EightEntries() {
 }
 
 MenuTable FourEntries() {
-  MenuTable menu{"Submenu", " O N E ", "MAIN MENU", 10, 16, 29, 29, {}};
+  MenuTable menu{MenuKind::Submenu, " O N E ", "MAIN MENU", 10, 16, 29, 29, {}};
   for (int i = 1; i <= 4; ++i) menu.entries.push_back({std::to_string(i) + "  X", "y", ""});
   return menu;
 }

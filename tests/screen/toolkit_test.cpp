@@ -73,7 +73,7 @@ TEST_F(ToolkitTest, ValuesAreCutToTheirPlaces) {
   filterSummary = "Springfield Heights+IL+62704-1234+ABCD";
   hp.clock.today = "12-21-2026";
   DrawScreenFrame();
-  menuKind = "Mainmenu";
+  menuKind = MenuKind::Mainmenu;
   DrawStatusLine();
   const std::string date = "December 21, 2026";
   EXPECT_EQ(Text(2, 1, 3), " \xBA ");
@@ -81,7 +81,10 @@ TEST_F(ToolkitTest, ValuesAreCutToTheirPlaces) {
   EXPECT_EQ(Text(2, 61, 20), date + " \xBA ");
   EXPECT_EQ(Text(25, 9, 30), "Springfield Heights+IL+62704-\xBA");
   EXPECT_EQ(Text(25, 39, 25), "Past=77 Days\xB3Warn=88 Days");
-  EXPECT_EQ(Text(25, 64, 17), "\xBA\x9F" "1=Help\xB3" "ESC=Exit");
+  EXPECT_EQ(Text(25, 64, 17),
+            "\xBA\x9F"
+            "1=Help\xB3"
+            "ESC=Exit");
   EXPECT_EQ(personalName.size(), 1000u);
   EXPECT_EQ(checkDaysPast.size(), 300u);
 }
@@ -116,6 +119,29 @@ TEST_F(ToolkitTest, OddBoxWidthIsPlacedByTheCentringRule) {
   EXPECT_EQ(CentreColumn(19), 31);
 }
 
+// A box described in one value draws as the same box from the named values,
+// leaves them set for whatever reads them afterwards, and is framed in its
+// role, or in the colour already set when it names none.
+TEST_F(ToolkitTest, DescribedBoxSetsTheNamedValuesAndItsFrameColour) {
+  UseRole(Role::WorkSpace);
+  ClearScreen();
+  DrawBox({.top = 5, .innerWidth = 21, .innerHeight = 2, .frame = Role::ErrBox});
+  EXPECT_EQ(boxTop, 5);
+  EXPECT_EQ(boxInnerWidth, 21);
+  EXPECT_EQ(boxInnerHeight, 2);
+  EXPECT_EQ(At(5, 29).ch, 0xC9);
+  EXPECT_EQ(At(8, 51).ch, 0xBC);
+  EXPECT_EQ(At(5, 29).fg, colErrBox_fg);
+  EXPECT_EQ(At(5, 29).bg, colErrBox_bg);
+
+  SetColor(11, 3);
+  DrawBox({.top = 12, .innerWidth = 21});
+  EXPECT_EQ(boxInnerHeight, 1);
+  EXPECT_EQ(At(14, 29).ch, 0xC8);
+  EXPECT_EQ(At(12, 29).fg, 11);
+  EXPECT_EQ(At(12, 29).bg, 3);
+}
+
 TEST_F(ToolkitTest, ClearRowsBlanksOnlyTheInsideOfTheFrame) {
   DrawScreenFrame();
   UseRole(Role::Text);
@@ -138,14 +164,14 @@ TEST_F(ToolkitTest, StatusLineLayoutForEachKind) {
   checkDaysPast = "14";
   checkDaysAhead = "30";
   const struct {
-    const char* kind;
+    MenuKind kind;
     const char* key;
     const char* right;
   } cases[] = {
-      {"Mainmenu", "1=Help", "ESC=Exit"},
-      {"Submenu", "1=Help", "ESC=Back"},
-      {"Action", "1=Help", "ESC=Quit"},
-      {"View", "9=Prnt", "ESC=Quit"},
+      {MenuKind::Mainmenu, "1=Help", "ESC=Exit"},
+      {MenuKind::Submenu, "1=Help", "ESC=Back"},
+      {MenuKind::Action, "1=Help", "ESC=Quit"},
+      {MenuKind::View, "9=Prnt", "ESC=Quit"},
   };
   for (const auto& c : cases) {
     menuKind = c.kind;
@@ -163,9 +189,9 @@ TEST_F(ToolkitTest, StatusLineLayoutForEachKind) {
     EXPECT_EQ(Text(25, 60, 4), "Days");
     EXPECT_EQ(At(25, 64).ch, 0xBA);
     EXPECT_EQ(At(25, 65).ch, 0x9F);
-    EXPECT_EQ(Text(25, 66, 6), c.key) << c.kind;
+    EXPECT_EQ(Text(25, 66, 6), c.key) << static_cast<int>(c.kind);
     EXPECT_EQ(At(25, 72).ch, 0xB3);
-    EXPECT_EQ(Text(25, 73, 8), c.right) << c.kind;
+    EXPECT_EQ(Text(25, 73, 8), c.right) << static_cast<int>(c.kind);
     // Values in the Data Field colour, labels in the Help colour.
     EXPECT_EQ(At(25, 9).bg, colDataField_bg);
     EXPECT_EQ(At(25, 44).bg, colDataField_bg);
@@ -208,9 +234,26 @@ TEST_F(ToolkitTest, AskYesNoGeometryAndAnswers) {
   }
 }
 
+// Confirm asks in a box at its row and answers true for yes only.
+TEST_F(ToolkitTest, ConfirmAsksAtItsRowAndAnswersWithABool) {
+  const struct {
+    const char* key;
+    bool yes;
+  } cases[] = {{"y", true}, {"Y", true}, {"\r", true}, {"n", false}, {"\x1b", false}};
+  for (const auto& c : cases) {
+    Type(c.key);
+    EXPECT_EQ(Confirm("Proceed with UNDO", 14), c.yes) << c.key;
+    EXPECT_EQ(boxTop, 14) << c.key;
+    EXPECT_EQ(yesNoPrompt, c.yes ? "YES" : "NO") << c.key;
+  }
+  // The question stands on the row after the box's top line.
+  EXPECT_THROW(Confirm("Proceed with UNDO", 14), platform::KeyScriptExhausted);
+  EXPECT_NE(Find(15, " Proceed with UNDO (Yes/No)? "), 0);
+}
+
 TEST_F(ToolkitTest, AskYesNoIsSilentWithSoundOff) {
   soundSetting = "OFF";
-  for (const char* tone : {"NO", "YES"}) {
+  for (bool tone : {false, true}) {
     warningTone = tone;
     Type("5;x");  // refused keys, the semicolon among them
     Type("n");
@@ -219,7 +262,7 @@ TEST_F(ToolkitTest, AskYesNoIsSilentWithSoundOff) {
     AskYesNo();
     EXPECT_EQ(yesNoPrompt, "NO");
     EXPECT_TRUE(Tones().empty()) << tone;
-    EXPECT_EQ(warningTone, "NO");
+    EXPECT_FALSE(warningTone);
   }
 }
 
@@ -241,7 +284,7 @@ TEST_F(ToolkitTest, AskYesNoDrawsYesAndNoHighlighted) {
 }
 
 TEST_F(ToolkitTest, WarningToneIsUsedOnceThenTheNormalTone) {
-  warningTone = "YES";
+  warningTone = true;
   Type("yy");
   boxTop = 10;
   yesNoPrompt = "Restore";
@@ -249,7 +292,7 @@ TEST_F(ToolkitTest, WarningToneIsUsedOnceThenTheNormalTone) {
   yesNoPrompt = "Restore";
   AskYesNo();
   EXPECT_EQ(Tones(), (std::vector<std::pair<int, int>>{{200, 4}, {500, 2}}));
-  EXPECT_EQ(warningTone, "NO");
+  EXPECT_FALSE(warningTone);
 }
 
 TEST_F(ToolkitTest, ProgressBoxLayout) {
