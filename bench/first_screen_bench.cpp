@@ -116,6 +116,7 @@ Start StartOnce(const std::string& binary, const StartDir& dir, const char* term
     close(master);
     close(slave);
     if (chdir(dir.path().c_str()) != 0) _exit(126);
+    setenv("TELLARA_DIR", ".", 1);
     setenv("TERM", term, 1);
     setenv("LC_ALL", "C.UTF-8", 1);
     *execAt = NowMs();

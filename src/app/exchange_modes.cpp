@@ -4,6 +4,7 @@
 
 #include "app/program_reset.h"
 #include "app/startup.h"
+#include "app/tellara_directory.h"
 #include "core/text.h"
 #include "exchange/exchange.h"
 #include "platform/platform.h"
@@ -11,8 +12,9 @@
 namespace tellara {
 namespace {
 
-// Runs `mode` on the files of the current directory (no terminal, keyboard,
-// sound or printer), writes what it says and gives its status.
+// Runs `mode` (no terminal, keyboard, sound or printer), writes what it says
+// and gives its status. Each mode first turns a FILE of the user's into a
+// full path, then enters the TELLARA directory and works on its files.
 template <typename Mode>
 int RunMode(Mode mode) {
   platform::current = platform::Platform{};
@@ -41,9 +43,11 @@ std::optional<int> RunExport(const std::vector<std::string>& words) {
   if (format != "VCARD" && format != "CSV") return std::nullopt;
   const std::string file = words.size() == 2 ? words[1] : "";
   return RunMode([&] {
+    const std::string path = UserPath(file);
+    EnterTellaraDirectory();
     // Writing a file waits for no other copy of TELLARA: it refuses while one runs here.
-    if (!file.empty()) TakeTellaraDirectory();
-    return ExportContacts(format == "CSV" ? ExportFormat::csv : ExportFormat::vcard, file);
+    if (!path.empty()) TakeTellaraDirectory();
+    return ExportContacts(format == "CSV" ? ExportFormat::csv : ExportFormat::vcard, path);
   });
 }
 
@@ -61,14 +65,19 @@ std::optional<int> RunImport(const std::vector<std::string>& words) {
   }
   if (file.empty()) return std::nullopt;
   return RunMode([&] {
+    const std::string path = UserPath(file);
+    EnterTellaraDirectory();
     if (!dryRun) TakeTellaraDirectory();
-    return ImportContacts(file, dryRun);
+    return ImportContacts(path, dryRun);
   });
 }
 
 std::optional<int> RunQuery(const std::vector<std::string>& words) {
   if (words.size() != 1) return std::nullopt;
-  return RunMode([&] { return QueryContacts(words[0]); });
+  return RunMode([&] {
+    EnterTellaraDirectory();
+    return QueryContacts(words[0]);
+  });
 }
 
 }  // namespace tellara

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "core/text.h"
+#include "platform/files.h"
 
 namespace tellara {
 
@@ -31,6 +33,12 @@ inline bool IsOwnFileName(std::string_view path) {
     if (UpperCase(own) == name) return true;
   }
   return false;
+}
+
+// What a mode without the screen says when the TELLARA directory lacks `name`.
+inline std::string NoFileInDirectory(const char* name) {
+  return std::string("no ") + name + " in the TELLARA directory " + platform::DirectoryPath() +
+         " (TELLARA_DIR chooses another)";
 }
 
 }  // namespace tellara

@@ -28,8 +28,8 @@ std::string Contacts() {
 // Runs the binary in `dir` without a terminal (setsid leaves none) and
 // gives what it printed and its status: "...status=0".
 std::string RunWithoutTerminal(const TellaraDir& dir, const std::string& args) {
-  return Shell("cd " + Quote(dir.path()) + " && setsid " + Quote(TELLARA_BINARY) + " " + args +
-               " 2>stderr.txt; echo status=$?");
+  return Shell("cd " + Quote(dir.path()) + " && TELLARA_DIR=. setsid " + Quote(TELLARA_BINARY) +
+               " " + args + " 2>stderr.txt; echo status=$?");
 }
 
 TEST(ExchangeE2e, ExportThenImportIntoAnEmptyDirectoryGivesTheSameDataFile) {
@@ -76,17 +76,22 @@ TEST(ExchangeE2e, RefusalsSayWhyAndWriteNothing) {
   TellaraDir dir;
   dir.Write("zeb.dat", Contacts());
   dir.Write("broken.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Ann\r\n");
+  // A FILE is named as the full path it was taken as.
+  const std::string at = std::filesystem::canonical(dir.path()).string() + "/";
   const struct {
     std::string args;
     std::string out;
     std::string error;
   } cases[] = {
       {"--import broken.vcf", "status=1\n",
-       "tellara: broken.vcf: line 3: the card that begins on line 1 has no END:VCARD; nothing "
-       "imported\n"},
-      {"--import missing.vcf", "status=1\n", "tellara: missing.vcf: No such file or directory\n"},
+       "tellara: " + at +
+           "broken.vcf: line 3: the card that begins on line 1 has no END:VCARD; nothing "
+           "imported\n"},
+      {"--import missing.vcf", "status=1\n",
+       "tellara: " + at + "missing.vcf: No such file or directory\n"},
       {"--export vcard zeb.bak", "status=1\n",
-       "tellara: zeb.bak is one of TELLARA's own files: export to a file of another name\n"},
+       "tellara: " + at +
+           "zeb.bak is one of TELLARA's own files: export to a file of another name\n"},
       // Words a mode does not take: what it takes, then the usage.
       {"--export pdf", "status=2\n", "tellara: --export takes vcard|csv [FILE]\nUsage:"},
       {"--import a.vcf b.vcf", "status=2\n", "tellara: --import takes FILE [--dry-run]\nUsage:"},
@@ -103,8 +108,9 @@ TEST(ExchangeE2e, RefusalsSayWhyAndWriteNothing) {
 
   TellaraDir empty;
   EXPECT_EQ(RunWithoutTerminal(empty, "--export csv"), "status=1\n");
-  EXPECT_EQ(empty.Read("stderr.txt"),
-            "tellara: no zeb.dat in this directory: run it in the TELLARA directory\n");
+  EXPECT_EQ(empty.Read("stderr.txt"), "tellara: no zeb.dat in the TELLARA directory " +
+                                          std::filesystem::canonical(empty.path()).string() +
+                                          " (TELLARA_DIR chooses another)\n");
 }
 
 TEST(ExchangeE2e, NothingIsWrittenWhileAnotherTellaraHasTheDirectoryOpen) {
