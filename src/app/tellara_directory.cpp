@@ -4,6 +4,12 @@
 #include "platform/installation.h"
 #include "platform/platform.h"
 
+// Where the installation puts the support files, from the folder of the
+// program; the build says, from its folders of the installation.
+#ifndef TELLARA_SUPPORT_FROM_BIN
+#define TELLARA_SUPPORT_FROM_BIN "../share/tellara"
+#endif
+
 namespace tellara {
 namespace {
 
@@ -48,7 +54,7 @@ std::string UserPath(const std::string& word) {
 
 std::string InstalledSupportDirectory() {
   const auto bin = platform::ProgramDirectory();
-  return bin ? *bin + "/../share/tellara" : "";
+  return bin ? *bin + "/" TELLARA_SUPPORT_FROM_BIN : "";
 }
 
 void InstallSupportFiles(const std::string& from) {
