@@ -9,7 +9,7 @@ _tellara() {
     case ${COMP_WORDS[1]}:$COMP_CWORD in
       --export:2) words='vcard csv' ;;
       --export:3 | --import:2)
-        compopt -o filenames 2>/dev/null
+        compopt -o filenames 2>/dev/null || :
         mapfile -t COMPREPLY < <(compgen -f -- "$cur")
         return 0
         ;;
