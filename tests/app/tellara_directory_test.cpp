@@ -200,10 +200,10 @@ TEST_F(SupportFilesTest, ALinkPlantedInTheDirectoryIsReplacedNotWrittenThrough) 
   TempDir elsewhere;
   elsewhere.Write("victim", "someone else's file");
   dir.Write("zeb.dat", "contacts");
-  symlink(elsewhere.File("victim").c_str(), dir.File("zeb.hlp").c_str());
-  symlink("zeb.dat", dir.File("zeb.err").c_str());
+  ASSERT_EQ(symlink(elsewhere.File("victim").c_str(), dir.File("zeb.hlp").c_str()), 0);
+  ASSERT_EQ(symlink("zeb.dat", dir.File("zeb.err").c_str()), 0);
   // A leftover of a copy that was stopped, made a link too.
-  symlink(elsewhere.File("victim").c_str(), dir.File("zeb.idx.new").c_str());
+  ASSERT_EQ(symlink(elsewhere.File("victim").c_str(), dir.File("zeb.idx.new").c_str()), 0);
   InstallSupportFiles(installed.path());
   EXPECT_EQ(elsewhere.Read("victim"), "someone else's file");
   EXPECT_EQ(dir.Read("zeb.dat"), "contacts");
@@ -215,7 +215,7 @@ TEST_F(SupportFilesTest, ALinkPlantedInTheDirectoryIsReplacedNotWrittenThrough) 
 }
 
 TEST_F(SupportFilesTest, WhatIsNoFileOrHasNoCopyIsLeftToTheRequiredFilesCheck) {
-  mkfifo(dir.File("zeb.err").c_str(), 0600);
+  ASSERT_EQ(mkfifo(dir.File("zeb.err").c_str(), 0600), 0);
   fs::remove(installed.File("zeb.idx"));
   InstallSupportFiles(installed.path());
   EXPECT_TRUE(fs::is_fifo(dir.File("zeb.err"))) << "not opened, not replaced";
