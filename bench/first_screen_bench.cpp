@@ -221,15 +221,20 @@ struct Totals {
 };
 
 // Starts this build, and `baseline` beside it when there is one, turn about,
-// and reports this build's figures and the ratios to the baseline's.
+// and reports this build's figures and the ratios to the baseline's. With
+// `staleBackups`, zeb.bak is out of date at every start, as after a run that
+// changed zeb.dat, so that each start writes it afresh; otherwise only the
+// first one does.
 void RunBeside(benchmark::State& state, const StartDir& dir, const char* term,
-               const std::optional<Command>& baseline) {
+               const std::optional<Command>& baseline, bool staleBackups = true) {
   const Command own = Tellara(Program());
   Totals mine, base;
   long starts = 0;
   for (auto _ : state) {
     // Every start writes the backup afresh, as after a run that changed the file.
-    const auto staleBackup = [&] { dir.Write("zeb.bak", "last run's backup"); };
+    const auto staleBackup = [&] {
+      if (staleBackups || starts == 0) dir.Write("zeb.bak", "last run's backup");
+    };
     Start baseStart;
     if (baseline && starts % 2 == 1) {
       staleBackup();
@@ -281,13 +286,14 @@ void BM_FirstScreen(benchmark::State& state, const char* term, bool sound) {
 }
 
 // The same starts beside abook's; its ratios are TELLARA's figures over abook's.
-void BM_FirstScreenBesideAbook(benchmark::State& state, const char* term, bool sound) {
+void BM_FirstScreenBesideAbook(benchmark::State& state, const char* term, bool sound,
+                               bool staleBackups) {
   StartDir dir(sound);
   if (!dir.WriteAbookFile()) {
     state.SkipWithError("abook is not installed, or could not convert the contacts");
     return;
   }
-  RunBeside(state, dir, term, Abook(dir));
+  RunBeside(state, dir, term, Abook(dir), staleBackups);
 }
 BENCHMARK_CAPTURE(BM_FirstScreen, tmux_sound_on, "tmux-256color", true)
     ->UseManualTime()
@@ -302,11 +308,17 @@ BENCHMARK_CAPTURE(BM_FirstScreen, tmux_sound_off, "tmux-256color", false)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(40);
 
-BENCHMARK_CAPTURE(BM_FirstScreenBesideAbook, tmux_sound_on, "tmux-256color", true)
+BENCHMARK_CAPTURE(BM_FirstScreenBesideAbook, tmux_sound_on, "tmux-256color", true, true)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(40);
-BENCHMARK_CAPTURE(BM_FirstScreenBesideAbook, tmux_sound_off, "tmux-256color", false)
+BENCHMARK_CAPTURE(BM_FirstScreenBesideAbook, tmux_sound_off, "tmux-256color", false, true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
+// zeb.dat unchanged since the last start: no backup to write.
+BENCHMARK_CAPTURE(BM_FirstScreenBesideAbook, tmux_sound_on_backup_current, "tmux-256color", true,
+                  false)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(40);

@@ -214,8 +214,9 @@ TEST(InstallE2e, ManualPageAndBashCompletion) {
 }
 
 // The Debian package of the release build (TELLARA_PACKAGE, as ./test.sh
-// makes it): lintian finds no error in it, and the program unpacked from it
-// runs as the installed one does.
+// makes it): lintian finds no error in it, it depends on the libraries the
+// program links, and the program unpacked from it runs as the installed one
+// does.
 TEST(PackageE2e, TheUnpackedPackageRunsAndLintianFindsNoError) {
   const char* package = std::getenv("TELLARA_PACKAGE");
   if (package == nullptr) GTEST_SKIP() << "TELLARA_PACKAGE names no package (./test.sh makes one)";
@@ -226,8 +227,16 @@ TEST(PackageE2e, TheUnpackedPackageRunsAndLintianFindsNoError) {
   EXPECT_EQ(lintian.find("\nE: "), std::string::npos) << lintian;
   EXPECT_NE(lintian.rfind("E: ", 0), 0u) << lintian;
 
+  EXPECT_EQ(Shell("dpkg-deb -f " + Quote(package) + " Depends | sed 's/ ([^)]*)//g'"),
+            "libc6, libncursesw6, libtinfo6\n");
+
   testing::TempDir root("tellara-deb");
   ASSERT_EQ(Shell("dpkg-deb -x " + Quote(package) + " " + Quote(root.path()) + " 2>&1"), "");
+  // The C++ runtime is linked in, and nothing needs the maths library: neither
+  // is loaded at start.
+  EXPECT_EQ(Shell("readelf -d " + Quote(root.File("usr/bin/tellara")) +
+                  " | sed -n 's/.*(NEEDED).*\\[\\(.*\\)\\]/\\1/p'"),
+            "libncursesw.so.6\nlibtinfo.so.6\nlibc.so.6\nld-linux-x86-64.so.2\n");
   FirstRunAddAndFindAgain(root.File("usr/bin/tellara"), root.File("usr/share/tellara"));
 }
 
