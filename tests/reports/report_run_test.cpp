@@ -197,7 +197,7 @@ TEST_F(ReportRunTest, OverwriteAsksAndNoKeepsTheName) {
   Type("x");
   WriteCompleteRecordsToFile();
   EXPECT_EQ(LinesOf(dir.Read("MINE.TXT")).size(), 4u + 14u) << "replaced by the report";
-  EXPECT_EQ(dir.Names().count("MINE.TXT.new"), 0u);
+  EXPECT_EQ(NewFilesLeft(dir), std::set<std::string>{});
 }
 
 TEST_F(ReportRunTest, NameTypedInLowerCaseIsWrittenInCapitals) {
@@ -342,7 +342,7 @@ TEST_F(ReportRunTest, TextFileFailures) {
     setrlimit(RLIMIT_FSIZE, &old);
     signal(SIGXFSZ, oldSignal);
     EXPECT_EQ(number, c.number) << c.what;
-    EXPECT_EQ(dir.Names().count("COMPLETE.TXT.new"), 0u) << c.what;
+    EXPECT_EQ(NewFilesLeft(dir), std::set<std::string>{}) << c.what;
     if (!directory) {
       EXPECT_EQ(dir.Read("COMPLETE.TXT"), "old") << c.what;
     }
