@@ -93,8 +93,8 @@ bool DirectoryLock::Take(const std::string& directory, const std::string& lockNa
     RefuseLockFile(path, !stated || !S_ISREG(st.st_mode) ? "is not a regular file"
                                                          : "belongs to another user");
   }
-  // A lock file made readable by others (by an earlier version, or by hand)
-  // becomes the owner's alone again.
+  // A lock file made readable by others (by hand, say: the program makes it
+  // 0600) becomes the owner's alone again.
   if ((st.st_mode & 077) != 0) ::fchmod(fd, 0600);
   struct flock lock {};
   lock.l_type = F_WRLCK;
