@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/file_names.h"
 #include "reports/page_layout.h"
 #include "reports/report_run.h"
 
@@ -59,7 +60,11 @@ void ReportSink::FormFeed() {
   if (printed_) Send();
 }
 
-TextFileSink::TextFileSink(const std::string& name) : ReportSink(false), file_(name) {}
+// The name prompt has refused the program's own files; the file is refused
+// once more where it is put in place, should a link to one have been put
+// under its name since.
+TextFileSink::TextFileSink(const std::string& name)
+    : ReportSink(false), file_(name, kOwnFileNames) {}
 
 void TextFileSink::Send() {
   file_.Append(pending_);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -13,6 +15,7 @@
 
 #include "data/data_test_support.h"
 #include "data/name_index.h"
+#include "platform/files.h"
 #include "screen/frame.h"
 #include "test_support.h"
 
@@ -171,6 +174,22 @@ TEST_F(DataFileScanTest, AThousandLiveRecordsAmongMarkedSlotsAreAccepted) {
             nameIndex.end());
 }
 
+// Fails the renaming of a finished file over `name`, as a faulty disk would.
+class FailedRenameOver : public platform::FileSystem {
+ public:
+  explicit FailedRenameOver(const std::string& name) : end_("/" + name) {}
+  int Rename(const std::string& from, const std::string& to) override {
+    if (to.size() >= end_.size() && to.compare(to.size() - end_.size(), end_.size(), end_) == 0) {
+      errno = EIO;
+      return -1;
+    }
+    return FileSystem::Rename(from, to);
+  }
+
+ private:
+  std::string end_;
+};
+
 // Both files are replaced by renaming a finished file over them: a link to
 // the old file keeps its old contents (it was never written in place), and
 // when the new file cannot be written the old one stays whole.
@@ -187,20 +206,23 @@ TEST_F(DataFileScanTest, TheDataFileAndBackupAreReplacedWholeOrNotAtAll) {
   EXPECT_EQ(dir.Read("old.dat"), marked);
   EXPECT_EQ(dir.Read("old.bak"), "old backup");
 
-  // The new backup cannot be written: the data file is compacted (every
-  // record still there), the old backup stays as it was.
+  // The new backup cannot be put in place: the data file is compacted
+  // (every record still there), the old backup stays as it was.
   dir.Write("zeb.dat", marked);
   dir.Write("zeb.bak", "old backup");
-  fs::create_directory(dir.File("zeb.bak.new"));
+  FailedRenameOver backupFails("zeb.bak");
+  platform::current.fileSystem = &backupFails;
   EXPECT_THROW(ScanDataFile(), Failure);
   EXPECT_EQ(dir.Read("zeb.dat"), FileOf(live));
   EXPECT_EQ(dir.Read("zeb.bak"), "old backup");
 
-  // The compacted data file cannot be written: both files stay as they were.
+  // The compacted data file cannot be put in place: both files stay as they were.
   dir.Write("zeb.dat", marked);
   dir.Write("zeb.bak", "old backup");
-  fs::create_directory(dir.File("zeb.dat.new"));
+  FailedRenameOver dataFails("zeb.dat");
+  platform::current.fileSystem = &dataFails;
   EXPECT_THROW(ScanDataFile(), Failure);
+  platform::current.fileSystem = nullptr;
   EXPECT_EQ(dir.Read("zeb.dat"), marked);
   EXPECT_EQ(dir.Read("zeb.bak"), "old backup");
 }

@@ -238,6 +238,14 @@ inline std::string FakeDate(const std::string& dateTime) {
   return "faketime --exclude-monotonic " + Quote(dateTime);
 }
 
+// Runs the binary in `dir` without a terminal (setsid leaves none) and
+// gives what it printed and its status: "...status=0". What it said on
+// standard error is in stderr.txt there.
+inline std::string RunWithoutTerminal(const TellaraDir& dir, const std::string& args) {
+  return Shell("cd " + Quote(dir.path()) + " && setsid " + Quote(TELLARA_BINARY) + " " + args +
+               " 2>stderr.txt; echo status=$?");
+}
+
 // The options file of a user who has been through the first run.
 inline std::string OptionsFile(const std::string& name) {
   const char* texts[] = {"",

@@ -197,7 +197,7 @@ TEST_F(ReportRunTest, OverwriteAsksAndNoKeepsTheName) {
   Type("x");
   WriteCompleteRecordsToFile();
   EXPECT_EQ(LinesOf(dir.Read("MINE.TXT")).size(), 4u + 14u) << "replaced by the report";
-  EXPECT_EQ(dir.Names().count("MINE.TXT.new"), 0u);
+  EXPECT_EQ(NewFilesLeft(dir), std::set<std::string>{});
 }
 
 TEST_F(ReportRunTest, NameTypedInLowerCaseIsWrittenInCapitals) {
@@ -243,6 +243,71 @@ TEST_F(ReportRunTest, ProgramFilesAreRefused) {
     EXPECT_EQ(dir.Read("zeb.err"), errorFile);
     EXPECT_EQ(Slots(), 1);
   }
+}
+
+// A name that is one of the program's own files on the disk, whatever it
+// is called, is refused as the names themselves are, before the question
+// to overwrite it: a link to one, a link to a link to one, another name of
+// one (answering Yes would have put the report in place of the contacts,
+// the options or the backup).
+TEST_F(ReportRunTest, ANameThatLeadsToAProgramFileIsRefused) {
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    const char* own;
+  } cases[] = {
+      {"a link to zeb.dat", [&] { fs::create_symlink("zeb.dat", dir.File("MINE.TXT")); },
+       "ZEB.DAT"},
+      {"a link to a link to zeb.cfg",
+       [&] {
+         fs::create_symlink(dir.File("zeb.cfg"), dir.File("options"));
+         fs::create_symlink("options", dir.File("MINE.TXT"));
+       },
+       "ZEB.CFG"},
+      {"another name of zeb.bak",
+       [&] { fs::create_hard_link(dir.File("zeb.bak"), dir.File("MINE.TXT")); }, "ZEB.BAK"},
+  };
+  for (const auto& c : cases) {
+    FreshCase();
+    fs::remove(dir.File("MINE.TXT"));
+    fs::remove(dir.File("options"));
+    StartWith({Ada()});
+    dir.Write("zeb.cfg", "the options");
+    c.make();
+    const std::string data = dir.Read("zeb.dat");
+    const std::string backup = dir.Read("zeb.bak");
+    const std::string options = dir.Read("zeb.cfg");
+    reportKind = ReportKind::Address;
+    Type("mine");
+    Ext(keys::kF10);
+    Key(keys::kEsc);
+    EXPECT_FALSE(AskTextFileName()) << c.what;
+    EXPECT_NE(Find(19, std::string(" ***  MINE.TXT Is a Link to ") + c.own +
+                           " - Choose Another Name  *** "),
+              0)
+        << c.what << "\n"
+        << ScreenDump();
+    EXPECT_TRUE(Played({100, 4})) << c.what << ": the beep";
+    EXPECT_FALSE(Played({500, 2})) << c.what << ": no question to overwrite it";
+    EXPECT_EQ(dir.Read("zeb.dat"), data) << c.what;
+    EXPECT_EQ(dir.Read("zeb.bak"), backup) << c.what;
+    EXPECT_EQ(dir.Read("zeb.cfg"), options) << c.what;
+  }
+}
+
+// A link put under the report's name once the prompt has let the name go
+// by is refused where the report file is begun: the data file stays, and
+// nothing is left beside it.
+TEST_F(ReportRunTest, ALinkPutUnderTheNameAfterThePromptIsRefusedToo) {
+  StartWith({Ada()});
+  const std::string data = dir.Read("zeb.dat");
+  fs::create_symlink("zeb.dat", dir.File("ADDRESS.TXT"));
+  const Failure failure = FailureOf([] { TextFileSink sink("ADDRESS.TXT"); });
+  EXPECT_EQ(failure.number, Failure::kFileExists);
+  EXPECT_EQ(failure.detail.rfind("ADDRESS.TXT is zeb.dat, a file of TELLARA's own", 0), 0u)
+      << failure.detail;
+  EXPECT_EQ(dir.Read("zeb.dat"), data);
+  EXPECT_EQ(NewFilesLeft(dir), std::set<std::string>{});
 }
 
 // The name prompt offers the chosen report's word as the file name.
@@ -342,7 +407,7 @@ TEST_F(ReportRunTest, TextFileFailures) {
     setrlimit(RLIMIT_FSIZE, &old);
     signal(SIGXFSZ, oldSignal);
     EXPECT_EQ(number, c.number) << c.what;
-    EXPECT_EQ(dir.Names().count("COMPLETE.TXT.new"), 0u) << c.what;
+    EXPECT_EQ(NewFilesLeft(dir), std::set<std::string>{}) << c.what;
     if (!directory) {
       EXPECT_EQ(dir.Read("COMPLETE.TXT"), "old") << c.what;
     }
