@@ -5,6 +5,7 @@
 #include "app/main_menu.h"
 #include "app/title_screen.h"
 #include "core/colour_schemes.h"
+#include "core/extra_options.h"
 #include "core/file_names.h"
 #include "core/options_file.h"
 #include "core/settings.h"
@@ -29,7 +30,8 @@ void TakeTellaraDirectory() {
     throw Failure{Failure::kOwnReport, 0,
                   "TELLARA is running in this directory already; use that one, or end it first"};
   }
-  for (const char* name : {kDataFileName, kBackupFileName, kOptionsFileName}) {
+  for (const char* name :
+       {kDataFileName, kBackupFileName, kOptionsFileName, kExtraOptionsFileName}) {
     platform::RemoveLeftoverNewFile(name);
   }
 }
@@ -42,6 +44,8 @@ int RunProgram(const std::vector<std::string>& args) {
   try {
     dateCheckOnly = IsDateCheckCommand(commandLine);
     if (!dateCheckOnly) ShowTitleScreen();
+    // Before a first-run setup too, which saves them with the other options.
+    LoadExtraOptions();
     if (!platform::FileExists(kOptionsFileName)) {
       SetDefaultColors();
       soundSetting = "ON";
