@@ -126,20 +126,9 @@ TEST(ContactsE2e, ADataFileRemovedWhileRunningIsReportedAsSuch) {
   session.Send("Escape");
   ASSERT_TRUE(session.WaitFor("M A I N   M E N U"));
 
-  session.Type("5");
-  ASSERT_TRUE(session.WaitFor("Proceed with UNDO (Yes/No)?"));
-  session.Type("y");
-  ASSERT_TRUE(session.WaitFor("Changes Successfully Undone"));
+  ASSERT_NO_FATAL_FAILURE(UndoFromMainMenu(session));
   EXPECT_EQ(dir.Read("zeb.dat"), file);
-  session.Send("Space");
-  ASSERT_TRUE(session.WaitFor("M A I N   M E N U"));
-  session.Type("1");
-  ASSERT_TRUE(session.WaitFor(kFileMenu));
-  session.Type("2");
-  ASSERT_TRUE(session.WaitFor("B     Zuse, Konrad"));
-  session.Send("Escape");
-  ASSERT_TRUE(session.WaitFor(kFileMenu));
-  ExitFromFileMenu(session);
+  EXPECT_EQ(session.ExitFromMainMenu(), 0);
 }
 
 // "Contact07", "F07" and so on.

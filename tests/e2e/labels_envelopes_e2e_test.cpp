@@ -33,14 +33,20 @@ void OpenPrintOption(const TmuxSession& session, const std::string& entry, const
   ASSERT_TRUE(session.WaitFor(title));
 }
 
-// F10 on the option screen, then back to the main menu.
-void SaveAndReturn(const TmuxSession& session) {
-  session.Send("F10");
+// Once an option screen is left, from the PRINT OPTIONS MENU back to the
+// main menu.
+void ReturnToMainMenu(const TmuxSession& session) {
   ASSERT_TRUE(session.WaitFor("8  Return to Options Menu"));
   session.Send("Escape");
   ASSERT_TRUE(session.WaitFor("6  Return to Main Menu"));
   session.Send("Escape");
   ASSERT_TRUE(session.WaitFor("M A I N   M E N U"));
+}
+
+// F10 on the option screen, then back to the main menu.
+void SaveAndReturn(const TmuxSession& session) {
+  session.Send("F10");
+  ReturnToMainMenu(session);
 }
 
 // The fields of MAILING LABEL OPTIONS and ROLODEX OPTIONS.
@@ -189,11 +195,7 @@ TEST_F(LabelsE2e, OneLabelAPageAndItsTestSheet) {
     session.Send("Escape");
     ASSERT_TRUE(session.WaitFor("Save changes to Custom Options file (Yes/No)?"));
     session.Type("n");
-    ASSERT_TRUE(session.WaitFor("8  Return to Options Menu"));
-    session.Send("Escape");
-    ASSERT_TRUE(session.WaitFor("6  Return to Main Menu"));
-    session.Send("Escape");
-    ASSERT_TRUE(session.WaitFor("M A I N   M E N U"));
+    ASSERT_NO_FATAL_FAILURE(ReturnToMainMenu(session));
     EXPECT_EQ(session.ExitFromMainMenu(), 0);
   }
   const auto pdfs = scheduler->Pdfs();

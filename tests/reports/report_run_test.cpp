@@ -156,11 +156,8 @@ TEST_F(ReportRunTest, NoPageHoldsAHeaderAlone) {
   ContactRecord paris = Ada();
   paris.Set(Field::homeCity, "Paris");
   paris.Set(Field::workCity, "Paris");
-  ContactRecord phones = Ada();
-  phones.Set(Field::workPhone, "555-0101");
-  phones.Set(Field::workFax, "555-0102");
-  ContactRecord addresses = Ada();
-  addresses.Set(Field::workStreet1, "Trinity Street");
+  const ContactRecord phones = AdaWithWorkPhones();
+  const ContactRecord addresses = AdaWithWorkStreet();
   const ContactRecord nothing = Contact("Nobody", "No");
   const auto then = [](int n, const ContactRecord& full, std::vector<ContactRecord> rest) {
     std::vector<ContactRecord> records(static_cast<size_t>(n), full);
