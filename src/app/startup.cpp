@@ -9,6 +9,7 @@
 #include "app/main_menu.h"
 #include "app/title_screen.h"
 #include "core/colour_schemes.h"
+#include "core/extra_options.h"
 #include "core/file_names.h"
 #include "core/options_file.h"
 #include "core/settings.h"
@@ -70,6 +71,8 @@ int RunProgram(const std::vector<std::string>& args) {
   try {
     dateCheckOnly = IsDateCheckCommand(commandLine);
     if (!dateCheckOnly) ShowTitleScreen();
+    // Before a first-run setup too, which saves them with the other options.
+    LoadExtraOptions();
     if (!platform::FileExists(kOptionsFileName)) {
       SetDefaultColors();
       soundSetting = "ON";

@@ -11,13 +11,14 @@
 
 namespace tellara {
 
-inline constexpr const char* kDataFileName = "zeb.dat";       // the contacts
-inline constexpr const char* kBackupFileName = "zeb.bak";     // the copy made at every start
-inline constexpr const char* kOptionsFileName = "zeb.cfg";    // the 91 settings
-inline constexpr const char* kErrorFileName = "zeb.err";      // the error handler's explanations
-inline constexpr const char* kHelpTextFileName = "zeb.hlp";   // the help pages
-inline constexpr const char* kHelpIndexFileName = "zeb.idx";  // the index of the help pages
-inline constexpr const char* kLockFileName = "zeb.lck";       // held while a copy works there
+inline constexpr const char* kDataFileName = "zeb.dat";          // the contacts
+inline constexpr const char* kBackupFileName = "zeb.bak";        // the copy made at every start
+inline constexpr const char* kOptionsFileName = "zeb.cfg";       // the 91 settings
+inline constexpr const char* kExtraOptionsFileName = "zeb.opt";  // the settings added since
+inline constexpr const char* kErrorFileName = "zeb.err";         // the error handler's explanations
+inline constexpr const char* kHelpTextFileName = "zeb.hlp";      // the help pages
+inline constexpr const char* kHelpIndexFileName = "zeb.idx";     // the index of the help pages
+inline constexpr const char* kLockFileName = "zeb.lck";          // held while a copy works there
 
 // The support files every run needs, in the order the start-up tests them.
 inline constexpr std::array<const char*, 3> kSupportFileNames = {kErrorFileName, kHelpTextFileName,
@@ -27,9 +28,9 @@ inline constexpr std::array<const char*, 3> kSupportFileNames = {kErrorFileName,
 // one, no two of them may be one file, and what a rewriting of one left
 // behind is removed at the start. A file the program keeps beside these
 // belongs here.
-inline constexpr std::array<const char*, 7> kOwnFileNames = {
-    kDataFileName,     kBackupFileName,    kOptionsFileName, kErrorFileName,
-    kHelpTextFileName, kHelpIndexFileName, kLockFileName};
+inline constexpr std::array<const char*, 8> kOwnFileNames = {
+    kDataFileName,  kBackupFileName,   kOptionsFileName,   kExtraOptionsFileName,
+    kErrorFileName, kHelpTextFileName, kHelpIndexFileName, kLockFileName};
 
 // Whether `path` names one of them (in any case, wherever its folder is).
 inline bool IsOwnFileName(std::string_view path) {

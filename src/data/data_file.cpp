@@ -76,7 +76,15 @@ void RefuseOwnFilesThatAreOne() {
 
 DataFileOpen::DataFileOpen() {
   if (dataFile.IsOpen()) return;
-  dataFile.Open(kDataFileName, kRecordLength, true);
+  // The start-up scan made the file. Missing while it holds records, it was
+  // removed while the program ran: a new empty one would only turn that into
+  // reads past its end.
+  const bool holdsRecords = recordCount > 0;
+  if (holdsRecords && !platform::FileExists(kDataFileName)) {
+    throw Failure{kDataFileRemoved, 0,
+                  std::string(kDataFileName) + " was removed while TELLARA was running"};
+  }
+  dataFile.Open(kDataFileName, kRecordLength, !holdsRecords);
   opened_ = true;
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -273,6 +274,38 @@ TEST_F(DataFileScanTest, TheScanBoxCountsTheLiveRecordsAsTheyAreRead) {
   EXPECT_EQ(counts[1], "   63") << "64 slots read, one of them marked";
   EXPECT_EQ(counts.back(), "1,000");
   EXPECT_LT(console.flushes, 100) << "the scan does not flush the terminal per record";
+}
+
+class RemovedDataFileTest : public ContactsTest {};
+
+// A zeb.dat removed while the program runs with records counted in it is
+// reported as such by every way into it, and no empty file takes its place
+// (where writes would land past its end). With no record counted, a missing
+// file is made again, as the start-up scan makes it.
+TEST_F(RemovedDataFileTest, IsReportedAsSuchAndNotMadeAgain) {
+  const ContactRecord hopper = Contact("Hopper", "Grace");
+  StartWith({Contact("Zuse", "Konrad"), Contact("Babbage", "Charles")});
+  fs::remove(dir.File("zeb.dat"));
+  const struct {
+    const char* what;
+    std::function<void()> work;
+  } ways[] = {
+      {"reading a record", [] { ReadRecord(1); }},
+      {"a pass over the records", [] { ReadRecords(1, 2); }},
+      {"adding a record", [&hopper] { WriteRecord(3, hopper); }},
+      {"holding the file open", [] { DataFileOpen open; }},
+  };
+  for (const auto& way : ways) {
+    const Failure failure = FailureOf(way.work);
+    EXPECT_EQ(failure.number, kDataFileRemoved) << way.what;
+    EXPECT_EQ(failure.detail, "zeb.dat was removed while TELLARA was running") << way.what;
+    EXPECT_FALSE(dir.Exists("zeb.dat")) << way.what;
+    EXPECT_FALSE(dataFile.IsOpen()) << way.what;
+  }
+
+  recordCount = 0;
+  WriteRecord(1, hopper);
+  EXPECT_EQ(dir.Read("zeb.dat"), hopper.bytes);
 }
 
 TEST(FormatCount, RightAlignsInFiveColumnsWithAThousandsComma) {

@@ -219,6 +219,42 @@ TEST_F(DeleteRecordsTest, GroupDeletionRemovesExactlyTheMatchingRecords) {
   EXPECT_EQ(Text(7, 13, 7), "Iles, I");
 }
 
+// A code filter NONE (or a city typed NONE) makes the summary read NONE, yet
+// it is a filter: the list shows the matching records only and "*" deletes
+// them, not the whole file.
+TEST_F(DeleteRecordsTest, AFilterThatReadsNoneIsAFilter) {
+  ContactRecord coded = Contact("Baker", "B");
+  coded.Set(Field::codes, "ENON");
+  const std::vector<ContactRecord> slots = {Contact("Adams", "A"), coded,
+                                            InCity(Contact("Clark", "C"), "None")};
+  const struct {
+    const char* city;
+    const char* codes;
+    const char* listed;  // the one line of the list
+    std::vector<ContactRecord> kept;
+  } cases[] = {
+      {"", "NONE", "A     Baker, B", {slots[0], slots[2]}},
+      {"NONE", "", "A     Clark, C", {slots[0], slots[1]}},
+  };
+  for (const auto& c : cases) {
+    FreshCase();
+    StartWith(slots);
+    filterCity = c.city;
+    filterCodes = c.codes;
+    filterSummary = BuildFilterSummary();
+    ASSERT_EQ(filterSummary, "NONE");
+    Type("*y ");
+    ASSERT_TRUE(Run(DeleteRecords));
+    EXPECT_TRUE(console.Showed(c.listed)) << c.listed;
+    EXPECT_FALSE(console.Showed("Adams, A")) << c.listed << ": only the match is listed";
+    EXPECT_TRUE(console.Showed(" All Records Matching the Indicated Filters will Be Deleted "))
+        << c.listed;
+    EXPECT_FALSE(console.Showed("All Records in ZEB Data File Will Be Deleted")) << c.listed;
+    EXPECT_EQ(dir.Read("zeb.dat"), FileOf(c.kept)) << c.listed;
+    EXPECT_EQ(recordCount, 2) << c.listed;
+  }
+}
+
 // A group of 999 of 1000 shows its count with the thousands format; every
 // record matching empties the file.
 TEST_F(DeleteRecordsTest, LargeGroups) {

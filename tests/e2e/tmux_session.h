@@ -313,6 +313,19 @@ inline void ExitFromFileMenu(const TmuxSession& session) {
   EXPECT_EQ(session.ExitFromMainMenu(), 0);
 }
 
+// Main menu entry 5, answered Yes after its warning: the changes of the run
+// undone; a key at the message leads back to the main menu.
+inline void UndoFromMainMenu(const TmuxSession& session) {
+  session.Type("5");
+  ASSERT_TRUE(session.WaitFor("W A R N I N G"));
+  ASSERT_TRUE(session.WaitFor("this session will be UNDONE and lost,"));
+  ASSERT_TRUE(session.WaitFor("Proceed with UNDO (Yes/No)?"));
+  session.Type("y");
+  ASSERT_TRUE(session.WaitFor("Changes Successfully Undone"));
+  session.Send("Space");
+  ASSERT_TRUE(session.WaitFor("M A I N   M E N U"));
+}
+
 inline constexpr int kRecordLength = 572;
 
 // A contact as zeb.dat stores it: last and first names in their fields, the
