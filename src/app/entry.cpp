@@ -125,6 +125,7 @@ std::optional<int> PrintDateList(const Words&) {
   ResetProgramState();
   try {
     EnterTellaraDirectory();
+    WarnAboutTellaraDirectory();
     const std::string text = DateListText();
     std::fwrite(text.data(), 1, text.size(), stdout);
   } catch (const Failure& failure) {

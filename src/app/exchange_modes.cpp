@@ -46,7 +46,11 @@ std::optional<int> RunExport(const std::vector<std::string>& words) {
     const std::string path = UserPath(file);
     EnterTellaraDirectory();
     // Writing a file waits for no other copy of TELLARA: it refuses while one runs here.
-    if (!path.empty()) TakeTellaraDirectory();
+    if (path.empty()) {
+      WarnAboutTellaraDirectory();
+    } else {
+      TakeTellaraDirectory();
+    }
     return ExportContacts(format == "CSV" ? ExportFormat::csv : ExportFormat::vcard, path);
   });
 }
@@ -67,7 +71,11 @@ std::optional<int> RunImport(const std::vector<std::string>& words) {
   return RunMode([&] {
     const std::string path = UserPath(file);
     EnterTellaraDirectory();
-    if (!dryRun) TakeTellaraDirectory();
+    if (dryRun) {
+      WarnAboutTellaraDirectory();
+    } else {
+      TakeTellaraDirectory();
+    }
     return ImportContacts(path, dryRun);
   });
 }
@@ -76,6 +84,7 @@ std::optional<int> RunQuery(const std::vector<std::string>& words) {
   if (words.size() != 1) return std::nullopt;
   return RunMode([&] {
     EnterTellaraDirectory();
+    WarnAboutTellaraDirectory();
     return QueryContacts(words[0]);
   });
 }

@@ -18,6 +18,9 @@ namespace {
 using detail::Locate;
 using detail::Located;
 
+// The largest support file copied, far above what the program brings along.
+constexpr std::uint64_t kLargestCopy = 16 << 20;
+
 // Opens the regular file at `path` for reading; throws a failure otherwise.
 int OpenSource(const std::string& path, struct stat* st) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -143,39 +146,18 @@ CopyState CompareWithCopy(const std::string& name, const std::string& from) {
 }
 
 void CopyIntoDirectory(const std::string& name, const std::string& from) {
-  struct stat source {};
-  const int in = OpenSource(from, &source);
-  // The entry found (whatever its case) is the one replaced.
+  const std::string bytes = ReadWholeFile(from, kLargestCopy);
+  // A link in the place of the file is taken away, never written through:
+  // the file is made anew in its place.
   const std::string path = PathFor(name);
-  const std::string temp = path + ".new";
-  ::unlink(temp.c_str());  // left by a copy that was stopped halfway
-  const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (out < 0) {
-    const int err = errno;
-    ::close(in);
-    ThrowSystemFailure(err, name);
+  struct stat entry {};
+  if (::lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode) && ::unlink(path.c_str()) != 0) {
+    ThrowSystemFailure(errno, name);
   }
-  char buf[65536];
-  std::uint64_t at = 0;
-  int err = 0;
-  for (;;) {
-    const ssize_t n = ReadAt(in, buf, sizeof buf, static_cast<off_t>(at));
-    if (n < 0) err = errno;
-    if (n <= 0) break;
-    if (!detail::WriteAll(out, buf, static_cast<size_t>(n), at)) {
-      err = errno;
-      break;
-    }
-    at += static_cast<std::uint64_t>(n);
-  }
-  ::close(in);
-  if (::close(out) != 0 && err == 0) err = errno;
-  // Renaming replaces the entry itself: a link there is not followed.
-  if (err == 0 && detail::Calls().Rename(temp, path) != 0) err = errno;
-  if (err != 0) {
-    ::unlink(temp.c_str());
-    ThrowSystemFailure(err, name);
-  }
+  NewFile file(name);
+  file.Append(bytes);
+  // Not flushed to the disk: a copy lost in a crash is made again at the next start.
+  file.Commit(false);
 }
 
 }  // namespace tellara::platform

@@ -45,10 +45,11 @@ enum class CopyState {
 // through a link) with the regular file at `from`. Throws a failure when
 // the two cannot be read to the end.
 CopyState CompareWithCopy(const std::string& name, const std::string& from);
-// Puts a copy of the file at `from` into the directory as `name`: written
-// beside it under a new name and renamed over the entry, so that a crash
-// leaves the old file or the new one, and a link planted there is replaced,
-// never written through. Throws a failure naming `name` when it cannot.
+// Puts a copy of the file at `from` into the directory as `name` (in the
+// spelling the directory has it), written beside it as every rewritten file
+// is and renamed over it. A link planted in its place is removed first and
+// the copy made anew there: what the link leads to is never written. Throws
+// a failure naming `name` when it cannot.
 void CopyIntoDirectory(const std::string& name, const std::string& from);
 
 }  // namespace tellara::platform

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/faulty_file_system.h"
 #include "platform/headless.h"
 #include "test_support.h"
 
@@ -202,8 +203,6 @@ TEST_F(SupportFilesTest, ALinkPlantedInTheDirectoryIsReplacedNotWrittenThrough) 
   dir.Write("zeb.dat", "contacts");
   ASSERT_EQ(symlink(elsewhere.File("victim").c_str(), dir.File("zeb.hlp").c_str()), 0);
   ASSERT_EQ(symlink("zeb.dat", dir.File("zeb.err").c_str()), 0);
-  // A leftover of a copy that was stopped, made a link too.
-  ASSERT_EQ(symlink(elsewhere.File("victim").c_str(), dir.File("zeb.idx.new").c_str()), 0);
   InstallSupportFiles(installed.path());
   EXPECT_EQ(elsewhere.Read("victim"), "someone else's file");
   EXPECT_EQ(dir.Read("zeb.dat"), "contacts");
@@ -211,7 +210,6 @@ TEST_F(SupportFilesTest, ALinkPlantedInTheDirectoryIsReplacedNotWrittenThrough) 
     EXPECT_FALSE(fs::is_symlink(dir.File(name))) << name;
     EXPECT_EQ(dir.Read(name), Installed(name)) << name;
   }
-  EXPECT_FALSE(fs::exists(fs::symlink_status(dir.File("zeb.idx.new"))));
 }
 
 TEST_F(SupportFilesTest, WhatIsNoFileOrHasNoCopyIsLeftToTheRequiredFilesCheck) {
@@ -229,11 +227,18 @@ TEST_F(SupportFilesTest, WhatIsNoFileOrHasNoCopyIsLeftToTheRequiredFilesCheck) {
 }
 
 TEST_F(SupportFilesTest, ACopyThatCannotBeWrittenIsAFailureNamingTheFile) {
+  dir.Write("zeb.err", Installed("zeb.err"));
   dir.Write("zeb.hlp", "an older version's help");
-  fs::create_directory(dir.File("zeb.hlp.new"));  // in the way of the new file
+  dir.Write("zeb.idx", Installed("zeb.idx"));
+  FaultyFileSystem full(1, FaultyFileSystem::Fault::kFail);  // the disk is full
+  platform::current.fileSystem = &full;
   const Failure failure = FailureOf([&] { InstallSupportFiles(installed.path()); });
+  platform::current.fileSystem = nullptr;
+  EXPECT_TRUE(full.hit);
   EXPECT_EQ(failure.detail.rfind("zeb.hlp", 0), 0u) << failure.detail;
   EXPECT_EQ(dir.Read("zeb.hlp"), "an older version's help") << "the old file is kept whole";
+  EXPECT_EQ(dir.Names(), (std::set<std::string>{"zeb.err", "zeb.hlp", "zeb.idx"}))
+      << "nothing is left beside it";
 }
 
 }  // namespace
