@@ -66,24 +66,12 @@ void FirstRunAddAndFindAgain(const std::string& binary, const std::string& insta
   {
     testing::TempDir somewhere("tellara-cwd");
     TmuxSession session(somewhere, "", 80, 25, "", "xterm-256color", program);
-    ASSERT_TRUE(session.WaitFor("Strike any key to continue", 15));
-    session.Send("Space");
-    ASSERT_TRUE(session.WaitFor("I N I T I A L   S E T U P"));
-    session.Send("Space");
-    ASSERT_TRUE(session.WaitFor("Your Full Name  (Required):"));
-    session.Type("Grace Hopper");
+    ASSERT_NO_FATAL_FAILURE(StartFirstRun(session, "Grace Hopper"));
     session.Send("F10");
     ASSERT_TRUE(session.WaitFor("M A I N   M E N U"));
     session.Type("1");
     ASSERT_TRUE(session.WaitFor("Z E B   F I L E   M E N U"));
-    session.Type("a");
-    ASSERT_TRUE(session.WaitFor("First/Middle:"));
-    session.Send("Tab");
-    session.Type("Konrad");
-    session.Send("Tab");
-    session.Type("Zuse");
-    session.Send("F10");
-    ASSERT_TRUE(session.WaitForGone("ADD RECORD"));
+    ASSERT_NO_FATAL_FAILURE(AddContact(session, 1, "Konrad", "Zuse"));
     ExitFromFileMenu(session);
     for (const std::string& name : somewhere.Names()) {
       EXPECT_EQ(name[0], '.') << name << ": nothing of the program's in the start directory";

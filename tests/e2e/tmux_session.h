@@ -317,6 +317,33 @@ inline std::string OptionsFile(const std::string& name) {
   return out + "\"NO\"\r\n";
 }
 
+// A first run from its title screen through the INITIAL SETUP to PERSONAL
+// DATA, with `name` typed into its first field.
+inline void StartFirstRun(const TmuxSession& session, const std::string& name) {
+  ASSERT_TRUE(session.WaitFor("Strike any key to continue", 15));
+  session.Send("Space");
+  ASSERT_TRUE(session.WaitFor("I N I T I A L   S E T U P"));
+  session.Send("Space");
+  ASSERT_TRUE(session.WaitFor("Your Full Name  (Required):"));
+  session.Type(name);
+}
+
+// In the ZEB FILE MENU: Add New Record, the first and last name typed into
+// record `number`, saved with F10.
+inline void AddContact(const TmuxSession& session, int number, const std::string& first,
+                       const std::string& last) {
+  session.Type("a");
+  ASSERT_TRUE(session.WaitFor("ADD RECORD"));
+  ASSERT_TRUE(session.WaitFor("Record Number " + std::to_string(number)));
+  ASSERT_TRUE(session.WaitFor("First/Middle:"));
+  session.Send("Tab");
+  session.Type(first);
+  session.Send("Tab");
+  session.Type(last);
+  session.Send("F10");
+  ASSERT_TRUE(session.WaitForGone("ADD RECORD"));
+}
+
 // Leaves the ZEB FILE MENU and the program.
 inline void ExitFromFileMenu(const TmuxSession& session) {
   session.Type("r");
