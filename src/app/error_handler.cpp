@@ -36,7 +36,7 @@ struct Explanation {
 // the end marker (a negative number). The end marker's first line gets the
 // number and location added. A file that cannot be read, that ends before its
 // end marker or that holds something other than a number where an entry's
-// number belongs is itself a failure, which the caller does not catch again.
+// number belongs is itself a failure.
 Explanation LookUpExplanation(const Failure& failure) {
   ValueReader reader(platform::ReadWholeFile(kErrorFileName, kErrorFileLimit));
   for (;;) {
@@ -64,6 +64,15 @@ Explanation LookUpExplanation(const Failure& failure) {
     }
     if (*number == failure.number) return {*first, *second};
   }
+}
+
+// The explanation when zeb.err gives none (it is missing, cannot be read or
+// is damaged): the failure's number and location, and what to do about the
+// file. The error is reported all the same, and the program goes on.
+Explanation BuiltInExplanation(const Failure& failure) {
+  return {"TELLARA met error " + std::to_string(failure.number) + " at " +
+              std::to_string(failure.location) + "; ZEB.ERR cannot explain it.",
+          "ZEB.ERR is missing or damaged: please install it again."};
 }
 
 // Ends whatever print job was being written. The job is abandoned anyway, so
@@ -111,7 +120,12 @@ void HandleFailure(const Failure& failure) {
   dataFile.Close();
   EndPrintJob();
   PlayErrorSound();
-  const Explanation text = LookUpExplanation(failure);
+  Explanation text;
+  try {
+    text = LookUpExplanation(failure);
+  } catch (const Failure&) {
+    text = BuiltInExplanation(failure);
+  }
   DrawErrorBox(failure, text);
   platform::Screen().ShowCursor(false);
   for (;;) {
