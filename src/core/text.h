@@ -37,9 +37,9 @@ std::string MessageExcerpt(std::string_view value, size_t width = 24);
 // sequence introducer, becomes ^[[), and a byte that is not UTF-8 becomes "?".
 // Every other character stays as it is.
 std::string PrintableText(std::string_view utf8);
-// The same for code page 437 text (the fields of a record), given in UTF-8:
-// codes 1 to 31 and 127 in caret notation, code 0 the blank it shows on the
-// screen, every other code the character it shows on the screen.
+// The same for code page 437 text (the fields of a record), turned into
+// UTF-8: codes 1 to 31 and 127 in caret notation, code 0 the blank it shows
+// on the screen, every other code the character it shows on the screen.
 std::string PrintableRecordText(std::string_view cp437);
 
 // The ending of an ordinal number: "st", "nd", "rd" after 1, 2 and 3 (21st,

@@ -187,33 +187,36 @@ TEST_F(ErrorHandlerTest, ShippedFileExplainsTheFailures) {
   EXPECT_EQ(other.first.substr(other.first.size() - 10), "99 at 2150");
 }
 
-// A zeb.err that gives no explanation still lets the failure be reported:
-// the box shows its number and location with a text of the program's own,
-// and Esc leads on as after any other report.
-TEST_F(ErrorHandlerTest, BrokenErrorFileGivesTheBuiltInExplanation) {
+// A damaged zeb.err still lets the failure be reported: the box shows its
+// number and location with a text of the program's own, and Esc leads on as
+// after any other report. A missing one is a failure of its own.
+TEST_F(ErrorHandlerTest, DamagedErrorFileGivesTheBuiltInExplanation) {
   const struct {
     const char* name;
-    const char* contents;  // nullptr: the file is missing
+    std::string contents;
   } cases[] = {
-      {"missing", nullptr},
       {"no end marker", "61,\"a\",\"b\"\r\n75,\"c\",\"d\"\r\n"},
       {"ends inside an entry", "61,\"a\",\"b\"\r\n-1,\"c\"\r\n"},
       {"not a number", "61,\"a\",\"b\"\r\nsixty,\"c\",\"d\"\r\n-1,\"e\",\"f\"\r\n"},
+      {"a zero byte", std::string("6\0001,\"a\",\"b\"\r\n-1,\"c\",\"d\"\r\n", 25)},
       {"empty", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove(dir.File("zeb.err"));
-    if (c.contents != nullptr) dir.Write("zeb.err", c.contents);
+    dir.Write("zeb.err", c.contents);
     const auto lines = Report(Failure{99, 2150, ""});
     EXPECT_EQ(lines.first, "TELLARA met error 99 at 2150; ZEB.ERR cannot explain it.");
-    EXPECT_EQ(lines.second, "ZEB.ERR is missing or damaged: please install it again.");
+    EXPECT_EQ(lines.second, "ZEB.ERR is damaged: please install it again.");
     EXPECT_EQ(Text(12, 26, 29), "(Report Error  99  at  2150 )") << ScreenDump();
     EXPECT_EQ(hp.keyboard.Pending(), 0u) << "Esc ended the wait";
   }
   // An entry read before the damage is found explains its failure as ever.
   dir.Write("zeb.err", "61,\"The disk is full.\",\"Make room.\"\r\nsixty,\"c\",\"d\"\r\n");
   EXPECT_EQ(Report(Failure{61, 0, ""}).first, "The disk is full.");
+
+  fs::remove(dir.File("zeb.err"));
+  Key(keys::kEsc);
+  EXPECT_EQ(FailureOf([] { HandleFailure(Failure{99, 0, ""}); }).number, 53) << "missing";
 }
 
 // The handler in the main menu loop: a failure inside a menu target.
@@ -350,34 +353,17 @@ TEST_F(ErrorInMainMenuTest, DamagedErrorFileStillLeadsBackToTheMainMenu) {
   EXPECT_TRUE(errorHandlerArmed);
 }
 
-// The terminal failing while the box waits for Esc: this failure is not
-// reported again, and ends the program with what happened.
-class FailingInTheBox : public platform::Keyboard {
- public:
-  explicit FailingInTheBox(platform::HeadlessPlatform& hp) : hp_(hp) {}
-  std::optional<std::string> Read(int timeoutMs) override {
-    if (hp_.console.RowText(8).find("E R R O R") != std::string::npos) {
-      throw Failure{Failure::kIoError, 0, "the terminal is gone"};
-    }
-    return hp_.keyboard.Read(timeoutMs);
-  }
-
- private:
-  platform::HeadlessPlatform& hp_;
-};
-
 TEST_F(ErrorInMainMenuTest, FailureWhileReportingEndsTheProgram) {
-  FailingInTheBox keyboard(hp);
-  platform::current.keyboard = &keyboard;
+  fs::remove(dir.File("zeb.err"));
   QueueFailingSave();
   try {
     MainMenu();
     ADD_FAILURE() << "the failure should end the main menu";
   } catch (const Failure& failure) {
-    EXPECT_EQ(failure.number, 57);
+    EXPECT_EQ(failure.number, 53);
     EXPECT_NE(failure.detail.find("while reporting failure 75"), std::string::npos)
         << failure.detail;
-    EXPECT_NE(failure.detail.find("the terminal is gone"), std::string::npos) << failure.detail;
+    EXPECT_NE(failure.detail.find("zeb.err"), std::string::npos) << failure.detail;
   }
   EXPECT_FALSE(errorHandlerArmed);
 }
