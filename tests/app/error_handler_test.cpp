@@ -222,8 +222,8 @@ TEST_F(ErrorHandlerTest, DamagedErrorFileGivesTheBuiltInExplanation) {
 // The handler in the main menu loop: a failure inside a menu target.
 class ErrorInMainMenuTest : public ErrorHandlerTest {
  protected:
-  void SetUp() override {
-    ErrorHandlerTest::SetUp();
+  void FreshCase() override {
+    ErrorHandlerTest::FreshCase();
     errorHandlerArmed = true;
     personalName = "Grace Hopper";
     // The options file cannot be written: its temporary name is taken by a
@@ -281,19 +281,39 @@ TEST_F(ErrorInMainMenuTest, FailureShowsTheBoxThenTheMainMenu) {
   EXPECT_FALSE(dir.Exists("zeb.cfg"));
 }
 
+// A failure without an entry of its own shows the end marker's lines; a
+// damaged zeb.err does not end the program at its first failure either: the
+// box explains it with the built-in text. The main menu comes back.
 TEST_F(ErrorInMainMenuTest, FailureWithoutAnEntryOfItsOwn) {
-  dir.Write("zeb.err",
-            "61,\"The disk is full.\",\"Make room.\"\r\n"
-            "-1,\"Unexpected error: number \",\"Please report it.\"\r\n");
-  BoxWatcher watcher(hp);
-  platform::current.keyboard = &watcher;
-  QueueFailingSave();
-  Key(keys::kEsc);
-  RunMenu();
-  ASSERT_EQ(watcher.lines.size(), 1u);
-  EXPECT_EQ(Trimmed(watcher.lines[0].first), "Unexpected error: number 75 at 0");
-  EXPECT_EQ(Trimmed(watcher.lines[0].second), "Please report it.");
-  EXPECT_EQ(Text(20, 22, 37), " Enter Letter or Number of Selection ");
+  const struct {
+    const char* what;
+    const char* file;
+    const char* first;
+    const char* second;
+  } cases[] = {
+      {"an end marker",
+       "61,\"The disk is full.\",\"Make room.\"\r\n"
+       "-1,\"Unexpected error: number \",\"Please report it.\"\r\n",
+       "Unexpected error: number 75 at 0", "Please report it."},
+      {"a damaged file", "61,\"The disk is full.\",\"Make room.\"\r\n\"no end marker\"\r\n",
+       "TELLARA met error 75 at 0; ZEB.ERR cannot explain it.",
+       "ZEB.ERR is damaged: please install it again."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FreshCase();
+    dir.Write("zeb.err", c.file);
+    BoxWatcher watcher(hp);
+    platform::current.keyboard = &watcher;
+    QueueFailingSave();
+    Key(keys::kEsc);
+    RunMenu();
+    ASSERT_EQ(watcher.lines.size(), 1u);
+    EXPECT_EQ(Trimmed(watcher.lines[0].first), c.first);
+    EXPECT_EQ(Trimmed(watcher.lines[0].second), c.second);
+    EXPECT_EQ(Text(20, 22, 37), " Enter Letter or Number of Selection ") << ScreenDump();
+    EXPECT_TRUE(errorHandlerArmed);
+  }
 }
 
 TEST_F(ErrorInMainMenuTest, TwoFailuresInARowShowTheSameLines) {
@@ -335,22 +355,6 @@ TEST_F(ErrorInMainMenuTest, HelpTopicMissingFromTheIndex) {
   EXPECT_EQ(Trimmed(watcher.lines[0].first), shipped.substr(open, shipped.find('"', open) - open));
   EXPECT_EQ(Text(20, 22, 37), " Enter Letter or Number of Selection ");
   EXPECT_EQ(personalName, "Grace Hopper");
-}
-
-// A damaged zeb.err does not end the program at its first failure: the box
-// explains it with the built-in text, and the main menu comes back.
-TEST_F(ErrorInMainMenuTest, DamagedErrorFileStillLeadsBackToTheMainMenu) {
-  dir.Write("zeb.err", "61,\"The disk is full.\",\"Make room.\"\r\n\"no end marker\"\r\n");
-  BoxWatcher watcher(hp);
-  platform::current.keyboard = &watcher;
-  QueueFailingSave();
-  Key(keys::kEsc);
-  RunMenu();
-  ASSERT_EQ(watcher.lines.size(), 1u);
-  EXPECT_EQ(Trimmed(watcher.lines[0].first),
-            "TELLARA met error 75 at 0; ZEB.ERR cannot explain it.");
-  EXPECT_EQ(Text(20, 22, 37), " Enter Letter or Number of Selection ") << ScreenDump();
-  EXPECT_TRUE(errorHandlerArmed);
 }
 
 TEST_F(ErrorInMainMenuTest, FailureWhileReportingEndsTheProgram) {
