@@ -19,6 +19,7 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -96,9 +97,9 @@ class TerminalConsole : public Console {
   // Takes on a new terminal size reported by SIGWINCH and draws afresh.
   void CheckResize();
   std::string KeyName(int code) const;
-  // The next key ncurses has, without waiting: the one put back, or the one
-  // it has buffered or can read at once.
-  std::optional<TerminalKey> NextKey();
+  // The next key: the first one put back, or the one ncurses has buffered or
+  // can read within `waitMs` (0: at once).
+  std::optional<TerminalKey> NextKey(int waitMs = 0);
 
   std::unique_ptr<State> state_;
   Cell shown_[kRows][kCols];
@@ -112,7 +113,7 @@ class TerminalConsole : public Console {
   int shownPaper_ = 0;  // the paper the terminal's cells were worked out for
   std::chrono::steady_clock::time_point lastFlush_;  // of Flush, or of opening
   std::map<int, std::string> definedKeys_;  // codes given to sequences by DefineMissingKeys
-  std::optional<TerminalKey> pendingKey_;   // read after an Esc, and not an Alt key's second half
+  std::deque<TerminalKey> pendingKeys_;     // read after an Esc, and keys of their own
 };
 
 class TerminalKeyboard : public Keyboard {

@@ -22,9 +22,6 @@ namespace tellara::platform {
 
 namespace {
 
-// How long ncurses waits after Esc for the rest of a key's sequence.
-constexpr int kEscDelayMs = 25;
-
 // The console that is open, for RestoreTerminal.
 TerminalConsole* gActive = nullptr;
 
@@ -286,7 +283,7 @@ void TerminalConsole::Close() {
   fclose(s.out);
   fclose(s.in);
   s = State{};
-  pendingKey_.reset();
+  pendingKeys_.clear();
   if (gActive == this) gActive = nullptr;
 }
 TerminalConsole::Style& TerminalConsole::StyleFor(int fg, int bg) {

@@ -12,6 +12,9 @@
 
 namespace tellara::platform {
 
+// How long ncurses waits after Esc for the rest of a key's sequence.
+inline constexpr int kEscDelayMs = 25;
+
 // How one PC colour combination is shown: attributes and colour pair.
 struct TerminalConsole::Style {
   bool ready = false;
