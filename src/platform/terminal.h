@@ -107,8 +107,9 @@ class TerminalConsole : public Console {
   bool noticeShown_ = false;
   bool utf8_ = false;
   ColourDepth depth_ = ColourDepth::kNone;
-  int cursorState_ = -1;  // what curs_set was last given
-  int cursorShape_ = -1;  // the DECSCUSR shape last sent
+  bool boldShowsBright_ = false;  // the terminal type's bold shows the bright colour
+  int cursorState_ = -1;          // what curs_set was last given
+  int cursorShape_ = -1;          // the DECSCUSR shape last sent
   int shownRow_ = 0, shownCol_ = 0;
   int shownPaper_ = 0;  // the paper the terminal's cells were worked out for
   std::chrono::steady_clock::time_point lastFlush_;  // of Flush, or of opening

@@ -234,6 +234,7 @@ bool TerminalConsole::OpenOnFd(int inFd, int outFd, std::string* error, const ch
     assume_default_colors(-1, -1);
   }
   depth_ = DepthFor(has_colors(), COLORS);
+  boldShowsBright_ = BoldShowsBright(type);
   s.setCursorStyle = Capability("Ss");
   DefineMissingKeys();
 
@@ -290,7 +291,7 @@ TerminalConsole::Style& TerminalConsole::StyleFor(int fg, int bg) {
   State& s = *state_;
   Style& style = s.styles[fg & 15][bg & 7];
   if (style.ready) return style;
-  TerminalColour tc = MapColour(fg, bg, depth_, paper_);
+  TerminalColour tc = MapColour(fg, bg, depth_, paper_, boldShowsBright_);
   style.attrs = (tc.bold ? A_BOLD : A_NORMAL) | (tc.reverse ? A_REVERSE : A_NORMAL);
   style.pair = 0;
   if (depth_ != ColourDepth::kNone) {

@@ -477,6 +477,28 @@ TEST_F(TerminalTest, ColoursOnAnEightColourTerminal) {
   EXPECT_TRUE(std::regex_search(out, std::regex("\033\\[[0-9;]*1[0-9;]*m|\033\\[1m")));
   EXPECT_NE(out.find("33"), std::string::npos);
   EXPECT_NE(out.find("44"), std::string::npos);
+  console.Close();
+
+  // Light blue on blue: bold blue where bold shows bright (the Linux
+  // console), bold white where it may not.
+  const struct {
+    const char* type;
+    const char* foreground;
+  } cases[] = {{"linux", "\033[34m"}, {"xterm", "\033[37m"}, {"screen", "\033[37m"}};
+  for (const auto& c : cases) {
+    Pty other(25, 80);
+    Open(other, c.type);
+    console.Write(2, 1, "Prompt", 9, 1);
+    console.Flush();
+    ASSERT_TRUE(other.WaitFor("Prompt")) << c.type;
+    const std::string sent = other.Seen();
+    // The foreground set last before the text.
+    const std::string before = sent.substr(0, sent.find("Prompt"));
+    const size_t last = before.rfind("\033[3");
+    ASSERT_NE(last, std::string::npos) << c.type;
+    EXPECT_EQ(before.substr(last, 5), c.foreground) << c.type << ": " << Shown(before.substr(last));
+    console.Close();
+  }
 }
 
 // Blinking, bright and light-background cells on terminals with 256, 8 and
