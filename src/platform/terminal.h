@@ -18,6 +18,7 @@
 // (which then end the program with 128 + the signal number) and crashes.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <deque>
 #include <map>
@@ -106,6 +107,9 @@ class TerminalConsole : public Console {
   bool shownValid_ = false;
   bool noticeShown_ = false;
   bool utf8_ = false;
+  // Where the locale is not UTF-8: what its character set shows each code as
+  // (terminal_glyphs.h), 0 where it lacks it.
+  std::array<char32_t, 256> localeGlyphs_{};
   ColourDepth depth_ = ColourDepth::kNone;
   bool boldShowsBright_ = false;  // the terminal type's bold shows the bright colour
   int cursorState_ = -1;          // what curs_set was last given

@@ -6,6 +6,7 @@
 #include <term.h>
 #include <termios.h>
 #include <unistd.h>
+#include <wchar.h>
 
 #include <algorithm>
 #include <clocale>
@@ -15,6 +16,7 @@
 
 #include "platform/cp437.h"
 #include "platform/terminal.h"
+#include "platform/terminal_glyphs.h"
 #include "platform/terminal_restore.h"
 #include "platform/terminal_state.h"
 
@@ -225,6 +227,15 @@ bool TerminalConsole::OpenOnFd(int inFd, int outFd, std::string* error, const ch
 
   const char* codeset = nl_langinfo(CODESET);
   utf8_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+  localeGlyphs_ = {};
+  if (!utf8_) {
+    localeGlyphs_ = LocaleGlyphs(codeset != nullptr ? codeset : "ANSI_X3.4-1968");
+    // A character the locale writes two columns wide would push the rest of
+    // the row along.
+    for (char32_t& glyph : localeGlyphs_) {
+      if (glyph != 0 && wcwidth(static_cast<wchar_t>(glyph)) != 1) glyph = 0;
+    }
+  }
   if (has_colors()) {
     start_color();
     // Pair 0 is the terminal's own colours and is used for nothing the
@@ -316,6 +327,9 @@ void TerminalConsole::PutCell(int row, int col, const Cell& cell) {
   wchar_t text[2] = {0, 0};
   if (utf8_) {
     text[0] = static_cast<wchar_t>(kCp437Unicode[cell.ch]);
+  } else if (localeGlyphs_[cell.ch] != 0) {
+    // The locale's own character set has it (ncurses writes it in that set).
+    text[0] = static_cast<wchar_t>(localeGlyphs_[cell.ch]);
   } else if (const cchar_t* alt = AlternateGlyph(cell.ch)) {
     attr_t altAttrs = 0;
     short altPair = 0;
