@@ -91,6 +91,9 @@ class TerminalConsole : public Console {
   struct State;
   struct Style;
   Style& StyleFor(int fg, int bg);
+  // The colour pair of a terminal foreground and background, made the first
+  // time it is asked for; 0 when the terminal has no more.
+  int PairFor(int fg, int bg);
   void DefineMissingKeys();
   void DrawNotice();
   void PutCell(int row, int col, const Cell& cell);

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <cstring>
 #include <string>
 
 #include "platform/cp437.h"
@@ -9,6 +10,38 @@
 namespace tellara::platform {
 
 namespace {
+
+struct AlternateEntry {
+  const char* codes;
+  char letter;
+};
+const AlternateEntry kAlternates[] = {
+    {"\xB3\xBA", 'x'},          // vertical line
+    {"\xC4\xCD", 'q'},          // horizontal line
+    {"\xDA\xC9\xD5\xD6", 'l'},  // upper left corner
+    {"\xBF\xBB\xB7\xB8", 'k'},  // upper right corner
+    {"\xC0\xC8\xD3\xD4", 'm'},  // lower left corner
+    {"\xD9\xBC\xBD\xBE", 'j'},  // lower right corner
+    {"\xC3\xCC\xC6\xC7", 't'},  // tee pointing right
+    {"\xB4\xB9\xB5\xB6", 'u'},  // tee pointing left
+    {"\xC2\xCB\xD1\xD2", 'w'},  // tee pointing down
+    {"\xC1\xCA\xCF\xD0", 'v'},  // tee pointing up
+    {"\xC5\xCE\xD7\xD8", 'n'},  // crossing
+    {"\xDB", '0'},              // solid block
+    {"\xB0\xB1\xB2", 'a'},      // shaded blocks
+    {"\x18\x1E", '-'},          // up arrows
+    {"\x19\x1F", '.'},          // down arrows
+    {"\x10\x1A", '+'},          // right arrows
+    {"\x11\x1B", ','},          // left arrows
+    {"\x04", '`'},              // diamond
+    {"\xF8", 'f'},              // degree
+    {"\xF1", 'g'},              // plus-minus
+    {"\xF3", 'y'},              // less or equal
+    {"\xF2", 'z'},              // greater or equal
+    {"\xE3", '{'},              // pi
+    {"\x9C", '}'},              // pound sterling
+    {"\x07\xF9\xFA", '~'},      // bullets
+};
 
 bool IsControl(unsigned char byte) {
   return byte < 0x20 || byte == 0x7F;
@@ -41,6 +74,14 @@ bool Drawable(const std::string& bytes) {
 }
 
 }  // namespace
+
+char AlternateLetter(unsigned char code) {
+  if (code == 0) return 0;
+  for (const AlternateEntry& e : kAlternates) {
+    if (std::strchr(e.codes, static_cast<char>(code)) != nullptr) return e.letter;
+  }
+  return 0;
+}
 
 std::array<char32_t, 256> LocaleGlyphs(const char* charset) {
   std::array<char32_t, 256> glyphs{};

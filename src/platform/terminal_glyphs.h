@@ -19,4 +19,10 @@ namespace tellara::platform {
 // unknown character set has the ASCII characters only.
 std::array<char32_t, 256> LocaleGlyphs(const char* charset);
 
+// The letter by which the terminal's alternate character set (the VT100 line
+// drawing that ncurses calls ACS) names the glyph for `code`: lines and
+// corners (double and mixed lines as the single forms), blocks, arrows and a
+// few symbols; 0 for a code it has no glyph for.
+char AlternateLetter(unsigned char code);
+
 }  // namespace tellara::platform

@@ -7,6 +7,8 @@
 #include <curses.h>
 
 #include <cstdio>
+#include <map>
+#include <utility>
 
 #include "platform/terminal.h"
 
@@ -20,6 +22,7 @@ struct TerminalConsole::Style {
   bool ready = false;
   attr_t attrs = A_NORMAL;
   int pair = 0;
+  bool hidden = false;  // text that cannot show (its colour is its background's): blanks
 };
 
 struct TerminalConsole::State {
@@ -29,7 +32,9 @@ struct TerminalConsole::State {
   int outFd = -1;
   int inFd = -1;
   Style styles[16][8];
+  std::map<std::pair<int, int>, int> pairs;  // the pair of each foreground and background
   int nextPair = 1;
+  bool fewPairs = false;  // fewer pairs than combinations of colours: they are shared
   const char* setCursorStyle = nullptr;  // DECSCUSR, where the terminal has it
 };
 
