@@ -19,55 +19,24 @@ namespace tellara::platform {
 namespace {
 
 // Key sequences terminals send that their descriptions do not always list,
-// with the terminfo name of the key they stand for.
+// with the terminfo name of the key they stand for; among them Ctrl with the
+// keys the PC tells apart, as xterm sends them.
 struct ExtraKey {
   const char* sequence;
   const char* name;
 };
 const ExtraKey kExtraKeys[] = {
-    {"\033[1;5H", "kHOM5"},
-    {"\033[1;5F", "kEND5"},
-    {"\033[7^", "kHOM5"},
-    {"\033[8^", "kEND5"},
-    {"\033[1~", "khome"},
-    {"\033[4~", "kend"},
-    {"\033[7~", "khome"},
-    {"\033[8~", "kend"},
-    {"\033[H", "khome"},
-    {"\033[F", "kend"},
-    {"\033OH", "khome"},
-    {"\033OF", "kend"},
-    {"\033[Z", "kcbt"},
-    {"\033[2~", "kich1"},
-    {"\033[3~", "kdch1"},
-    {"\033[5~", "kpp"},
-    {"\033[6~", "knp"},
-    {"\033[A", "kcuu1"},
-    {"\033[B", "kcud1"},
-    {"\033[C", "kcuf1"},
-    {"\033[D", "kcub1"},
-    {"\033OA", "kcuu1"},
-    {"\033OB", "kcud1"},
-    {"\033OC", "kcuf1"},
-    {"\033OD", "kcub1"},
-    {"\033[[A", "kf1"},
-    {"\033[[B", "kf2"},
-    {"\033[[C", "kf3"},
-    {"\033[[D", "kf4"},
-    {"\033[[E", "kf5"},
-    {"\033OP", "kf1"},
-    {"\033OQ", "kf2"},
-    {"\033OR", "kf3"},
-    {"\033[11~", "kf1"},
-    {"\033[12~", "kf2"},
-    {"\033[13~", "kf3"},
-    {"\033[20~", "kf9"},
-    {"\033[21~", "kf10"},
-    // Ctrl with the keys the PC tells apart, as xterm sends them.
-    {"\033[1;5D", "kLFT5"},
-    {"\033[1;5C", "kRIT5"},
-    {"\033[5;5~", "kPRV5"},
-    {"\033[6;5~", "kNXT5"},
+    {"\033[1;5H", "kHOM5"}, {"\033[1;5F", "kEND5"}, {"\033[7^", "kHOM5"},   {"\033[8^", "kEND5"},
+    {"\033[1~", "khome"},   {"\033[4~", "kend"},    {"\033[7~", "khome"},   {"\033[8~", "kend"},
+    {"\033[H", "khome"},    {"\033[F", "kend"},     {"\033OH", "khome"},    {"\033OF", "kend"},
+    {"\033[Z", "kcbt"},     {"\033[2~", "kich1"},   {"\033[3~", "kdch1"},   {"\033[5~", "kpp"},
+    {"\033[6~", "knp"},     {"\033[A", "kcuu1"},    {"\033[B", "kcud1"},    {"\033[C", "kcuf1"},
+    {"\033[D", "kcub1"},    {"\033OA", "kcuu1"},    {"\033OB", "kcud1"},    {"\033OC", "kcuf1"},
+    {"\033OD", "kcub1"},    {"\033[[A", "kf1"},     {"\033[[B", "kf2"},     {"\033[[C", "kf3"},
+    {"\033[[D", "kf4"},     {"\033[[E", "kf5"},     {"\033OP", "kf1"},      {"\033OQ", "kf2"},
+    {"\033OR", "kf3"},      {"\033[11~", "kf1"},    {"\033[12~", "kf2"},    {"\033[13~", "kf3"},
+    {"\033[20~", "kf9"},    {"\033[21~", "kf10"},   {"\033[1;5D", "kLFT5"}, {"\033[1;5C", "kRIT5"},
+    {"\033[5;5~", "kPRV5"}, {"\033[6;5~", "kNXT5"},
 };
 
 long MillisSince(std::chrono::steady_clock::time_point start) {

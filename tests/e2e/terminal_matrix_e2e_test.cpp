@@ -24,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -75,6 +76,13 @@ const Locale kLocales[] = {
     {"C", "C", "ANSI_X3.4-1968", false},
     {"Latin1", "en_US.ISO-8859-1", "ISO-8859-1", true},
 };
+
+void PrintTo(const TerminalType& term, std::ostream* os) {
+  *os << "TERM=" << term.name;
+}
+void PrintTo(const Locale& locale, std::ostream* os) {
+  *os << "LC_ALL=" << locale.name;
+}
 
 // The folder of the Latin-1 locale, made once; empty when localedef or the
 // locale sources are missing.
@@ -524,8 +532,13 @@ class TerminalRun {
 
   // Reads what the program wrote within `ms` and hands it to the emulator.
   void Pump(int ms) {
+    if (master_ < 0) {
+      // Nothing more to read: the program has ended, or is about to.
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      return;
+    }
     struct pollfd p = {master_, POLLIN, 0};
-    if (master_ < 0 || poll(&p, 1, ms) <= 0) return;
+    if (poll(&p, 1, ms) <= 0) return;
     char buffer[8192];
     const ssize_t n = read(master_, buffer, sizeof buffer);
     if (n <= 0) {
@@ -631,7 +644,7 @@ class TerminalRun {
       Reap();
     }
     // What it wrote before it ended.
-    while (master_ >= 0) Pump(20);
+    while (status_ >= 0 && master_ >= 0) Pump(20);
     return status_;
   }
 
