@@ -183,7 +183,7 @@ void FillDirectory(const TellaraDir& dir, bool checkAtStartup) {
   record.Set(Field::lastName, "Mart\xA1nez");  // Martínez
   record.Set(Field::firstMiddle, "Ana");
   record.Set(Field::homeStreet1, "3\xAB Elm Street");  // 3½
-  record.Set(Field::homeCity, "S\xA4o Paulo");         // São, which code page 437 lacks: ñ
+  record.Set(Field::homeCity, "Bogot\xA0");            // Bogotá
   record.Set(Field::birthMonth, "12");
   record.Set(Field::birthDay, "23");
   record.Set(Field::birthYear, "1990");
