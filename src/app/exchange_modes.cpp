@@ -12,7 +12,8 @@ namespace tellara {
 namespace {
 
 // Runs `mode` on the files of the current directory (no terminal, keyboard,
-// sound or printer), writes what it says and gives its status.
+// sound or printer), writes what it says and gives its status. A message
+// may quote a file's name or a value from it: it is shown as printable text.
 template <typename Mode>
 int RunMode(Mode mode) {
   platform::current = platform::Platform{};
@@ -21,7 +22,7 @@ int RunMode(Mode mode) {
   try {
     outcome = mode();
   } catch (const Failure& failure) {
-    std::fprintf(stderr, "tellara: %s\n", failure.detail.c_str());
+    std::fprintf(stderr, "tellara: %s\n", PrintableText(failure.detail).c_str());
     return 1;
   }
   std::fwrite(outcome.out.data(), 1, outcome.out.size(), stdout);
@@ -29,7 +30,9 @@ int RunMode(Mode mode) {
     std::fprintf(stderr, "tellara: standard output could not be written\n");
     return 1;
   }
-  if (!outcome.error.empty()) std::fprintf(stderr, "tellara: %s\n", outcome.error.c_str());
+  if (!outcome.error.empty()) {
+    std::fprintf(stderr, "tellara: %s\n", PrintableText(outcome.error).c_str());
+  }
   return outcome.status;
 }
 
@@ -42,7 +45,11 @@ std::optional<int> RunExport(const std::vector<std::string>& words) {
   const std::string file = words.size() == 2 ? words[1] : "";
   return RunMode([&] {
     // Writing a file waits for no other copy of TELLARA: it refuses while one runs here.
-    if (!file.empty()) TakeTellaraDirectory();
+    if (file.empty()) {
+      WarnAboutTellaraDirectory();
+    } else {
+      TakeTellaraDirectory();
+    }
     return ExportContacts(format == "CSV" ? ExportFormat::csv : ExportFormat::vcard, file);
   });
 }
@@ -61,14 +68,21 @@ std::optional<int> RunImport(const std::vector<std::string>& words) {
   }
   if (file.empty()) return std::nullopt;
   return RunMode([&] {
-    if (!dryRun) TakeTellaraDirectory();
+    if (dryRun) {
+      WarnAboutTellaraDirectory();
+    } else {
+      TakeTellaraDirectory();
+    }
     return ImportContacts(file, dryRun);
   });
 }
 
 std::optional<int> RunQuery(const std::vector<std::string>& words) {
   if (words.size() != 1) return std::nullopt;
-  return RunMode([&] { return QueryContacts(words[0]); });
+  return RunMode([&] {
+    WarnAboutTellaraDirectory();
+    return QueryContacts(words[0]);
+  });
 }
 
 }  // namespace tellara

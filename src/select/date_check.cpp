@@ -11,7 +11,6 @@
 #include "data/data_file.h"
 #include "data/filters.h"
 #include "data/record_picker.h"
-#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
@@ -62,6 +61,17 @@ bool ReadYear(const std::string& text, std::optional<long>* year) {
   if (digits.find_first_not_of("0123456789") != std::string::npos) return false;
   *year = NumericValue(digits);
   return true;
+}
+
+// Which birthday or anniversary falls in `listedYear`: none for a blank
+// year, and none for a year the record form cannot have stored (one after
+// the date listed, or so long ago that the number would not fit its three
+// columns).
+std::optional<long> WhichOne(long listedYear, const std::optional<long>& year) {
+  if (!year) return std::nullopt;
+  const long number = listedYear - *year;
+  if (number < 0 || number > 999) return std::nullopt;
+  return number;
 }
 
 bool AnyKindTicked() {
@@ -195,9 +205,8 @@ std::vector<ListedDate> ListedDatesOf(const ContactRecord& record, const Calenda
     const long yearlyDay = month == 2 && day == 29 && year && !IsLeapYear(*year) ? 28 : day;
     const std::optional<Reminder> reminder = RemindOf(today, month, yearlyDay, ahead, past);
     if (!reminder) continue;
-    listed.push_back({NameOf(record, kind), kind.kind,
-                      year ? std::optional<long>(reminder->date.year - *year) : std::nullopt,
-                      reminder->days});
+    listed.push_back(
+        {NameOf(record, kind), kind.kind, WhichOne(reminder->date.year, year), reminder->days});
   }
   return listed;
 }
@@ -250,7 +259,9 @@ std::string DateListText() {
   std::string text;
   for (const ContactRecord& record : LiveRecords(bytes)) {
     for (const ListedDate& date : ListedDatesOf(record, today)) {
-      text += platform::Cp437ToUtf8KeepingLineEnds(DateLineText(date)) + "\n";
+      // A name holding a line end or an escape must not break the list
+      // or act on the terminal it is shown on.
+      text += PrintableRecordText(DateLineText(date)) + "\n";
     }
   }
   return text;
