@@ -48,7 +48,7 @@ using platform::ColourDepth;
 using platform::kCols;
 using platform::kRows;
 
-constexpr const char* kDate = "2026-12-21 10:00:00";
+constexpr const char* kFakeTime = "@2026-12-21 10:00:00";
 constexpr const char* kHeadlessDate = "12-21-2026";
 
 // ---------------------------------------------------------------------------
@@ -93,6 +93,22 @@ const std::string& GeneratedLocales() {
     const std::string command = "localedef -i en_US -f ISO-8859-1 " + Quote(out) + " 2>&1";
     Shell(command);
     return std::filesystem::exists(out) ? dir.path() : std::string();
+  }();
+  return path;
+}
+
+// The library that sets the program's clock (what faketime preloads). The
+// faketime command itself is not used: it keeps a semaphore named after its
+// process number, which one killed elsewhere leaves behind for the next
+// process of that number to trip over.
+const std::string& FakeTimeLibrary() {
+  static const std::string path = [] {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/usr/lib", ec)) {
+      const auto candidate = entry.path() / "faketime" / "libfaketime.so.1";
+      if (std::filesystem::exists(candidate, ec)) return candidate.string();
+    }
+    return std::string("/usr/lib/faketime/libfaketime.so.1");
   }();
   return path;
 }
@@ -495,6 +511,7 @@ class TerminalRun {
         std::string(std::getenv("UBSAN_OPTIONS") ? std::getenv("UBSAN_OPTIONS") : "") +
         ":log_path=" + dir.File(".sanitizer");
     const std::string locpath = locale.generated ? GeneratedLocales() : "";
+    const std::string fakeTime = FakeTimeLibrary();
     pid_ = forkpty(&master_, nullptr, nullptr, &ws);
     if (pid_ == 0) {
       if (chdir(dir.path().c_str()) != 0) _exit(126);
@@ -506,12 +523,16 @@ class TerminalRun {
       setenv("ALSA_CONFIG_PATH", dir.File(kAlsaConfigName).c_str(), 1);
       setenv("ASAN_OPTIONS", asan.c_str(), 1);
       setenv("UBSAN_OPTIONS", ubsan.c_str(), 1);
-      std::vector<std::string> words = {"faketime", "--exclude-monotonic", kDate, TELLARA_BINARY};
+      // The date, running on from there; the monotonic clock left alone.
+      setenv("LD_PRELOAD", fakeTime.c_str(), 1);
+      setenv("FAKETIME", kFakeTime, 1);
+      setenv("DONT_FAKE_MONOTONIC", "1", 1);
+      std::vector<std::string> words = {TELLARA_BINARY};
       words.insert(words.end(), args.begin(), args.end());
       std::vector<char*> argv;
       for (std::string& w : words) argv.push_back(w.data());
       argv.push_back(nullptr);
-      execvp(argv[0], argv.data());
+      execv(argv[0], argv.data());
       _exit(127);
     }
     if (pid_ < 0) ADD_FAILURE() << "forkpty failed";
@@ -660,10 +681,29 @@ class TerminalRun {
 
   // The bytes as a terminal that speaks the locale's character set reads
   // them, in UTF-8 for the emulator: Latin-1 bytes as their characters, and
-  // in ASCII every byte beyond it as garbage.
-  std::string Decode(const std::string& bytes) const {
+  // in ASCII every byte beyond it as garbage. A UTF-8 character that a read
+  // cut in two waits for its rest (the emulator would take each part for a
+  // broken character).
+  std::string Decode(const std::string& bytes) {
     const std::string charset = locale_.charset;
-    if (charset == "UTF-8") return bytes;
+    if (charset == "UTF-8") {
+      std::string text = partial_ + bytes;
+      size_t start = text.size();
+      while (start > 0 && text.size() - start < 4 &&
+             (static_cast<unsigned char>(text[start - 1]) & 0xC0) == 0x80) {
+        --start;
+      }
+      partial_.clear();
+      if (start > 0) {
+        const unsigned char lead = static_cast<unsigned char>(text[start - 1]);
+        const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (length > text.size() - (start - 1)) {
+          partial_ = text.substr(start - 1);
+          text.resize(start - 1);
+        }
+      }
+      return text;
+    }
     std::string out;
     for (unsigned char b : bytes) {
       if (b < 0x80) {
@@ -680,6 +720,7 @@ class TerminalRun {
   const TellaraDir& dir_;
   Locale locale_;
   RepeatSpeller repeats_;
+  std::string partial_;  // the first bytes of a UTF-8 character, read so far
   VTerm* vt_ = nullptr;
   VTermScreen* screen_ = nullptr;
   pid_t pid_ = -1;
