@@ -1,6 +1,6 @@
 // The command-line modes that exchange contacts with other programs without
 // the screen: --export, --import and --query, each run on the words after
-// its option in the current directory.
+// its option in the TELLARA directory (a FILE named is where the user is).
 #pragma once
 
 #include <optional>
