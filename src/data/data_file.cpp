@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/sounds.h"
+#include "data/contact_uids.h"
 #include "data/name_index.h"
 #include "platform/platform.h"
 #include "screen/frame.h"
@@ -152,6 +153,8 @@ void ScanDataFile() {
     created.Open(kDataFileName, kRecordLength, true);
     created.Close();
     recordCountAtStart = 0;
+    contactUids.clear();
+    contactUidsAtStart.clear();
     SortNameIndex();
     return;
   }
@@ -219,6 +222,9 @@ void ScanDataFile() {
   // a backup that is a copy already is left as it is.
   if (markedSlots > 0) ReplaceDataFile(live);
   if (!BackupHolds(live)) platform::ReplaceFile(kBackupFileName, live);
+  // The UIDs follow the data file: written after it, so that a stop between
+  // the two is mended by the next start's matching.
+  StartContactUids(live);
   recordCount = liveCount;
   // A file of marked slots only is empty once compacted, as after deleting
   // every record.

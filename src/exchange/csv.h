@@ -18,9 +18,13 @@ struct CsvRow {
 };
 
 // The rows of `text`, empty lines left out; or the damage that makes it
-// unreadable (a quoted value that is never closed, text after a closing quote).
+// unreadable (a quoted value that is never closed, which takes in the rest
+// of the file). A row with text after the closing quote of a value is
+// damage at its line only: it is left out and said in `skipped`
+// ("line 3 skipped: ...").
 struct CsvFile {
   std::vector<CsvRow> rows;
+  std::vector<std::string> skipped;
   std::optional<FileDamage> damage;
 };
 CsvFile ReadCsv(std::string_view text);

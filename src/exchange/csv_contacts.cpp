@@ -75,11 +75,16 @@ CsvContact ContactFromCsv(const CsvRow& row) {
     const std::string& year = value(fields.year);
     if (Trim(month).empty() && Trim(day).empty() && Trim(year).empty()) continue;
     ExchangeDate date;
-    if (ReadDateParts(month, day, year, &date) && IsDate(date)) {
-      b.StoreDate(fields, date);
+    const std::string text = Trim(month) + "/" + Trim(day) + "/" + Trim(year);
+    const size_t yearDigits = Trim(year).size();
+    if (yearDigits > 0 && yearDigits < 4) {
+      // 4/15/96: which century is meant the file does not say.
+      b.Note(std::string("the ") + kDateNames[d] + " " + Quoted(text) +
+             " has no year of four digits: not stored");
+    } else if (ReadDateParts(month, day, year, &date) && IsDate(date)) {
+      b.StoreCheckedDate(fields, date, kDateNames[d], text);
     } else {
-      b.Note(std::string("the ") + kDateNames[d] + " " +
-             Quoted(Trim(month) + "/" + Trim(day) + "/" + Trim(year)) +
+      b.Note(std::string("the ") + kDateNames[d] + " " + Quoted(text) +
              " is not a date with a month and a day");
     }
   }

@@ -14,10 +14,18 @@
 
 namespace tellara {
 
-// The records as vCard 4.0 text: UTF-8, CR LF, folded at 75 octets.
-std::string ContactsToVcard(const std::vector<ContactRecord>& records);
+// The UID and REV a card is written with.
+struct CardIdentity {
+  std::string uid;
+  std::string rev;
+};
+
+// The records as vCard 4.0 text: UTF-8, CR LF, folded at 75 octets; each
+// card with the UID and the REV of `ids` (of the same index) where given.
+std::string ContactsToVcard(const std::vector<ContactRecord>& records,
+                            const std::vector<CardIdentity>& ids = {});
 
 // The record a card gives, with its notes.
-ImportedContact ContactFromVcard(const Vcard& card);
+ImportedContact ContactFromVcard(Vcard card);
 
 }  // namespace tellara

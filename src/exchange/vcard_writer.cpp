@@ -101,10 +101,15 @@ void PutRelative(CardWriter& w, const ContactRecord& r, size_t i) {
   w.DateLine(who.birthdayProperty, kRecordDates[i + 2]);
 }
 
-void PutCard(std::string& out, const ContactRecord& r) {
+void PutCard(std::string& out, const ContactRecord& r, const CardIdentity* id) {
   CardWriter w(out, r);
   AppendVcardLine(out, "BEGIN:VCARD");
   AppendVcardLine(out, "VERSION:4.0");
+  if (id != nullptr) {
+    // A UID is plain text: written as it is, an imported card's UID too.
+    if (!id->uid.empty()) w.Line("UID").Raw(id->uid).End();
+    if (!id->rev.empty()) w.Line("REV").Raw(id->rev).End();
+  }
   std::string formatted;
   for (Field f : {Field::title, Field::firstMiddle, Field::lastName}) {
     const std::string part = Trim(r.View(f));
@@ -142,10 +147,11 @@ void PutCard(std::string& out, const ContactRecord& r) {
 
 }  // namespace
 
-std::string ContactsToVcard(const std::vector<ContactRecord>& records) {
+std::string ContactsToVcard(const std::vector<ContactRecord>& records,
+                            const std::vector<CardIdentity>& ids) {
   std::string out;
-  out.reserve(records.size() * 700);
-  for (const ContactRecord& r : records) PutCard(out, r);
+  out.reserve(records.size() * 760);
+  for (size_t i = 0; i < records.size(); ++i) PutCard(out, records[i], i < ids.size() ? &ids[i] : nullptr);
   return out;
 }
 

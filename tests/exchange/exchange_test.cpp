@@ -51,7 +51,7 @@ ContactRecord FullRecord() {
   SetDate(r, kRecordDates[0], "12", "31", "1999");
   SetDate(r, kRecordDates[1], "02", "29", "");
   SetDate(r, kRecordDates[2], "01", "01", "1901");
-  SetDate(r, kRecordDates[3], "07", "04", "2075");
+  SetDate(r, kRecordDates[3], "12", "21", "2026");  // today, the latest the form takes
   SetDate(r, kRecordDates[4], "02", "29", "2000");
   SetDate(r, kRecordDates[5], "10", "10", "");
   return r;
