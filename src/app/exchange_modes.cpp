@@ -7,15 +7,19 @@
 #include "core/text.h"
 #include "exchange/exchange.h"
 #include "platform/platform.h"
+#include "platform/system_clock.h"
 
 namespace tellara {
 namespace {
 
 // Runs `mode` on the files of the current directory (no terminal, keyboard,
-// sound or printer), writes what it says and gives its status.
+// sound or printer; the clock, for the dates an import checks), writes what
+// it says and gives its status.
 template <typename Mode>
 int RunMode(Mode mode) {
+  static platform::SystemClock clock;
   platform::current = platform::Platform{};
+  platform::current.clock = &clock;
   ResetProgramState();
   ExchangeOutcome outcome;
   try {
@@ -42,8 +46,20 @@ std::optional<int> RunExport(const std::vector<std::string>& words) {
   const std::string file = words.size() == 2 ? words[1] : "";
   return RunMode([&] {
     // Writing a file waits for no other copy of TELLARA: it refuses while one runs here.
-    if (!file.empty()) TakeTellaraDirectory();
-    return ExportContacts(format == "CSV" ? ExportFormat::csv : ExportFormat::vcard, file);
+    bool mayWriteUids = !file.empty();
+    if (!file.empty()) {
+      TakeTellaraDirectory();
+    } else {
+      // To standard output beside a running TELLARA, whose zeb.uid is in step
+      // with zeb.dat: only read. Alone, new contacts' UIDs are kept in zeb.uid.
+      try {
+        TakeTellaraDirectory();
+        mayWriteUids = true;
+      } catch (const Failure&) {
+      }
+    }
+    return ExportContacts(format == "CSV" ? ExportFormat::csv : ExportFormat::vcard, file,
+                          mayWriteUids);
   });
 }
 

@@ -186,21 +186,18 @@ TEST_F(ExchangeTest, RefusalsWriteNothing) {
     std::string error;
   } cases[] = {
       {"more contacts than fit", Card("A", "B") + Card("C", "D"), 999,
-       "in.txt holds 2 contacts and 1 fit: zeb.dat holds 999 of 1000; nothing imported"},
+       "in.txt holds 2 new contacts and 1 fit: zeb.dat holds 999 of 1000; nothing imported"},
       {"a full file", Card("A", "B"), 1000,
-       "in.txt holds 1 contact and 0 fit: zeb.dat holds 1000 of 1000; nothing imported"},
-      {"a damaged card after a good one",
-       Card("A", "B") + "BEGIN:VCARD\r\nN:C;D;;;\r\nno colon here\r\nEND:VCARD\r\n", 3,
-       "in.txt: line 7: this line is no vCard property (it has no \":\"); nothing imported"},
-      {"a card never ended", "BEGIN:VCARD\nN:C;D;;;\n", 3,
-       "in.txt: line 2: the card that begins on line 1 has no END:VCARD; nothing imported"},
-      {"a CSV row of too few values", ContactsToCsv({Contact("A", "B")}) + "Lee,Ann\r\n", 3,
-       "in.txt: line 3: 2 values where the header row names 47; nothing imported"},
+       "in.txt holds 1 new contact and 0 fit: zeb.dat holds 1000 of 1000; nothing imported"},
+      {"a card never ended, and no other", "BEGIN:VCARD\nN:C;D;;;\n", 3,
+       "in.txt: line 1: the card that begins here has no END:VCARD; nothing imported"},
       {"a CSV value never closed", ContactsToCsv({Contact("A", "B")}) + "\"Lee,Ann\r\n", 3,
        "in.txt: line 3: a quoted value begins here and is never closed; nothing imported"},
       {"a file that is neither", "Name,Phone\nAnn,555\n", 3,
        "in.txt: " + neither + "; nothing imported"},
       {"an empty file", "", 3, "in.txt: " + neither + "; nothing imported"},
+      {"not text at all", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11), 3,
+       "in.txt: " + neither + "; nothing imported"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -218,9 +215,74 @@ TEST_F(ExchangeTest, RefusalsWriteNothing) {
       }
       EXPECT_TRUE(dir.Read("zeb.dat") == data) << "zeb.dat changed";
       EXPECT_EQ(dir.Read("zeb.bak"), "backup");
-      EXPECT_FALSE(dir.Exists("zeb.dat.new"));
+      EXPECT_FALSE(dir.Exists("zeb.uid")) << "nor is zeb.uid written";
+      for (const std::string& name : dir.Names()) {
+        EXPECT_FALSE(name.ends_with(".new")) << name;
+      }
     }
   }
+}
+
+TEST_F(ExchangeTest, OneBadLineOrRowIsSkippedAndSaidTheRestIsImported) {
+  const struct {
+    const char* what;
+    std::string file;
+    std::string report;
+  } cases[] = {
+      {"a vCard line without a colon and a comment",
+       "# from an old phone\r\n" + Card("A", "B") +
+           "BEGIN:VCARD\r\nN:C;D;;;\r\nno colon here\r\nEND:VCARD\r\n",
+       "line 1 skipped: a comment\n"
+       "A, B\n"
+       "C, D\n"
+       "  line 8 skipped: it is no vCard property (it has no \":\")\n"
+       "2 contacts imported: zeb.dat holds 2 of 1000\n"},
+      {"a card cut off after a whole one", Card("A", "B") + "BEGIN:VCARD\r\nN:C;D;;;\r\n",
+       "A, B\n"
+       "line 5: the card that begins here has no END:VCARD and is left out\n"
+       "1 contact imported: zeb.dat holds 1 of 1000\n"},
+      {"CSV: text after a closing quote, a row of too few values",
+       ContactsToCsv({Contact("A", "B")}) + "\"Smith\"Jr,c" + std::string(45, ',') + "\r\n" +
+           "Lee,Ann\r\n" + ContactsToCsv({Contact("C", "D")}).substr(ContactsToCsv({}).size()),
+       "A, B\n"
+       "line 3 skipped: text follows the closing quote of a value\n"
+       "line 4 skipped: 2 values where the header row names 47\n"
+       "C, D\n"
+       "2 contacts imported: zeb.dat holds 2 of 1000\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FreshCase();
+    platform::DeleteFile("zeb.dat");
+    dir.Write("in.txt", c.file);
+    const ExchangeOutcome outcome = Import("in.txt");
+    EXPECT_EQ(outcome.status, 0) << outcome.error;
+    EXPECT_EQ(outcome.out, c.report);
+  }
+}
+
+TEST_F(ExchangeTest, AContactAlreadyThereIsNotAddedAgain) {
+  ContactRecord ann = Contact("Lee", "Ann");
+  ann.Set(Field::homePhone, "555-0100");
+  StartWith({ann, Contact("Stone", "Bob")});
+  // The same values as stored, however the card writes them; a contact
+  // that differs in one field is a contact of its own.
+  dir.Write("in.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Ann;;;\r\nTEL;TYPE=HOME:555-0100\r\n"
+                      "END:VCARD\r\n" +
+                          Card("Stone", "Bob") + Card("Stone", "Bobby") + Card("Stone", "Bobby"));
+  const ExchangeOutcome first = Import("in.vcf");
+  ASSERT_EQ(first.status, 0) << first.error;
+  EXPECT_EQ(first.out,
+            "Lee, Ann\n  already there: not added again\n"
+            "Stone, Bob\n  already there: not added again\n"
+            "Stone, Bobby\n"
+            "Stone, Bobby\n  already there: not added again\n"
+            "1 contact imported, 3 already there: zeb.dat holds 3 of 1000\n");
+  EXPECT_EQ(dir.Read("zeb.dat"), FileOf({ann, Contact("Stone", "Bob"), Contact("Stone", "Bobby")}));
+  const ExchangeOutcome again = Import("in.vcf");
+  EXPECT_TRUE(again.out.ends_with("0 contacts imported, 4 already there: zeb.dat holds 3 of 1000\n"))
+      << again.out;
+  EXPECT_EQ(Slots(), 3) << "the same file twice adds nothing the second time";
 }
 
 TEST_F(ExchangeTest, QueryListsAddressesForMailClients) {
