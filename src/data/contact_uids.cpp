@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/file_names.h"
 #include "data/data_file.h"
@@ -179,7 +180,12 @@ std::vector<ContactUid> MatchUids(const std::vector<ContactRecord>& records,
 std::vector<ContactUid> MatchUids(const std::vector<RecordKey>& records,
                                   const std::vector<ContactUid>& known, bool* changed) {
   std::vector<ContactUid> out(records.size());
+  // An entry whose UID an earlier one has (a damaged store) is none.
   std::vector<bool> taken(known.size(), false);
+  {
+    std::unordered_set<std::string_view> seen;
+    for (size_t k = 0; k < known.size(); ++k) taken[k] = !seen.insert(known[k].uid).second;
+  }
   std::vector<bool> matched(records.size(), false);
   bool same = records.size() == known.size();
   // Unchanged records: the entry of the same place first, then any entry
@@ -187,7 +193,7 @@ std::vector<ContactUid> MatchUids(const std::vector<RecordKey>& records,
   std::unordered_multimap<std::uint64_t, size_t> byContent;
   for (size_t k = 0; k < known.size(); ++k) byContent.emplace(known[k].content, k);
   for (size_t i = 0; i < records.size(); ++i) {
-    if (i < known.size() && known[i].content == records[i].content) {
+    if (i < known.size() && !taken[i] && known[i].content == records[i].content) {
       out[i] = known[i];
       taken[i] = matched[i] = true;
     }
@@ -221,7 +227,7 @@ std::vector<ContactUid> MatchUids(const std::vector<RecordKey>& records,
     out[i] = ContactUid{uid.empty() ? NewUid() : std::move(uid), RevNow(), records[i].content,
                         records[i].name};
   }
-  if (changed != nullptr) *changed = !same;
+  if (changed != nullptr) *changed = !same || std::find(taken.begin(), taken.end(), false) != taken.end();
   return out;
 }
 

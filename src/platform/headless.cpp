@@ -86,7 +86,6 @@ std::int64_t HeadlessIds::UtcSeconds() {
 
 void HeadlessPlatform::Install(const std::string& directory) {
   InstallBackends(*this, directory);
-  ids = HeadlessIds(&clock);
   current.ids = &ids;
 }
 

@@ -126,8 +126,9 @@ struct HeadlessPlatform {
   HeadlessKeyboard keyboard{&clock};
   HeadlessTones tones;
   HeadlessPrinter printer;
+  // Its random bytes go on from run to run of a test (set `ids.drawn` to 0
+  // to have the same ones again).
   HeadlessIds ids{&clock};
-  // Installs the pieces; the random bytes start again from the first.
   void Install(const std::string& directory);
 };
 

@@ -6,9 +6,9 @@
 // - zeb.dat holds whole 572-byte records;
 // - every record it held before, and keeps after the operation, is in it
 //   exactly once;
-// - the operation's own change is all there or not at all: zeb.dat, zeb.bak
-//   and zeb.cfg are each the file from before the operation or the one from
-//   after it, and zeb.cfg has its 91 lines;
+// - the operation's own change is all there or not at all: zeb.dat, zeb.bak,
+//   zeb.cfg and zeb.uid are each the file from before the operation or the
+//   one from after it, and zeb.cfg has its 91 lines;
 // - after a failure, the program's count of records is that of the file;
 // - the next start removes what the stop left half written and finds every
 //   record of zeb.dat.
@@ -61,9 +61,9 @@ void PrintTo(const Operation& operation, std::ostream* out) {
   *out << operation.name;
 }
 
-// zeb.dat, zeb.bak and zeb.cfg as they are at one moment.
+// zeb.dat, zeb.bak, zeb.cfg and zeb.uid as they are at one moment.
 struct Files {
-  std::string dat, bak, cfg;
+  std::string dat, bak, cfg, uid;
   bool operator==(const Files&) const = default;
 };
 
@@ -119,12 +119,16 @@ class CrashTest : public ContactsTest, public ::testing::WithParamInterface<Oper
   }
 
  protected:
-  Files Now() const { return {dir.Read("zeb.dat"), dir.Read("zeb.bak"), dir.Read("zeb.cfg")}; }
+  Files Now() const {
+    return {dir.Read("zeb.dat"), dir.Read("zeb.bak"), dir.Read("zeb.cfg"),
+            dir.Exists("zeb.uid") ? dir.Read("zeb.uid") : ""};
+  }
 
   // The directory and the program as a run begins.
   void Begin() {
     for (const auto& name : dir.Names()) std::filesystem::remove_all(dir.File(name));
     FreshCase();
+    hp.ids.drawn = 0;  // the same UIDs in every run
     GetParam().files(*this);
     ResetProgramState();
     hp.keyboard.Clear();
@@ -158,11 +162,14 @@ class CrashTest : public ContactsTest, public ::testing::WithParamInterface<Oper
         << stop << ": zeb.bak is neither the old nor the new backup";
     EXPECT_TRUE(now.cfg == before.cfg || now.cfg == after.cfg)
         << stop << ": zeb.cfg is neither the old nor the new file";
+    EXPECT_TRUE(now.uid == before.uid || now.uid == after.uid)
+        << stop << ": zeb.uid is neither the old nor the new file";
     EXPECT_EQ(Lines(now.cfg), 91) << stop;
   }
 
-  // The next start: what the stop left half written is removed, and every
-  // record of zeb.dat is found.
+  // The next start: what the stop left half written of the program's own
+  // files is removed, and every record of zeb.dat is found. (An export's
+  // file is the user's: a new file of it left by a crash is theirs to see.)
   void ExpectNextStartFindsEverything(const std::string& stop) {
     const int live = LiveCount(dir.Read("zeb.dat"));
     ResetProgramState();
@@ -170,6 +177,7 @@ class CrashTest : public ContactsTest, public ::testing::WithParamInterface<Oper
     Start();
     EXPECT_EQ(recordCount, live) << stop;
     for (const auto& name : dir.Names()) {
+      if (name.starts_with("out.")) continue;
       EXPECT_EQ(name.find(".new"), std::string::npos) << stop << ": " << name << " is left";
     }
   }
@@ -298,6 +306,25 @@ const Operation kOperations[] = {
      [](CrashTest&) {},
      [](CrashTest&) {
        const ExchangeOutcome outcome = ImportContacts("in.vcf", false);
+       EXPECT_EQ(outcome.status, 0) << outcome.error;
+     },
+     false},
+    {"StartUpRebuildsTheUids",
+     [](CrashTest& t) {
+       // zeb.dat compact and its backup in step: only zeb.uid is written,
+       // from the one of an earlier run that names some of the contacts.
+       t.StandardFiles();
+       t.dir.Write("zeb.uid", "TELLARA contact UIDs 1\r\nrubbish\r\n");
+     },
+     [](CrashTest&) {}, [](CrashTest& t) { t.Start(); }, false},
+    {"ExportVcardWithNewUids",
+     [](CrashTest& t) {
+       t.StandardFiles();
+       SaveOptions();
+     },
+     [](CrashTest&) {},
+     [](CrashTest&) {
+       const ExchangeOutcome outcome = ExportContacts(ExportFormat::vcard, "out.vcf");
        EXPECT_EQ(outcome.status, 0) << outcome.error;
      },
      false},
