@@ -294,8 +294,10 @@ ExchangeOutcome ImportContacts(const std::string& file, bool dryRun) {
         for (const std::string& n : contact.notes) outcome.out += "  " + n + "\n";
         std::string uid = contact.uid;
         if (!uid.empty() && (!IsUsableUid(uid) || taken.count(uid) != 0)) {
-          outcome.out += "  its UID " + Quoted(uid) +
-                         (taken.count(uid) != 0 ? " is another contact's" : " cannot be kept") +
+          const bool usable = IsUsableUid(uid);
+          // A UID that can stand is shown whole; another may be anything.
+          outcome.out += "  its UID " + (usable ? "\"" + uid + "\"" : Quoted(uid)) +
+                         (usable ? " is another contact's" : " cannot be kept") +
                          ": it gets a new one\n";
           uid.clear();
         }

@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "data/contact_uids.h"
 #include "data/data_file.h"
 #include "data/data_test_support.h"
 #include "data/name_index.h"
@@ -283,6 +285,70 @@ TEST_F(ExchangeTest, AContactAlreadyThereIsNotAddedAgain) {
   EXPECT_TRUE(again.out.ends_with("0 contacts imported, 4 already there: zeb.dat holds 3 of 1000\n"))
       << again.out;
   EXPECT_EQ(Slots(), 3) << "the same file twice adds nothing the second time";
+}
+
+// The values of the lines of `text` that begin with `name` ("UID:").
+std::vector<std::string> Values(const std::string& text, const std::string& name) {
+  std::vector<std::string> values;
+  for (size_t at = 0; (at = text.find("\r\n" + name, at)) != std::string::npos; at += 2) {
+    const size_t start = at + 2 + name.size();
+    values.push_back(text.substr(start, text.find("\r\n", start) - start));
+  }
+  return values;
+}
+
+TEST_F(ExchangeTest, EveryCardHasAUidThatStaysAndARevOfItsLastChange) {
+  StartWith({Contact("Lee", "Ann"), Contact("Stone", "Bob")});
+  const std::string first = ExportContacts(ExportFormat::vcard, "").out;
+  const std::vector<std::string> uids = Values(first, "UID:");
+  ASSERT_EQ(uids.size(), 2u) << first;
+  EXPECT_EQ(uids[0], UidOfRecord(1));
+  EXPECT_NE(uids[0], uids[1]);
+  EXPECT_EQ(Values(first, "REV:"),
+            (std::vector<std::string>{"20261221T120000Z", "20261221T120000Z"}));
+  hp.clock.SetTime(18, 0, 0);
+  EXPECT_EQ(ExportContacts(ExportFormat::vcard, "").out, first) << "the same from export to export";
+
+  // Into an empty directory and out again: the same UIDs; REV says when
+  // each contact came in.
+  dir.Write("out.vcf", first);
+  platform::DeleteFile("zeb.dat");
+  platform::DeleteFile("zeb.uid");
+  ASSERT_EQ(Import("out.vcf").status, 0);
+  const std::string again = ExportContacts(ExportFormat::vcard, "").out;
+  EXPECT_EQ(Values(again, "UID:"), uids);
+  EXPECT_EQ(Values(again, "REV:"),
+            (std::vector<std::string>{"20261221T180000Z", "20261221T180000Z"}));
+
+  // A card's own UID is kept as it is; one another contact has already, or
+  // one a card cannot carry, is replaced and said.
+  platform::DeleteFile("zeb.dat");
+  platform::DeleteFile("zeb.uid");
+  dir.Write("in.vcf", "BEGIN:VCARD\r\nN:Lee;Ann;;;\r\nUID:urn:uuid:f81d4fae-7dec-11d0-a765-00a0c91e6bf6\r\nEND:VCARD\r\n"
+                      "BEGIN:VCARD\r\nN:Lee;Bo;;;\r\nUID:urn:uuid:f81d4fae-7dec-11d0-a765-00a0c91e6bf6\r\nEND:VCARD\r\n"
+                      "BEGIN:VCARD\r\nN:Lee;Cy;;;\r\nUID:a uid with blanks\r\nEND:VCARD\r\n");
+  const ExchangeOutcome imported = Import("in.vcf");
+  EXPECT_EQ(imported.out,
+            "Lee, Ann\n"
+            "Lee, Bo\n  its UID \"urn:uuid:f81d4fae-7dec-11d0-a765-00a0c91e6bf6\" is another "
+            "contact's: it gets a new one\n"
+            "Lee, Cy\n  its UID \"a uid with blanks\" cannot be kept: it gets a new one\n"
+            "3 contacts imported: zeb.dat holds 3 of 1000\n");
+  const std::vector<std::string> kept = Values(ExportContacts(ExportFormat::vcard, "").out, "UID:");
+  ASSERT_EQ(kept.size(), 3u);
+  EXPECT_EQ(kept[0], "urn:uuid:f81d4fae-7dec-11d0-a765-00a0c91e6bf6");
+  EXPECT_EQ(std::set<std::string>(kept.begin(), kept.end()).size(), 3u);
+}
+
+TEST_F(ExchangeTest, AnExportThatMayNotWriteStillGivesEveryCardAUid) {
+  dir.Write("zeb.dat", FileOf({Contact("Lee", "Ann"), Contact("Stone", "Bob")}));
+  const ExchangeOutcome readOnly = ExportContacts(ExportFormat::vcard, "", false);
+  EXPECT_EQ(Values(readOnly.out, "UID:").size(), 2u);
+  EXPECT_FALSE(dir.Exists("zeb.uid")) << "beside a running TELLARA, export only reads";
+  const ExchangeOutcome alone = ExportContacts(ExportFormat::vcard, "");
+  ASSERT_TRUE(dir.Exists("zeb.uid"));
+  EXPECT_EQ(ExportContacts(ExportFormat::vcard, "").out, alone.out)
+      << "the UIDs it gave are kept for the next export";
 }
 
 TEST_F(ExchangeTest, QueryListsAddressesForMailClients) {
