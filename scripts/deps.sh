@@ -13,6 +13,9 @@ ensure_packages() {
     # files (cups, its client and text filter), read back with poppler's
     # pdftotext, in the font the text filter picks.
     wanted+=(cups cups-client cups-filters poppler-utils fonts-dejavu-core)
+    # The programs the exported cards are handed to in the interop tests
+    # (and abook beside TELLARA in the exchange benchmark).
+    wanted+=(khard python3-vobject abook)
   fi
   local missing=()
   local pkg

@@ -121,15 +121,15 @@ std::string RevNow() {
   struct tm utc;
   gmtime_r(&now, &utc);
   char text[96];
-  std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02dZ", utc.tm_year + 1900,
-                utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+  std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02dZ", utc.tm_year + 1900, utc.tm_mon + 1,
+                utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
   return text;
 }
 
 bool IsUsableUid(std::string_view uid) {
   return !uid.empty() && uid.size() <= 255 && std::all_of(uid.begin(), uid.end(), [](char c) {
-           return c > ' ' && c < 127 && c != ',' && c != ';' && c != '\\';
-         });
+    return c > ' ' && c < 127 && c != ',' && c != ';' && c != '\\';
+  });
 }
 
 RecordKey KeyOf(const ContactRecord& record) {
@@ -227,7 +227,8 @@ std::vector<ContactUid> MatchUids(const std::vector<RecordKey>& records,
     out[i] = ContactUid{uid.empty() ? NewUid() : std::move(uid), RevNow(), records[i].content,
                         records[i].name};
   }
-  if (changed != nullptr) *changed = !same || std::find(taken.begin(), taken.end(), false) != taken.end();
+  if (changed != nullptr)
+    *changed = !same || std::find(taken.begin(), taken.end(), false) != taken.end();
   return out;
 }
 
@@ -280,8 +281,9 @@ void NoteRecordsRemoved(const std::vector<bool>& dropped) {
 }
 
 void NoteRecordsRestored(const std::string& records, int count) {
-  contactUids = MatchUids(LiveRecords(records.substr(0, static_cast<size_t>(count) * kRecordLength)),
-                          contactUidsAtStart);
+  contactUids =
+      MatchUids(LiveRecords(records.substr(0, static_cast<size_t>(count) * kRecordLength)),
+                contactUidsAtStart);
   SaveContactUids();
 }
 

@@ -25,10 +25,10 @@
 namespace tellara {
 
 struct ContactUid {
-  std::string uid;             // a plain UUID, or the UID of the card it came from
-  std::string rev;             // when the record last changed, in UTC: "20261221T120000Z"
-  std::uint64_t content = 0;   // hash of the record's 572 bytes
-  std::uint64_t name = 0;      // hash of its last and first names
+  std::string uid;            // a plain UUID, or the UID of the card it came from
+  std::string rev;            // when the record last changed, in UTC: "20261221T120000Z"
+  std::uint64_t content = 0;  // hash of the record's 572 bytes
+  std::uint64_t name = 0;     // hash of its last and first names
   bool operator==(const ContactUid&) const = default;
 };
 

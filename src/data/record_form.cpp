@@ -275,8 +275,7 @@ bool IsStorableDate(const CalendarDate& date) {
 
 bool ValidateDate(const std::string& month, const std::string& day, const std::string& year,
                   const std::string& message) {
-  const bool valid =
-      IsStorableDate({NumericValue(year), NumericValue(month), NumericValue(day)});
+  const bool valid = IsStorableDate({NumericValue(year), NumericValue(month), NumericValue(day)});
   if (!valid) ShowFormProblem(message, Role::ErrBox, Role::ErrBoxText);
   return valid;
 }

@@ -241,7 +241,8 @@ ExchangeOutcome ImportContacts(const std::string& file, bool dryRun) {
   std::uint64_t length = 0;
   size_t whole = 0;
   if (platform::FileExists(kDataFileName)) {
-    platform::FileReader old(kDataFileName, kDataFileLimit, 64 * static_cast<size_t>(kRecordLength));
+    platform::FileReader old(kDataFileName, kDataFileLimit,
+                             64 * static_cast<size_t>(kRecordLength));
     std::string carry;
     for (std::string_view piece; !(piece = old.Read()).empty();) {
       length += piece.size();
@@ -275,41 +276,41 @@ ExchangeOutcome ImportContacts(const std::string& file, bool dryRun) {
   ExchangeOutcome outcome;
   size_t added = 0;
   size_t already = 0;
-  const std::string problem = ForEachContact(
-      [&] { return in.Read(); },
-      [&](ImportedContact&& contact) {
-        if (!contact.leftOut.empty()) {
-          outcome.out += "line " + std::to_string(contact.line) + ": a card left out, " +
-                         contact.leftOut + "\n";
-          for (const std::string& n : contact.notes) outcome.out += "  " + n + "\n";
-          return;
-        }
-        outcome.out += ContactName(contact.record) + "\n";
-        const RecordKey key = KeyOf(contact.record);
-        if (!held.insert(key.content).second) {
-          outcome.out += "  already there: not added again\n";
-          ++already;
-          return;
-        }
-        for (const std::string& n : contact.notes) outcome.out += "  " + n + "\n";
-        std::string uid = contact.uid;
-        if (!uid.empty() && (!IsUsableUid(uid) || taken.count(uid) != 0)) {
-          const bool usable = IsUsableUid(uid);
-          // A UID that can stand is shown whole; another may be anything.
-          outcome.out += "  its UID " + (usable ? "\"" + uid + "\"" : Quoted(uid)) +
-                         (usable ? " is another contact's" : " cannot be kept") +
-                         ": it gets a new one\n";
-          uid.clear();
-        }
-        ContactUid entry = UidEntryFor(contact.record, uid);
-        taken.insert(entry.uid);
-        ++added;
-        if (data) {
-          data->Append(contact.record.bytes);
-          uids->Append(UidFileLine(entry));
-        }
-      },
-      [&](std::string&& line) { outcome.out += line + "\n"; });
+  const std::string problem =
+      ForEachContact([&] { return in.Read(); },
+                     [&](ImportedContact&& contact) {
+                       if (!contact.leftOut.empty()) {
+                         outcome.out += "line " + std::to_string(contact.line) +
+                                        ": a card left out, " + contact.leftOut + "\n";
+                         for (const std::string& n : contact.notes) outcome.out += "  " + n + "\n";
+                         return;
+                       }
+                       outcome.out += ContactName(contact.record) + "\n";
+                       const RecordKey key = KeyOf(contact.record);
+                       if (!held.insert(key.content).second) {
+                         outcome.out += "  already there: not added again\n";
+                         ++already;
+                         return;
+                       }
+                       for (const std::string& n : contact.notes) outcome.out += "  " + n + "\n";
+                       std::string uid = contact.uid;
+                       if (!uid.empty() && (!IsUsableUid(uid) || taken.count(uid) != 0)) {
+                         const bool usable = IsUsableUid(uid);
+                         // A UID that can stand is shown whole; another may be anything.
+                         outcome.out += "  its UID " + (usable ? "\"" + uid + "\"" : Quoted(uid)) +
+                                        (usable ? " is another contact's" : " cannot be kept") +
+                                        ": it gets a new one\n";
+                         uid.clear();
+                       }
+                       ContactUid entry = UidEntryFor(contact.record, uid);
+                       taken.insert(entry.uid);
+                       ++added;
+                       if (data) {
+                         data->Append(contact.record.bytes);
+                         uids->Append(UidFileLine(entry));
+                       }
+                     },
+                     [&](std::string&& line) { outcome.out += line + "\n"; });
   if (!problem.empty()) return {1, "", file + ": " + problem + "; nothing imported"};
 
   const std::string also = already == 0 ? "" : ", " + std::to_string(already) + " already there";
@@ -317,8 +318,9 @@ ExchangeOutcome ImportContacts(const std::string& file, bool dryRun) {
   if (added > room) {
     if (!dryRun) outcome.out.clear();
     outcome.status = 1;
-    outcome.error = file + " holds " + std::to_string(added) + (added == 1 ? " new contact" : " new contacts") + " and " + std::to_string(room) +
-                    " fit: zeb.dat holds " + std::to_string(live) + " of " +
+    outcome.error = file + " holds " + std::to_string(added) +
+                    (added == 1 ? " new contact" : " new contacts") + " and " +
+                    std::to_string(room) + " fit: zeb.dat holds " + std::to_string(live) + " of " +
                     std::to_string(maxRecords) + "; nothing imported";
     return outcome;
   }

@@ -106,8 +106,8 @@ class VcardReader {
   std::vector<Vcard> ready_;  // the cards ended, in the order they are given
   std::vector<Vcard> inner_;  // cards ended inside a card that goes on
   std::vector<std::string> outside_;
-  bool afterBinary_ = false;      // the last property was base64 data
-  int backslashLine_ = 0;         // the line of a value that ended in a backslash
+  bool afterBinary_ = false;  // the last property was base64 data
+  int backslashLine_ = 0;     // the line of a value that ended in a backslash
   int cardsRead_ = 0;
 };
 

@@ -80,10 +80,11 @@ Place PlaceOf(const VcardProperty& p) {
 // none of these.
 bool LabelTypes(const std::string& word, std::vector<const char*>* types) {
   static const std::map<std::string, std::vector<const char*>, std::less<>> kTypes = {
-      {"HOMEFAX", {"HOME", "FAX"}}, {"WORKFAX", {"WORK", "FAX"}}, {"OTHERFAX", {"FAX"}},
-      {"MOBILE", {"CELL"}},         {"IPHONE", {"CELL"}},         {"HOME", {"HOME"}},
-      {"WORK", {"WORK"}},           {"OTHER", {}},                {"MAIN", {"VOICE"}},
-      {"PAGER", {"PAGER"}},
+      {"HOMEFAX", {"HOME", "FAX"}}, {"WORKFAX", {"WORK", "FAX"}},
+      {"OTHERFAX", {"FAX"}},        {"MOBILE", {"CELL"}},
+      {"IPHONE", {"CELL"}},         {"HOME", {"HOME"}},
+      {"WORK", {"WORK"}},           {"OTHER", {}},
+      {"MAIN", {"VOICE"}},          {"PAGER", {"PAGER"}},
   };
   const auto found = kTypes.find(word);
   if (found == kTypes.end()) return false;
@@ -298,8 +299,8 @@ bool CardReader::StoreAt(Place place, Field home, Field work, const std::string&
 }
 
 void CardReader::StoreValue(Field f, const std::string& text) {
-  const bool phone = f == Field::homePhone || f == Field::homeFax || f == Field::workPhone ||
-                     f == Field::workFax;
+  const bool phone =
+      f == Field::homePhone || f == Field::homeFax || f == Field::workPhone || f == Field::workFax;
   const size_t width = static_cast<size_t>(kRecordLayout[FieldNumber(f)].width);
   if (!phone || platform::Utf8ToCp437(text, nullptr).size() <= width) {
     b_.Store(f, text);

@@ -151,7 +151,8 @@ std::string ContactsToVcard(const std::vector<ContactRecord>& records,
                             const std::vector<CardIdentity>& ids) {
   std::string out;
   out.reserve(records.size() * 760);
-  for (size_t i = 0; i < records.size(); ++i) PutCard(out, records[i], i < ids.size() ? &ids[i] : nullptr);
+  for (size_t i = 0; i < records.size(); ++i)
+    PutCard(out, records[i], i < ids.size() ? &ids[i] : nullptr);
   return out;
 }
 

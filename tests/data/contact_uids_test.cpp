@@ -131,7 +131,8 @@ TEST_F(ContactUidsTest, AMissingOrDamagedStoreIsRebuiltAndNeverStopsTheStart) {
   StartWith(records);
   const std::string good = dir.Read("zeb.uid");
   const std::string firstLine = good.substr(0, good.find("\r\n") + 2);
-  const std::string annLine = good.substr(firstLine.size(), good.find("\r\n", firstLine.size()) + 2 - firstLine.size());
+  const std::string annLine =
+      good.substr(firstLine.size(), good.find("\r\n", firstLine.size()) + 2 - firstLine.size());
   const struct {
     const char* what;
     std::string store;  // "" for none

@@ -118,8 +118,7 @@ TEST_F(CrashSafetyTest, AKilledDeletionOrUndoLeavesTheOldOrTheNewFile) {
     seen.insert(file);
     EXPECT_EQ(dir.Read("zeb.bak"), start);
     for (const auto& name : dir.Names()) {
-      EXPECT_TRUE(names.count(name) == 1 || name == "zeb.dat.new" || name == "zeb.uid.new")
-          << name;
+      EXPECT_TRUE(names.count(name) == 1 || name == "zeb.dat.new" || name == "zeb.uid.new") << name;
     }
     for (const auto& name : names) EXPECT_TRUE(dir.Exists(name) || name == "zeb.uid") << name;
 

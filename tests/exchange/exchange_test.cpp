@@ -269,9 +269,10 @@ TEST_F(ExchangeTest, AContactAlreadyThereIsNotAddedAgain) {
   StartWith({ann, Contact("Stone", "Bob")});
   // The same values as stored, however the card writes them; a contact
   // that differs in one field is a contact of its own.
-  dir.Write("in.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Ann;;;\r\nTEL;TYPE=HOME:555-0100\r\n"
-                      "END:VCARD\r\n" +
-                          Card("Stone", "Bob") + Card("Stone", "Bobby") + Card("Stone", "Bobby"));
+  dir.Write("in.vcf",
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Ann;;;\r\nTEL;TYPE=HOME:555-0100\r\n"
+            "END:VCARD\r\n" +
+                Card("Stone", "Bob") + Card("Stone", "Bobby") + Card("Stone", "Bobby"));
   const ExchangeOutcome first = Import("in.vcf");
   ASSERT_EQ(first.status, 0) << first.error;
   EXPECT_EQ(first.out,
@@ -282,7 +283,8 @@ TEST_F(ExchangeTest, AContactAlreadyThereIsNotAddedAgain) {
             "1 contact imported, 3 already there: zeb.dat holds 3 of 1000\n");
   EXPECT_EQ(dir.Read("zeb.dat"), FileOf({ann, Contact("Stone", "Bob"), Contact("Stone", "Bobby")}));
   const ExchangeOutcome again = Import("in.vcf");
-  EXPECT_TRUE(again.out.ends_with("0 contacts imported, 4 already there: zeb.dat holds 3 of 1000\n"))
+  EXPECT_TRUE(
+      again.out.ends_with("0 contacts imported, 4 already there: zeb.dat holds 3 of 1000\n"))
       << again.out;
   EXPECT_EQ(Slots(), 3) << "the same file twice adds nothing the second time";
 }
@@ -324,9 +326,12 @@ TEST_F(ExchangeTest, EveryCardHasAUidThatStaysAndARevOfItsLastChange) {
   // one a card cannot carry, is replaced and said.
   platform::DeleteFile("zeb.dat");
   platform::DeleteFile("zeb.uid");
-  dir.Write("in.vcf", "BEGIN:VCARD\r\nN:Lee;Ann;;;\r\nUID:urn:uuid:f81d4fae-7dec-11d0-a765-00a0c91e6bf6\r\nEND:VCARD\r\n"
-                      "BEGIN:VCARD\r\nN:Lee;Bo;;;\r\nUID:urn:uuid:f81d4fae-7dec-11d0-a765-00a0c91e6bf6\r\nEND:VCARD\r\n"
-                      "BEGIN:VCARD\r\nN:Lee;Cy;;;\r\nUID:a uid with blanks\r\nEND:VCARD\r\n");
+  dir.Write("in.vcf",
+            "BEGIN:VCARD\r\nN:Lee;Ann;;;\r\nUID:urn:uuid:f81d4fae-7dec-11d0-a765-"
+            "00a0c91e6bf6\r\nEND:VCARD\r\n"
+            "BEGIN:VCARD\r\nN:Lee;Bo;;;\r\nUID:urn:uuid:f81d4fae-7dec-11d0-a765-"
+            "00a0c91e6bf6\r\nEND:VCARD\r\n"
+            "BEGIN:VCARD\r\nN:Lee;Cy;;;\r\nUID:a uid with blanks\r\nEND:VCARD\r\n");
   const ExchangeOutcome imported = Import("in.vcf");
   EXPECT_EQ(imported.out,
             "Lee, Ann\n"

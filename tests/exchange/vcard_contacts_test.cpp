@@ -339,8 +339,11 @@ TEST_F(VcardContacts, WhatLandedWrongOrWasLostBefore) {
        {{"lastName", "Lees"}, {"firstMiddle", "The"}},
        {"no field for MEMBER \"urn:uuid:03a0e51f-d1aa-4385-8a53-e29025a...\""},
        "a group (KIND:group), not a person"},
-      {"KIND:location is no person", "BEGIN:VCARD\nVERSION:4.0\nKIND:location\nFN:Hall\nEND:VCARD\n",
-       {{"lastName", "Hall"}}, {}, "a location (KIND:location), not a person"},
+      {"KIND:location is no person",
+       "BEGIN:VCARD\nVERSION:4.0\nKIND:location\nFN:Hall\nEND:VCARD\n",
+       {{"lastName", "Hall"}},
+       {},
+       "a location (KIND:location), not a person"},
       {"a card of a photo and an IM handle only",
        "BEGIN:VCARD\nVERSION:3.0\nPHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQ\n"
        "X-JABBER:ann@jabber.example\nIMPP:xmpp:ann@example.com\nEND:VCARD\n",
