@@ -58,8 +58,10 @@ std::optional<int> RunExport(const std::vector<std::string>& words) {
       } catch (const Failure&) {
       }
     }
-    return ExportContacts(format == "CSV" ? ExportFormat::csv : ExportFormat::vcard, file,
-                          mayWriteUids);
+    // Standard output gets the text as it is made, a chunk at a time.
+    return ExportContacts(
+        format == "CSV" ? ExportFormat::csv : ExportFormat::vcard, file, mayWriteUids,
+        [](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); });
   });
 }
 

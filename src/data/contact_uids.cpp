@@ -1,6 +1,8 @@
 #include "data/contact_uids.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <cstdio>
 #include <ctime>
 #include <unordered_map>
@@ -21,24 +23,36 @@ constexpr std::uint64_t kUidFileLimit = std::uint64_t{4} << 20;
 
 const std::string kNone;
 
-// FNV-1a, 64 bits: the same on every machine and in every run.
+// A 64-bit hash, the same on every machine and in every run: eight bytes
+// at a time (little-endian), each word mixed in by multiplying, and the
+// end mixed once more so that every bit counts.
 std::uint64_t Hash(std::string_view bytes) {
-  std::uint64_t h = 0xCBF29CE484222325ull;
-  for (unsigned char c : bytes) {
-    h ^= c;
-    h *= 0x100000001B3ull;
+  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+  std::uint64_t h = 0xCBF29CE484222325ull ^ bytes.size();
+  size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + at, 8);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    h = (h ^ word) * kMultiplier;
+    h ^= h >> 29;
   }
-  return h;
+  for (; at < bytes.size(); ++at) h = (h ^ static_cast<unsigned char>(bytes[at])) * kMultiplier;
+  h ^= h >> 32;
+  h *= 0xD6E8FEB86659FD93ull;
+  return h ^ (h >> 32);
 }
 
 std::uint64_t NameHash(const ContactRecord& r) {
-  return Hash(r.Get(Field::lastName) + '\x1F' + r.Get(Field::firstMiddle));
+  std::string name(r.View(Field::lastName));
+  name += '\x1F';
+  name += r.View(Field::firstMiddle);
+  return Hash(name);
 }
 
-std::string Hex(std::uint64_t n) {
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(n));
-  return text;
+void AppendHex(std::string& out, std::uint64_t n) {
+  static const char digits[] = "0123456789abcdef";
+  for (int shift = 60; shift >= 0; shift -= 4) out += digits[(n >> shift) & 0xF];
 }
 
 bool ReadHex(std::string_view text, std::uint64_t* out) {
@@ -63,14 +77,18 @@ bool IsRev(std::string_view text) {
 
 // One line of zeb.uid: "UID REV CONTENT NAME".
 bool ParseEntry(std::string_view line, ContactUid* out) {
-  std::vector<std::string_view> words;
+  std::string_view words[4];
+  size_t count = 0;
   while (!line.empty()) {
     const size_t blank = line.find(' ');
-    if (blank != 0) words.push_back(line.substr(0, blank));
+    if (blank != 0) {
+      if (count == 4) return false;
+      words[count++] = line.substr(0, blank);
+    }
     if (blank == std::string_view::npos) break;
     line.remove_prefix(blank + 1);
   }
-  if (words.size() != 4 || !IsUsableUid(words[0]) || !IsRev(words[1])) return false;
+  if (count != 4 || !IsUsableUid(words[0]) || !IsRev(words[1])) return false;
   out->uid = words[0];
   out->rev = words[1];
   return ReadHex(words[2], &out->content) && ReadHex(words[3], &out->name);
@@ -118,12 +136,18 @@ std::string NewUid() {
 
 std::string RevNow() {
   const std::time_t now = static_cast<std::time_t>(platform::Ids().UtcSeconds());
+  // An import gives a thousand contacts their REV within the same second.
+  static std::time_t last = -1;
+  static std::string lastText;
+  if (now == last) return lastText;
   struct tm utc;
   gmtime_r(&now, &utc);
   char text[96];
   std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02dZ", utc.tm_year + 1900, utc.tm_mon + 1,
                 utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
-  return text;
+  last = now;
+  lastText = text;
+  return lastText;
 }
 
 bool IsUsableUid(std::string_view uid) {
@@ -237,7 +261,17 @@ std::string UidFileHeader() {
 }
 
 std::string UidFileLine(const ContactUid& e) {
-  return e.uid + ' ' + e.rev + ' ' + Hex(e.content) + ' ' + Hex(e.name) + "\r\n";
+  std::string line;
+  line.reserve(e.uid.size() + e.rev.size() + 38);
+  line += e.uid;
+  line += ' ';
+  line += e.rev;
+  line += ' ';
+  AppendHex(line, e.content);
+  line += ' ';
+  AppendHex(line, e.name);
+  line += "\r\n";
+  return line;
 }
 
 void SaveContactUids() {

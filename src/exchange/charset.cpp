@@ -129,18 +129,26 @@ std::string Utf16Decoder::Decode(std::string_view piece) {
 }
 
 std::string FoldCase(std::string_view cp437) {
-  // Lower-case letters of code page 437 beyond ASCII and their capitals.
-  constexpr std::pair<unsigned char, unsigned char> kPairs[] = {
-      {135, 128}, {129, 154}, {130, 144}, {132, 142},
-      {134, 143}, {145, 146}, {148, 153}, {164, 165},
-  };
-  std::string out = UpperCase(cp437);
-  for (char& c : out) {
-    for (const auto& [lower, upper] : kPairs) {
-      if (static_cast<unsigned char>(c) == lower) c = static_cast<char>(upper);
-    }
-  }
+  std::string out;
+  FoldCaseInto(out, cp437);
   return out;
+}
+
+void FoldCaseInto(std::string& out, std::string_view cp437) {
+  // Each code's upper-case form: a to z, and the lower-case letters of code
+  // page 437 beyond ASCII that have a capital.
+  static const std::array<char, 256> kUpper = [] {
+    std::array<char, 256> upper{};
+    for (int c = 0; c < 256; ++c) upper[c] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    constexpr std::pair<unsigned char, unsigned char> kPairs[] = {
+        {135, 128}, {129, 154}, {130, 144}, {132, 142},
+        {134, 143}, {145, 146}, {148, 153}, {164, 165},
+    };
+    for (const auto& [lower, capital] : kPairs) upper[lower] = static_cast<char>(capital);
+    return upper;
+  }();
+  out.resize(cp437.size());
+  for (size_t i = 0; i < cp437.size(); ++i) out[i] = kUpper[static_cast<unsigned char>(cp437[i])];
 }
 
 }  // namespace tellara

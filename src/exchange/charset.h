@@ -42,5 +42,7 @@ class Utf16Decoder {
 // The upper-case form of a code page 437 text for comparing without regard
 // to case: a to z and the accented letters that have both cases (ä and Ä).
 std::string FoldCase(std::string_view cp437);
+// The same into `out` (which it replaces), for a search that folds many values.
+void FoldCaseInto(std::string& out, std::string_view cp437);
 
 }  // namespace tellara

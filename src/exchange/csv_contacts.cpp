@@ -30,19 +30,27 @@ bool ReadDateParts(const std::string& month, const std::string& day, const std::
 
 }  // namespace
 
-std::string ContactsToCsv(const std::vector<ContactRecord>& records) {
-  std::string out;
-  out.reserve((records.size() + 1) * 400);
+void AppendCsvHeader(std::string& out) {
   std::vector<std::string> values;
   for (int i = 1; i <= kFieldCount; ++i) values.push_back(FieldName(FieldAt(i)));
   AppendCsvRow(out, values);
-  for (const ContactRecord& r : records) {
-    for (int i = 1; i <= kFieldCount; ++i) {
-      values[i - 1].clear();
-      platform::AppendCp437AsUtf8(values[i - 1], r.View(FieldAt(i)));
-    }
-    AppendCsvRow(out, values);
+}
+
+void AppendCsvContact(std::string& out, const ContactRecord& r) {
+  // The values of the row, kept from record to record for their room.
+  static std::vector<std::string> values(kFieldCount);
+  for (int i = 1; i <= kFieldCount; ++i) {
+    values[i - 1].clear();
+    platform::AppendCp437AsUtf8(values[i - 1], r.View(FieldAt(i)));
   }
+  AppendCsvRow(out, values);
+}
+
+std::string ContactsToCsv(const std::vector<ContactRecord>& records) {
+  std::string out;
+  out.reserve((records.size() + 1) * 400);
+  AppendCsvHeader(out);
+  for (const ContactRecord& r : records) AppendCsvContact(out, r);
   return out;
 }
 

@@ -19,16 +19,61 @@
 namespace tellara {
 namespace {
 
-// The live records of zeb.dat; a missing file is failure 53 with a message
-// that says where to run the program.
-std::vector<ContactRecord> DataFileRecords() {
-  if (!platform::FileExists(kDataFileName)) {
+// The records of zeb.dat read a piece at a time, never the whole file at
+// once: `each` is called with every live one, in file order. A missing file
+// is failure 53 with a message that says where to run the program.
+void EachLiveRecord(const std::function<void(const ContactRecord&)>& each) {
+  std::optional<platform::FileReader> opened;
+  try {
+    opened.emplace(kDataFileName, kDataFileLimit, 64 * static_cast<size_t>(kRecordLength));
+  } catch (const Failure& failure) {
+    if (failure.number != Failure::kFileNotFound) throw;
     throw Failure{
         Failure::kFileNotFound, 0,
         std::string("no ") + kDataFileName + " in this directory: run it in the TELLARA directory"};
   }
-  return LiveRecords(platform::ReadWholeFile(kDataFileName, kDataFileLimit));
+  platform::FileReader& file = *opened;
+  std::string carry;  // a record that a piece ended in the middle of
+  ContactRecord record;
+  for (std::string_view piece; !(piece = file.Read()).empty();) {
+    if (!carry.empty()) {
+      const size_t take = std::min(piece.size(), kRecordLength - carry.size());
+      carry.append(piece.substr(0, take));
+      piece.remove_prefix(take);
+      if (carry.size() < static_cast<size_t>(kRecordLength)) continue;
+      record.bytes.swap(carry);
+      carry.clear();
+      if (!record.IsDeleted()) each(record);
+    }
+    for (; piece.size() >= static_cast<size_t>(kRecordLength); piece.remove_prefix(kRecordLength)) {
+      record.bytes.assign(piece.substr(0, kRecordLength));
+      if (!record.IsDeleted()) each(record);
+    }
+    carry.assign(piece);
+  }
 }
+
+// Where an export's text goes: a chunk at a time to `write`, or gathered
+// in `out` when there is no `write`.
+class ExportSink {
+ public:
+  ExportSink(const std::function<void(std::string_view)>& write, std::string& out)
+      : write_(write), out_(out) {}
+  std::string& Buffer() { return write_ ? buffer_ : out_; }
+  void Written() {
+    if (write_ && buffer_.size() >= 64 * 1024) Flush();
+  }
+  void Flush() {
+    if (!write_ || buffer_.empty()) return;
+    write_(buffer_);
+    buffer_.clear();
+  }
+
+ private:
+  const std::function<void(std::string_view)>& write_;
+  std::string& out_;
+  std::string buffer_;
+};
 
 // "Lee, Ann" as the picker shows a record, in UTF-8.
 std::string ContactName(const ContactRecord& r) {
@@ -46,31 +91,50 @@ std::string Contacts(size_t n) {
 
 }  // namespace
 
-ExchangeOutcome ExportContacts(ExportFormat format, const std::string& file, bool mayWriteUids) {
-  const bool own = IsOwnFileName(file) ||
-                   std::any_of(kOwnFileNames.begin(), kOwnFileNames.end(),
-                               [&](const char* name) { return platform::SameFile(file, name); });
-  if (!file.empty() && own) {
+ExchangeOutcome ExportContacts(ExportFormat format, const std::string& file, bool mayWriteUids,
+                               const std::function<void(std::string_view)>& toStdout) {
+  const bool own = !file.empty() && (IsOwnFileName(file) ||
+                                     std::any_of(kOwnFileNames.begin(), kOwnFileNames.end(),
+                                                 [&](const char* name) {
+                                                   return platform::SameFile(file, name);
+                                                 }));
+  if (own) {
     return {1, "", file + " is one of TELLARA's own files: export to a file of another name"};
   }
-  const std::vector<ContactRecord> records = DataFileRecords();
-  std::string text;
+  // The cards carry their contacts' UIDs: matched first, in a pass of
+  // their own over the records.
   if (format == ExportFormat::vcard) {
+    std::vector<RecordKey> keys;
+    EachLiveRecord([&](const ContactRecord& r) { keys.push_back(KeyOf(r)); });
     bool changed = false;
-    contactUids = MatchUids(records, ReadUidFile(), &changed);
+    contactUids = MatchUids(keys, ReadUidFile(), &changed);
     if (changed && mayWriteUids) SaveContactUids();
-    std::vector<CardIdentity> ids;
-    ids.reserve(contactUids.size());
-    for (const ContactUid& entry : contactUids) ids.push_back({entry.uid, entry.rev});
-    text = ContactsToVcard(records, ids);
-  } else {
-    text = ContactsToCsv(records);
   }
-  if (file.empty()) return {0, std::move(text), ""};
-  platform::NewFile out(file);
-  out.Append(text);
-  out.Commit(true);
-  return {0, "", ""};
+  ExchangeOutcome outcome;
+  std::optional<platform::NewFile> out;
+  if (!file.empty()) out.emplace(file);
+  const std::function<void(std::string_view)> toFile = [&](std::string_view bytes) {
+    out->Append(std::string(bytes));
+  };
+  ExportSink sink(out ? toFile : toStdout, outcome.out);
+  if (format == ExportFormat::csv) AppendCsvHeader(sink.Buffer());
+  size_t i = 0;
+  EachLiveRecord([&](const ContactRecord& r) {
+    if (format == ExportFormat::csv) {
+      AppendCsvContact(sink.Buffer(), r);
+    } else {
+      // A record added since the pass above (it cannot be, but) has no entry.
+      const ContactUid* entry = i < contactUids.size() ? &contactUids[i] : nullptr;
+      const CardIdentity id{entry != nullptr ? std::string_view(entry->uid) : "",
+                            entry != nullptr ? std::string_view(entry->rev) : ""};
+      AppendVcard(sink.Buffer(), r, &id);
+    }
+    ++i;
+    sink.Written();
+  });
+  sink.Flush();
+  if (out) out->Commit(true);
+  return outcome;
 }
 
 namespace {
@@ -346,25 +410,30 @@ ExchangeOutcome ImportContacts(const std::string& file, bool dryRun) {
 
 ExchangeOutcome QueryContacts(const std::string& text) {
   const std::string wanted = FoldCase(platform::Utf8ToCp437(text, nullptr));
-  std::vector<ContactRecord> records = DataFileRecords();
-  const auto holds = [&](const std::string& value) {
-    return FoldCase(value).find(wanted) != std::string::npos;
+  std::string folded;  // kept from value to value for its room
+  const auto holds = [&](std::string_view value) {
+    FoldCaseInto(folded, value);
+    return folded.find(wanted) != std::string::npos;
   };
-  std::vector<std::pair<std::string, const ContactRecord*>> matches;  // index key and record
-  for (size_t i = 0; i < records.size(); ++i) {
-    const ContactRecord& r = records[i];
-    const std::string first = r.Get(Field::firstMiddle);
-    const std::string last = r.Get(Field::lastName);
-    const bool match = holds(first) || holds(last) || holds(first + " " + last) ||
-                       holds(r.Get(Field::nickname)) || holds(r.Get(Field::company)) ||
-                       holds(r.Get(Field::homeEmailOther)) || holds(r.Get(Field::workEmailOther));
-    if (match) matches.emplace_back(MakeIndexKey(1, r), &r);
-  }
+  std::vector<std::pair<std::string, ContactRecord>> matches;  // index key and record
+  std::string name;
+  EachLiveRecord([&](const ContactRecord& r) {
+    const std::string_view first = r.View(Field::firstMiddle);
+    const std::string_view last = r.View(Field::lastName);
+    name.assign(first);
+    name += ' ';
+    name += last;
+    const bool match = holds(name) || holds(r.View(Field::nickname)) ||
+                       holds(r.View(Field::company)) || holds(r.View(Field::homeEmailOther)) ||
+                       holds(r.View(Field::workEmailOther));
+    if (match) matches.emplace_back(MakeIndexKey(1, r), r);
+  });
   std::stable_sort(matches.begin(), matches.end(),
                    [](const auto& a, const auto& b) { return IndexKeyBelow(a.first, b.first); });
   std::string lines;
   int count = 0;
-  for (const auto& [key, r] : matches) {
+  for (const auto& [key, record] : matches) {
+    const ContactRecord* r = &record;
     const std::string name = Trim(r->Get(Field::firstMiddle) + " " + r->Get(Field::lastName));
     for (Field f : {Field::homeEmailOther, Field::workEmailOther}) {
       const std::string address = r->Get(f);

@@ -30,8 +30,11 @@ struct ExchangeOutcome {
 // zeb.uid does not name yet get new ones, which are written to zeb.uid when
 // `mayWriteUids` (the run holds the directory), so that the next export
 // gives the same.
+// The text goes to `toStdout` a chunk at a time when it is given, else
+// into the outcome's `out`.
 ExchangeOutcome ExportContacts(ExportFormat format, const std::string& file,
-                               bool mayWriteUids = true);
+                               bool mayWriteUids = true,
+                               const std::function<void(std::string_view)>& toStdout = {});
 
 // The largest file import reads: far more than 1000 contacts with photos.
 inline constexpr std::uint64_t kImportFileLimit = std::uint64_t{64} << 20;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "core/text.h"
 #include "exchange/charset.h"
@@ -250,6 +251,8 @@ bool LineReader::Have(size_t count) {
   while (text_.size() - pos_ < count && !ended_) {
     // What was read past goes; offsets from pos_ stay as they were.
     buffer_.erase(0, pos_);
+    if (lfAt_ != std::string_view::npos) lfAt_ -= pos_;
+    lfSearched_ -= std::min(lfSearched_, pos_);
     pos_ = 0;
     const std::string_view piece = more_();
     if (piece.empty()) {
@@ -262,26 +265,42 @@ bool LineReader::Have(size_t count) {
   return text_.size() - pos_ >= count;
 }
 
+size_t LineReader::NextLineFeed(size_t from) {
+  if (lfAt_ != std::string_view::npos && lfAt_ >= from) return lfAt_;
+  // Searched on from where the last search ended: a file without LF (CR
+  // alone, as old Macs wrote) is searched through once, not once a line.
+  const size_t start = std::max(from, lfSearched_);
+  const void* found = std::memchr(text_.data() + start, '\n', text_.size() - start);
+  lfAt_ = found == nullptr ? std::string_view::npos
+                           : static_cast<size_t>(static_cast<const char*>(found) - text_.data());
+  lfSearched_ = lfAt_ == std::string_view::npos ? text_.size() : lfAt_ + 1;
+  examined_ += lfSearched_ - start;
+  return lfAt_;
+}
+
 bool LineReader::Next(std::string_view* line) {
   if (!Have(1)) return false;
-  // The search goes on where it stopped when a piece ended in the middle of
-  // a line, so that no byte is looked at twice.
-  size_t length = 0;
+  // The line ends at the first CR or LF. The search goes on where it
+  // stopped when a piece ended in the middle of a line.
+  size_t length = 0;  // from pos_: searched, no line end in it
+  bool found = false;
   for (;;) {
     const size_t from = pos_ + length;
-    size_t i = from;
-    while (i < text_.size() && text_[i] != '\n' && text_[i] != '\r') ++i;
-    examined_ += i - from;
-    length = i - pos_;
-    if (i < text_.size() || !Have(length + 1)) break;
+    const size_t lf = NextLineFeed(from);
+    const size_t limit = lf == std::string_view::npos ? text_.size() : lf;
+    const void* cr = std::memchr(text_.data() + from, '\r', limit - from);
+    const size_t end =
+        cr != nullptr ? static_cast<size_t>(static_cast<const char*>(cr) - text_.data()) : limit;
+    examined_ += end - from;
+    length = end - pos_;
+    found = end < text_.size();
+    if (found || !Have(length + 1)) break;
   }
   size_t ending = 0;
-  if (pos_ + length < text_.size()) {
+  if (found) {
     ending = 1;
-    ++examined_;
     if (text_[pos_ + length] == '\r' && Have(length + 2) && text_[pos_ + length + 1] == '\n') {
       ending = 2;
-      ++examined_;
     }
   }
   *line = text_.substr(pos_, length);

@@ -53,7 +53,9 @@ bool LooksLikeVcard(std::string_view bytes);
 
 // The lines of a text, one by one, ended by CR LF, LF or CR alone. The text
 // is given whole, or piece by piece by `more` (an empty piece at its end),
-// so that a large file is never held whole. Each byte is looked at once.
+// so that a large file is never held whole. The search for line ends looks
+// at each byte at most twice (once for LF, once for CR), however the lines
+// end: a file of CR alone is read as fast as one of CR LF.
 class LineReader {
  public:
   explicit LineReader(std::string_view whole);
@@ -65,17 +67,20 @@ class LineReader {
   int Number() const { return number_; }
   // The first byte of the line after it, or -1 at the end of the text.
   int PeekByte();
-  // How many bytes the search for line ends looked at: once each byte.
+  // How many bytes the search for line ends looked at.
   std::uint64_t BytesExamined() const { return examined_; }
 
  private:
   // Makes sure that `count` bytes from `pos_` on are there, where the text has them.
   bool Have(size_t count);
+  // Where the first LF at `from` or after it is in text_, or npos.
+  size_t NextLineFeed(size_t from);
   std::function<std::string_view()> more_;
   std::string buffer_;     // the pieces not yet read past (when read piece by piece)
   std::string_view text_;  // what is there: the whole text, or buffer_
   size_t pos_ = 0;         // where the next line begins in text_
-  size_t scanned_ = 0;     // how far past pos_ the search has looked without finding an end
+  size_t lfAt_ = std::string_view::npos;  // the LF the last search found
+  size_t lfSearched_ = 0;                  // where the last search for LF ended
   bool ended_ = false;     // `more` has given its last piece
   int number_ = 0;
   std::uint64_t examined_ = 0;

@@ -42,11 +42,20 @@ class CardWriter {
     line_ += ':';
     return *this;
   }
-  // A code page 437 text as an escaped value.
+  // A code page 437 text as an escaped value. Printable ASCII that needs no
+  // escape is copied as it is, in runs; the rest goes through the glyph table.
   CardWriter& Value(std::string_view cp437) {
-    utf8_.clear();
-    platform::AppendCp437AsUtf8(utf8_, cp437);
-    AppendVcardEscaped(line_, utf8_);
+    size_t run = 0;
+    for (size_t i = 0; i < cp437.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(cp437[i]);
+      if (c >= 32 && c < 127 && c != '\\' && c != ',' && c != ';') continue;
+      line_.append(cp437.substr(run, i - run));
+      utf8_.clear();
+      platform::AppendCp437AsUtf8(utf8_, cp437.substr(i, 1));
+      AppendVcardEscaped(line_, utf8_);
+      run = i + 1;
+    }
+    line_.append(cp437.substr(run));
     return *this;
   }
   CardWriter& Value(Field f) { return Value(r_.View(f)); }
@@ -151,9 +160,14 @@ std::string ContactsToVcard(const std::vector<ContactRecord>& records,
                             const std::vector<CardIdentity>& ids) {
   std::string out;
   out.reserve(records.size() * 760);
-  for (size_t i = 0; i < records.size(); ++i)
+  for (size_t i = 0; i < records.size(); ++i) {
     PutCard(out, records[i], i < ids.size() ? &ids[i] : nullptr);
+  }
   return out;
+}
+
+void AppendVcard(std::string& out, const ContactRecord& record, const CardIdentity* id) {
+  PutCard(out, record, id);
 }
 
 }  // namespace tellara

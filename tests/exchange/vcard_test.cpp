@@ -158,7 +158,7 @@ TEST(VcardReader, ALineThatIsNoPropertyIsSkippedAndSaidTheRestIsRead) {
   }
 }
 
-TEST(LineReader, LooksAtEachByteOnceWhateverTheLineEndsAndPieces) {
+TEST(LineReader, LooksAtEachByteAtMostTwiceWhateverTheLineEndsAndPieces) {
   // Old Mac files end their lines with CR alone: a search for LF alone
   // would scan to the end of the file for every line.
   std::string cr;
@@ -177,7 +177,7 @@ TEST(LineReader, LooksAtEachByteOnceWhateverTheLineEndsAndPieces) {
       LineReader& lines = pieceSize == 0 ? whole : pieces;
       std::vector<std::string> got;
       for (std::string_view line; lines.Next(&line);) got.emplace_back(line);
-      EXPECT_LE(lines.BytesExamined(), text->size());
+      EXPECT_LE(lines.BytesExamined(), 2 * text->size()) << "linear, not once a line";
       if (text == &mixed) {
         EXPECT_EQ(got, (std::vector<std::string>{"a", "b", "c", "", "d"}));
       } else {
