@@ -267,10 +267,10 @@ void FormToRecord() {
   FillPlaceholders(recordBuffer);
 }
 
-bool IsStorableDate(const CalendarDate& date) {
+bool IsStorableDate(const CalendarDate& date, const CalendarDate& today) {
   // A day of the calendar, in the years the program keeps, and not in the future.
   return IsCalendarDate(date.year, date.month, date.day) && date.year >= 1901 &&
-         date.year <= 2075 && date <= Today();
+         date.year <= 2075 && date <= today;
 }
 
 bool ValidateDate(const std::string& month, const std::string& day, const std::string& year,

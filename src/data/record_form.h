@@ -46,7 +46,7 @@ void RecordToForm();
 void FormToRecord();
 // Whether the form takes a date with a year: a day of the calendar, in the
 // years 1901 to 2075, and not later than today.
-bool IsStorableDate(const CalendarDate& date);
+bool IsStorableDate(const CalendarDate& date, const CalendarDate& today = Today());
 // Checks one date given as its three texts; an invalid date shows `message`
 // in the error box below the form, beeps and waits for a key.
 bool ValidateDate(const std::string& month, const std::string& day, const std::string& year,

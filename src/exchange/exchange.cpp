@@ -172,6 +172,7 @@ std::string EachCsvContact(const std::string& utf8,
 std::string ForEachContact(const std::function<std::string_view()>& more,
                            const std::function<void(ImportedContact&&)>& contact,
                            const std::function<void(std::string&&)>& note) {
+  const ImportDay day;
   // The text in UTF-8: the pieces as they are, or decoded from UTF-16
   // (marked by its byte order mark). The first piece tells what the file is.
   std::string first(more());
@@ -265,7 +266,7 @@ ContactsRead ReadContacts(std::string_view bytes) {
 namespace {
 
 // New records and zeb.uid lines gathered before they are written out in one go.
-constexpr size_t kWriteChunk = 64 * 1024;
+constexpr size_t kWriteChunk = 16 * 1024;
 
 // A file written through NewFile a chunk at a time.
 class ChunkedNewFile {

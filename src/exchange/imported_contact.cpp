@@ -1,6 +1,7 @@
 #include "exchange/imported_contact.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/dates.h"
 #include "data/record_form.h"
@@ -25,6 +26,18 @@ bool IsDate(const ExchangeDate& date) {
          IsCalendarDate(date.year == 0 ? 2000 : date.year, date.month, date.day);
 }
 
+namespace {
+std::optional<CalendarDate> importDay;  // today, while an ImportDay lives
+}  // namespace
+
+ImportDay::ImportDay() {
+  importDay = Today();
+}
+
+ImportDay::~ImportDay() {
+  importDay.reset();
+}
+
 bool IsStorable(const ExchangeDate& date, std::string* why) {
   const auto no = [&](const char* reason) {
     if (why != nullptr) *why = reason;
@@ -33,7 +46,9 @@ bool IsStorable(const ExchangeDate& date, std::string* why) {
   if (!IsDate(date)) return no("is not a date with a month and a day");
   if (date.year == 0) return true;
   if (date.year < 1901 || date.year > 2075) return no("lies outside the years 1901 to 2075");
-  if (!IsStorableDate({date.year, date.month, date.day})) return no("is later than today");
+  if (!IsStorableDate({date.year, date.month, date.day}, importDay ? *importDay : Today())) {
+    return no("is later than today");
+  }
   return true;
 }
 

@@ -43,6 +43,16 @@ bool IsDate(const ExchangeDate& date);
 // given) says why: "is later than today", "is not a date", ...
 bool IsStorable(const ExchangeDate& date, std::string* why = nullptr);
 
+// While one lives, IsStorable takes today's date once, for the whole file
+// being read, instead of asking the clock for every date.
+class ImportDay {
+ public:
+  ImportDay();
+  ~ImportDay();
+  ImportDay(const ImportDay&) = delete;
+  ImportDay& operator=(const ImportDay&) = delete;
+};
+
 // Builds one ImportedContact.
 class ContactBuilder {
  public:
