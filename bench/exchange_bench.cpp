@@ -291,8 +291,11 @@ void BM_BesideAbook(benchmark::State& state) {
        {"abook", "--convert", "--informat", "abook", "--infile", "book", "--outformat", "csv"},
        false,
        false},
-      {"query", {TELLARA_BINARY, "--query", "smith12"},
-       {"abook", "--datafile", "book", "--mutt-query", "smith12"}, false, false},
+      {"query",
+       {TELLARA_BINARY, "--query", "smith12"},
+       {"abook", "--datafile", "book", "--mutt-query", "smith12"},
+       false,
+       false},
   };
   const SideBySide& op = ops[static_cast<size_t>(state.range(0))];
   SideBySideDir dir;

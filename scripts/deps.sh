@@ -14,8 +14,9 @@ ensure_packages() {
     # pdftotext, in the font the text filter picks.
     wanted+=(cups cups-client cups-filters poppler-utils fonts-dejavu-core)
     # The programs the exported cards are handed to in the interop tests
-    # (and abook beside TELLARA in the exchange benchmark).
-    wanted+=(khard python3-vobject abook)
+    # (and abook beside TELLARA in the exchange benchmark, GNU time for its
+    # peak memory).
+    wanted+=(khard python3-vobject abook time)
   fi
   local missing=()
   local pkg

@@ -93,11 +93,10 @@ std::string Contacts(size_t n) {
 
 ExchangeOutcome ExportContacts(ExportFormat format, const std::string& file, bool mayWriteUids,
                                const std::function<void(std::string_view)>& toStdout) {
-  const bool own = !file.empty() && (IsOwnFileName(file) ||
-                                     std::any_of(kOwnFileNames.begin(), kOwnFileNames.end(),
-                                                 [&](const char* name) {
-                                                   return platform::SameFile(file, name);
-                                                 }));
+  const bool own = !file.empty() &&
+                   (IsOwnFileName(file) ||
+                    std::any_of(kOwnFileNames.begin(), kOwnFileNames.end(),
+                                [&](const char* name) { return platform::SameFile(file, name); }));
   if (own) {
     return {1, "", file + " is one of TELLARA's own files: export to a file of another name"};
   }

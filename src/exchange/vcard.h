@@ -76,12 +76,12 @@ class LineReader {
   // Where the first LF at `from` or after it is in text_, or npos.
   size_t NextLineFeed(size_t from);
   std::function<std::string_view()> more_;
-  std::string buffer_;     // the pieces not yet read past (when read piece by piece)
-  std::string_view text_;  // what is there: the whole text, or buffer_
-  size_t pos_ = 0;         // where the next line begins in text_
+  std::string buffer_;                    // the pieces not yet read past (when read piece by piece)
+  std::string_view text_;                 // what is there: the whole text, or buffer_
+  size_t pos_ = 0;                        // where the next line begins in text_
   size_t lfAt_ = std::string_view::npos;  // the LF the last search found
-  size_t lfSearched_ = 0;                  // where the last search for LF ended
-  bool ended_ = false;     // `more` has given its last piece
+  size_t lfSearched_ = 0;                 // where the last search for LF ended
+  bool ended_ = false;                    // `more` has given its last piece
   int number_ = 0;
   std::uint64_t examined_ = 0;
 };
