@@ -47,16 +47,18 @@ std::optional<int> RunExport(const std::vector<std::string>& words) {
   return RunMode([&] {
     // Writing a file waits for no other copy of TELLARA: it refuses while one runs here.
     bool mayWriteUids = !file.empty();
-    if (!file.empty()) {
-      TakeTellaraDirectory();
-    } else {
-      // To standard output beside a running TELLARA, whose zeb.uid is in step
-      // with zeb.dat: only read. Alone, new contacts' UIDs are kept in zeb.uid.
+    if (file.empty()) {
+      WarnAboutTellaraDirectory();
+      // To standard output beside a running TELLARA (whose zeb.uid is in
+      // step with zeb.dat) or in a directory it may not take: only read.
+      // Alone, the UIDs new contacts get are kept in zeb.uid.
       try {
         TakeTellaraDirectory();
         mayWriteUids = true;
       } catch (const Failure&) {
       }
+    } else {
+      TakeTellaraDirectory();
     }
     // Standard output gets the text as it is made, a chunk at a time.
     return ExportContacts(
@@ -79,14 +81,21 @@ std::optional<int> RunImport(const std::vector<std::string>& words) {
   }
   if (file.empty()) return std::nullopt;
   return RunMode([&] {
-    if (!dryRun) TakeTellaraDirectory();
+    if (dryRun) {
+      WarnAboutTellaraDirectory();
+    } else {
+      TakeTellaraDirectory();
+    }
     return ImportContacts(file, dryRun);
   });
 }
 
 std::optional<int> RunQuery(const std::vector<std::string>& words) {
   if (words.size() != 1) return std::nullopt;
-  return RunMode([&] { return QueryContacts(words[0]); });
+  return RunMode([&] {
+    WarnAboutTellaraDirectory();
+    return QueryContacts(words[0]);
+  });
 }
 
 }  // namespace tellara

@@ -93,11 +93,7 @@ std::string Contacts(size_t n) {
 
 ExchangeOutcome ExportContacts(ExportFormat format, const std::string& file, bool mayWriteUids,
                                const std::function<void(std::string_view)>& toStdout) {
-  const bool own = !file.empty() &&
-                   (IsOwnFileName(file) ||
-                    std::any_of(kOwnFileNames.begin(), kOwnFileNames.end(),
-                                [&](const char* name) { return platform::SameFile(file, name); }));
-  if (own) {
+  if (!file.empty() && (IsOwnFileName(file) || OwnFileBehind(file))) {
     return {1, "", file + " is one of TELLARA's own files: export to a file of another name"};
   }
   // The cards carry their contacts' UIDs: matched first, in a pass of
@@ -110,8 +106,9 @@ ExchangeOutcome ExportContacts(ExportFormat format, const std::string& file, boo
     if (changed && mayWriteUids) SaveContactUids();
   }
   ExchangeOutcome outcome;
+  // Refused once more where the file is put in place.
   std::optional<platform::NewFile> out;
-  if (!file.empty()) out.emplace(file);
+  if (!file.empty()) out.emplace(file, kOwnFileNames);
   const std::function<void(std::string_view)> toFile = [&](std::string_view bytes) {
     out->Append(std::string(bytes));
   };
@@ -294,6 +291,13 @@ class ChunkedNewFile {
 
 ExchangeOutcome ImportContacts(const std::string& file, bool dryRun) {
   platform::FileReader in(file, kImportFileLimit);
+  if (!dryRun && platform::FileExists(kDataFileName)) {
+    // The opening the start-up makes: a data file that TELLARA may not
+    // write is refused here as it is there, though the directory would let
+    // a new file be renamed over it.
+    platform::RecordFile writable;
+    writable.Open(kDataFileName, kRecordLength, false);
+  }
 
   // zeb.dat as it is, read piece by piece: its whole slots (copied into the
   // new file), the keys of its live records (what finds them again, and

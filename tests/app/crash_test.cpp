@@ -9,6 +9,9 @@
 // - the operation's own change is all there or not at all: zeb.dat, zeb.bak,
 //   zeb.cfg and zeb.uid are each the file from before the operation or the
 //   one from after it, and zeb.cfg has its 91 lines;
+// - a file of the user's that the operation writes (a report, an export) is
+//   the old file or the new one, and every other stays as it was, those
+//   named like the new files of earlier versions among them;
 // - after a failure, the program's count of records is that of the file;
 // - the next start removes what the stop left half written and finds every
 //   record of zeb.dat.
@@ -18,12 +21,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/program_reset.h"
 #include "app/startup.h"
+#include "core/file_names.h"
 #include "core/options_file.h"
 #include "core/settings.h"
 #include "data/data_test_support.h"
@@ -33,6 +40,8 @@
 #include "data/undo.h"
 #include "exchange/exchange.h"
 #include "platform/faulty_file_system.h"
+#include "reports/complete_report.h"
+#include "reports/report_run.h"
 #include "screen/frame.h"
 
 namespace tellara::testing {
@@ -54,6 +63,8 @@ struct Operation {
   // Whether the counts in memory must agree with zeb.dat after a failure
   // (not for the start-up, which a failure ends).
   bool countsInMemory;
+  // The files of the user's that the operation writes.
+  std::set<std::string> writes = {};
 };
 
 // An operation in the test's name and messages.
@@ -61,11 +72,17 @@ void PrintTo(const Operation& operation, std::ostream* out) {
   *out << operation.name;
 }
 
-// zeb.dat, zeb.bak, zeb.cfg and zeb.uid as they are at one moment.
+// zeb.dat, zeb.bak, zeb.cfg, zeb.uid and the files of the user's (by name)
+// as they are at one moment.
 struct Files {
   std::string dat, bak, cfg, uid;
+  std::map<std::string, std::string> user;
   bool operator==(const Files&) const = default;
 };
+
+// Files of the user's that every run begins with, named as earlier versions
+// named the new files of a report and of an export.
+const char* const kLookalikes[] = {"COMPLETE.TXT.new", "contacts.csv.new"};
 
 // The contacts every run begins with: every third one lives in Paris.
 std::vector<ContactRecord> Saved() {
@@ -113,6 +130,12 @@ class CrashTest : public ContactsTest, public ::testing::WithParamInterface<Oper
     LoadOptions();
     ScanDataFile();
   }
+  // Keys typed ahead wait for the screen that reads them, not for the
+  // looks at the keyboard of a report run.
+  void KeysForScreens(const std::vector<std::string>& keys) {
+    hp.keyboard.typeAhead = false;
+    Keys(keys);
+  }
   void SetCityFilter(const std::string& city) {
     filterCity = city;
     filterSummary = BuildFilterSummary();
@@ -120,18 +143,31 @@ class CrashTest : public ContactsTest, public ::testing::WithParamInterface<Oper
 
  protected:
   Files Now() const {
-    return {dir.Read("zeb.dat"), dir.Read("zeb.bak"), dir.Read("zeb.cfg"),
-            dir.Exists("zeb.uid") ? dir.Read("zeb.uid") : ""};
+    Files now{dir.Read("zeb.dat"),
+              dir.Read("zeb.bak"),
+              dir.Read("zeb.cfg"),
+              dir.Exists("zeb.uid") ? dir.Read("zeb.uid") : "",
+              {}};
+    const std::set<std::string> newFiles = NewFilesLeft(dir);
+    for (const auto& name : dir.Names()) {
+      if (IsOwnFileName(name) || newFiles.count(name) != 0) continue;
+      now.user[name] = dir.Read(name);
+    }
+    return now;
   }
 
   // The directory and the program as a run begins.
   void Begin() {
     for (const auto& name : dir.Names()) std::filesystem::remove_all(dir.File(name));
     FreshCase();
-    hp.ids.drawn = 0;  // the same UIDs in every run
+    // The same UIDs and REVs in every run (a run that waits for keys moves the clock).
+    hp.ids.drawn = 0;
+    hp.clock.SetTime(12, 0, 0);
     GetParam().files(*this);
+    for (const char* name : kLookalikes) dir.Write(name, "the user's own");
     ResetProgramState();
     hp.keyboard.Clear();
+    hp.keyboard.typeAhead = true;
     GetParam().before(*this);
   }
   void RunWith(platform::FileSystem* files) {
@@ -165,21 +201,36 @@ class CrashTest : public ContactsTest, public ::testing::WithParamInterface<Oper
     EXPECT_TRUE(now.uid == before.uid || now.uid == after.uid)
         << stop << ": zeb.uid is neither the old nor the new file";
     EXPECT_EQ(Lines(now.cfg), 91) << stop;
+    std::set<std::string> names;
+    for (const Files* files : {&before, &after, &now}) {
+      for (const auto& [name, bytes] : files->user) names.insert(name);
+    }
+    const auto bytesOf = [](const Files& files, const std::string& name) {
+      const auto found = files.user.find(name);
+      return found == files.user.end() ? std::optional<std::string>() : found->second;
+    };
+    for (const auto& name : names) {
+      const auto was = bytesOf(before, name);
+      const auto is = bytesOf(now, name);
+      if (GetParam().writes.count(name) != 0) {
+        EXPECT_TRUE(is == was || is == bytesOf(after, name))
+            << stop << ": " << name << " is neither the old nor the new file";
+      } else {
+        EXPECT_EQ(is, was) << stop << ": " << name << " is the user's, not the operation's";
+      }
+    }
   }
 
-  // The next start: what the stop left half written of the program's own
-  // files is removed, and every record of zeb.dat is found. (An export's
-  // file is the user's: a new file of it left by a crash is theirs to see.)
+  // The next start: what the stop left half written is removed, and every
+  // record of zeb.dat is found.
   void ExpectNextStartFindsEverything(const std::string& stop) {
     const int live = LiveCount(dir.Read("zeb.dat"));
     ResetProgramState();
     TakeTellaraDirectory();
     Start();
     EXPECT_EQ(recordCount, live) << stop;
-    for (const auto& name : dir.Names()) {
-      if (name.starts_with("out.")) continue;
-      EXPECT_EQ(name.find(".new"), std::string::npos) << stop << ": " << name << " is left";
-    }
+    EXPECT_EQ(NewFilesLeft(dir), std::set<std::string>{}) << stop;
+    for (const char* name : kLookalikes) EXPECT_TRUE(dir.Exists(name)) << stop << ": " << name;
   }
 };
 
@@ -223,6 +274,11 @@ TEST_P(CrashTest, EveryStopLeavesTheFilesSound) {
       EXPECT_EQ(status, FaultyFileSystem::kEndedStatus) << stop;
       ExpectSound(before, after, stop);
       ExpectNextStartFindsEverything(stop);
+    }
+  }
+  for (const auto& [name, bytes] : before.user) {
+    if (GetParam().writes.count(name) == 0) {
+      EXPECT_EQ(after.user.count(name), 1u) << name << " is the user's, not the operation's";
     }
   }
   std::printf("[ crash    ] %s: %d fault point%s, each failing and ending the process\n",
@@ -309,25 +365,52 @@ const Operation kOperations[] = {
        EXPECT_EQ(outcome.status, 0) << outcome.error;
      },
      false},
+    {"ReportToTextFile",
+     [](CrashTest& t) {
+       t.StandardFiles();
+       t.dir.Write("COMPLETE.TXT", "an old report");
+     },
+     [](CrashTest& t) { t.Start(); },
+     [](CrashTest& t) {
+       reportKind = ReportKind::Complete;
+       // The offered name, overwrite it, the closing message.
+       t.KeysForScreens({"\r\r", "y", "x"});
+       WriteCompleteRecordsToFile();
+     },
+     true,
+     {"COMPLETE.TXT"}},
+    {"ExportToFile",
+     [](CrashTest& t) {
+       t.StandardFiles();
+       t.dir.Write("contacts.csv", "an old export");
+     },
+     [](CrashTest&) {},
+     [](CrashTest&) {
+       const ExchangeOutcome outcome = ExportContacts(ExportFormat::csv, "contacts.csv");
+       EXPECT_EQ(outcome.status, 0) << outcome.error;
+     },
+     false,
+     {"contacts.csv"}},
     {"StartUpRebuildsTheUids",
      [](CrashTest& t) {
        // zeb.dat compact and its backup in step: only zeb.uid is written,
-       // from the one of an earlier run that names some of the contacts.
+       // from the one of an earlier run that names none of the contacts.
        t.StandardFiles();
        t.dir.Write("zeb.uid", "TELLARA contact UIDs 1\r\nrubbish\r\n");
      },
-     [](CrashTest&) {}, [](CrashTest& t) { t.Start(); }, false},
+     [](CrashTest&) {},
+     [](CrashTest& t) { t.Start(); },
+     false,
+     {}},
     {"ExportVcardWithNewUids",
-     [](CrashTest& t) {
-       t.StandardFiles();
-       SaveOptions();
-     },
+     [](CrashTest& t) { t.StandardFiles(); },
      [](CrashTest&) {},
      [](CrashTest&) {
        const ExchangeOutcome outcome = ExportContacts(ExportFormat::vcard, "out.vcf");
        EXPECT_EQ(outcome.status, 0) << outcome.error;
      },
-     false},
+     false,
+     {"out.vcf"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Operations, CrashTest, ::testing::ValuesIn(kOperations),
