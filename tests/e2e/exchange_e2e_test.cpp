@@ -75,7 +75,7 @@ TEST(ExchangeE2e, RefusalsSayWhyAndWriteNothing) {
     std::string error;
   } cases[] = {
       {"--import broken.vcf", "status=1\n",
-       "tellara: broken.vcf: line 3: the card that begins on line 1 has no END:VCARD; nothing "
+       "tellara: broken.vcf: line 1: the card that begins here has no END:VCARD; nothing "
        "imported\n"},
       {"--import missing.vcf", "status=1\n", "tellara: missing.vcf: No such file or directory\n"},
       {"--export vcard zeb.bak", "status=1\n",

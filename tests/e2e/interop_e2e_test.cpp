@@ -22,31 +22,30 @@ void SetDate(ContactRecord& r, Field month, const char* m, const char* d, const 
   r.Set(static_cast<Field>(static_cast<int>(month) + 2), y);
 }
 
+ContactRecord Person(const std::string& last, const std::string& first) {
+  ContactRecord r;
+  r.Set(Field::lastName, last);
+  r.Set(Field::firstMiddle, first);
+  return r;
+}
+
 // Contacts of every shape the cards carry: accents, a date without a year,
 // Email/Other holding a number, placeholders, codes; and a deleted slot.
 std::string Contacts() {
-  ContactRecord ann;
-  ann.Set(Field::lastName, "Lee");
-  ann.Set(Field::firstMiddle, "Ann");
+  ContactRecord ann = Person("Lee", "Ann");
   SetDate(ann, Field::birthMonth, "01", "02", "1990");
   ann.Set(Field::homeCity, "K\x94ln");  // Köln
   ann.Set(Field::homeEmailOther, "ann@example.com");
   ann.Set(Field::remarks,
           "\xAE"
           "caf\x82\xAF, ok; fine");  // «café», ok; fine
-  ContactRecord bob;
-  bob.Set(Field::lastName, "Stone");
-  bob.Set(Field::firstMiddle, "Bob");
+  ContactRecord bob = Person("Stone", "Bob");
   SetDate(bob, Field::birthMonth, "02", "03", "");
   bob.Set(Field::company, "Acme, Inc.");
   bob.Set(Field::workPhone, "(404) 555-0199");
-  ContactRecord cy;
-  cy.Set(Field::lastName, "Moss");
-  cy.Set(Field::firstMiddle, "Cy");
+  ContactRecord cy = Person("Moss", "Cy");
   cy.Set(Field::homeEmailOther, "404-555-0100");
-  ContactRecord dee;
-  dee.Set(Field::lastName, "Park");
-  dee.Set(Field::firstMiddle, "Dee");
+  ContactRecord dee = Person("Park", "Dee");
   SetDate(dee, Field::annivMonth, "06", "15", "2001");
   dee.Set(Field::spouseName, "{Spouse}");
   dee.Set(Field::codes, "A B");
