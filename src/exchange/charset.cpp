@@ -62,15 +62,32 @@ size_t Convert(iconv_t cd, std::string_view in, std::string& out, bool last) {
   return 0;
 }
 
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
 // The converters opened so far, by name: one per character set for the
-// whole run. A name iconv does not know is kept as none.
+// whole run, closed at its end. A name iconv does not know is kept as none.
+class Converters {
+ public:
+  ~Converters() {
+    for (const auto& [name, cd] : opened_) {
+      if (cd != kNoConverter) iconv_close(cd);
+    }
+  }
+  iconv_t For(const std::string& name) {
+    const auto found = opened_.find(name);
+    if (found != opened_.end()) return found->second;
+    const iconv_t cd = iconv_open("UTF-8", name.c_str());
+    opened_.emplace(name, cd);
+    return cd;
+  }
+
+ private:
+  std::map<std::string, iconv_t> opened_;
+};
+
 iconv_t ConverterFor(const std::string& name) {
-  static std::map<std::string, iconv_t> opened;
-  const auto found = opened.find(name);
-  if (found != opened.end()) return found->second;
-  const iconv_t cd = iconv_open("UTF-8", name.c_str());
-  opened.emplace(name, cd);
-  return cd;
+  static Converters converters;
+  return converters.For(name);
 }
 
 }  // namespace
@@ -86,7 +103,7 @@ std::string ToUtf8(std::string_view bytes, std::string_view charset, bool* known
     return Windows1252ToUtf8(bytes, true);
   }
   const iconv_t cd = ConverterFor(upper);
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
+  if (cd == kNoConverter) {
     if (known != nullptr) *known = false;
     return ToUtf8(bytes);
   }
