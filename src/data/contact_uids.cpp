@@ -1,6 +1,7 @@
 #include "data/contact_uids.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -151,8 +152,14 @@ std::string RevNow() {
 }
 
 bool IsUsableUid(std::string_view uid) {
+  // Printable ASCII without blank and without what a vCard value escapes.
+  static const std::array<bool, 256> kUsable = [] {
+    std::array<bool, 256> usable{};
+    for (int c = '!'; c < 127; ++c) usable[c] = c != ',' && c != ';' && c != '\\';
+    return usable;
+  }();
   return !uid.empty() && uid.size() <= 255 && std::all_of(uid.begin(), uid.end(), [](char c) {
-    return c > ' ' && c < 127 && c != ',' && c != ';' && c != '\\';
+    return kUsable[static_cast<unsigned char>(c)];
   });
 }
 

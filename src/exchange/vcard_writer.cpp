@@ -22,6 +22,7 @@ using vcard_map::Relative;
 // A stored date as a vCard date: yyyymmdd, or --mmdd without a year; ""
 // when there is no date.
 std::string DateValue(const ContactRecord& r, const DateFields& d) {
+  if (!DatePresent(r.View(d.month))) return "";  // most of the six are absent
   const ExchangeDate date{static_cast<int>(NumericValue(r.View(d.month))),
                           static_cast<int>(NumericValue(r.View(d.day))),
                           static_cast<int>(NumericValue(r.View(d.year)))};
@@ -34,7 +35,8 @@ std::string DateValue(const ContactRecord& r, const DateFields& d) {
 // Line(head), then its values, then End().
 class CardWriter {
  public:
-  CardWriter(std::string& out, const ContactRecord& r) : out_(out), r_(r) {}
+  CardWriter(std::string& out, const ContactRecord& r, std::string& line, std::string& utf8)
+      : out_(out), r_(r), line_(line), utf8_(utf8) {}
 
   bool Holds(Field f) const { return !r_.View(f).empty(); }
   CardWriter& Line(std::string_view head) {
@@ -67,7 +69,8 @@ class CardWriter {
   void End() { AppendVcardLine(out_, line_); }
   // The line of one field, when it holds something.
   void FieldLine(std::string_view head, Field f) {
-    if (Holds(f)) Line(head).Value(f).End();
+    const std::string_view value = r_.View(f);
+    if (!value.empty()) Line(head).Value(value).End();
   }
   void DateLine(std::string_view head, const DateFields& d) {
     const std::string date = DateValue(r_, d);
@@ -77,8 +80,9 @@ class CardWriter {
  private:
   std::string& out_;
   const ContactRecord& r_;
-  std::string line_;
-  std::string utf8_;
+  // The buffers of a line, kept from card to card for their room.
+  std::string& line_;
+  std::string& utf8_;
 };
 
 void PutAddress(CardWriter& w, const ContactRecord& r, const Address& a) {
@@ -111,7 +115,9 @@ void PutRelative(CardWriter& w, const ContactRecord& r, size_t i) {
 }
 
 void PutCard(std::string& out, const ContactRecord& r, const CardIdentity* id) {
-  CardWriter w(out, r);
+  static std::string line;
+  static std::string utf8;
+  CardWriter w(out, r, line, utf8);
   AppendVcardLine(out, "BEGIN:VCARD");
   AppendVcardLine(out, "VERSION:4.0");
   if (id != nullptr) {
