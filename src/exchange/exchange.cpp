@@ -80,9 +80,16 @@ std::string ContactName(const ContactRecord& r) {
   const std::string last = r.Get(Field::lastName);
   const std::string first = r.Get(Field::firstMiddle);
   if (last.empty() && first.empty()) return "(no name)";
-  return platform::Cp437ToUtf8AllGlyphs(first.empty()  ? last
-                                        : last.empty() ? first
-                                                       : last + ", " + first);
+  return PrintableRecordText(first.empty() ? last : last.empty() ? first : last + ", " + first);
+}
+
+// Adds a line of a report for the terminal (the import report, the query's
+// header). Every line goes through here: the values it quotes come from a
+// file or a command line, and none of their control characters may reach
+// the terminal or split the line.
+void AddReportLine(std::string& report, std::string_view line) {
+  report += PrintableText(line);
+  report += '\n';
 }
 
 std::string Contacts(size_t n) {
@@ -344,41 +351,41 @@ ExchangeOutcome ImportContacts(const std::string& file, bool dryRun) {
   ExchangeOutcome outcome;
   size_t added = 0;
   size_t already = 0;
-  const std::string problem =
-      ForEachContact([&] { return in.Read(); },
-                     [&](ImportedContact&& contact) {
-                       if (!contact.leftOut.empty()) {
-                         outcome.out += "line " + std::to_string(contact.line) +
-                                        ": a card left out, " + contact.leftOut + "\n";
-                         for (const std::string& n : contact.notes) outcome.out += "  " + n + "\n";
-                         return;
-                       }
-                       outcome.out += ContactName(contact.record) + "\n";
-                       const RecordKey key = KeyOf(contact.record);
-                       if (!held.insert(key.content).second) {
-                         outcome.out += "  already there: not added again\n";
-                         ++already;
-                         return;
-                       }
-                       for (const std::string& n : contact.notes) outcome.out += "  " + n + "\n";
-                       std::string uid = contact.uid;
-                       if (!uid.empty() && (!IsUsableUid(uid) || taken.count(uid) != 0)) {
-                         const bool usable = IsUsableUid(uid);
-                         // A UID that can stand is shown whole; another may be anything.
-                         outcome.out += "  its UID " + (usable ? "\"" + uid + "\"" : Quoted(uid)) +
-                                        (usable ? " is another contact's" : " cannot be kept") +
-                                        ": it gets a new one\n";
-                         uid.clear();
-                       }
-                       ContactUid entry = UidEntryFor(contact.record, uid);
-                       taken.insert(entry.uid);
-                       ++added;
-                       if (data) {
-                         data->Append(contact.record.bytes);
-                         uids->Append(UidFileLine(entry));
-                       }
-                     },
-                     [&](std::string&& line) { outcome.out += line + "\n"; });
+  const std::string problem = ForEachContact(
+      [&] { return in.Read(); },
+      [&](ImportedContact&& contact) {
+        if (!contact.leftOut.empty()) {
+          AddReportLine(outcome.out, "line " + std::to_string(contact.line) +
+                                         ": a card left out, " + contact.leftOut);
+          for (const std::string& n : contact.notes) AddReportLine(outcome.out, "  " + n);
+          return;
+        }
+        AddReportLine(outcome.out, ContactName(contact.record));
+        const RecordKey key = KeyOf(contact.record);
+        if (!held.insert(key.content).second) {
+          AddReportLine(outcome.out, "  already there: not added again");
+          ++already;
+          return;
+        }
+        for (const std::string& n : contact.notes) AddReportLine(outcome.out, "  " + n);
+        std::string uid = contact.uid;
+        if (!uid.empty() && (!IsUsableUid(uid) || taken.count(uid) != 0)) {
+          const bool usable = IsUsableUid(uid);
+          // A UID that can stand is shown whole; another may be anything.
+          AddReportLine(outcome.out, "  its UID " + (usable ? "\"" + uid + "\"" : Quoted(uid)) +
+                                         (usable ? " is another contact's" : " cannot be kept") +
+                                         ": it gets a new one");
+          uid.clear();
+        }
+        ContactUid entry = UidEntryFor(contact.record, uid);
+        taken.insert(entry.uid);
+        ++added;
+        if (data) {
+          data->Append(contact.record.bytes);
+          uids->Append(UidFileLine(entry));
+        }
+      },
+      [&](std::string&& line) { AddReportLine(outcome.out, line); });
   if (!problem.empty()) return {1, "", file + ": " + problem + "; nothing imported"};
 
   const std::string also = already == 0 ? "" : ", " + std::to_string(already) + " already there";
@@ -394,8 +401,8 @@ ExchangeOutcome ImportContacts(const std::string& file, bool dryRun) {
   }
   const std::string total = std::to_string(live + added) + " of " + std::to_string(maxRecords);
   if (dryRun) {
-    outcome.out += Contacts(added) + " read" + also +
-                   "; a dry run writes nothing (zeb.dat would hold " + total + ")\n";
+    AddReportLine(outcome.out, Contacts(added) + " read" + also +
+                                   "; a dry run writes nothing (zeb.dat would hold " + total + ")");
     return outcome;
   }
   if (added > 0 || whole < length) {
@@ -404,10 +411,11 @@ ExchangeOutcome ImportContacts(const std::string& file, bool dryRun) {
     data->Commit();
     uids->Commit();
   }
-  outcome.out += Contacts(added) + " imported" + also + ": zeb.dat holds " + total + "\n";
+  AddReportLine(outcome.out, Contacts(added) + " imported" + also + ": zeb.dat holds " + total);
   if (whole < length) {
-    outcome.out += "zeb.dat ended in part of a record (" + std::to_string(length - whole) +
-                   " bytes), which no record read and which is left out now\n";
+    AddReportLine(outcome.out, "zeb.dat ended in part of a record (" +
+                                   std::to_string(length - whole) +
+                                   " bytes), which no record read and which is left out now");
   }
   return outcome;
 }
@@ -442,16 +450,18 @@ ExchangeOutcome QueryContacts(const std::string& text) {
     for (Field f : {Field::homeEmailOther, Field::workEmailOther}) {
       const std::string address = r->Get(f);
       if (!LooksLikeEmail(address)) continue;
-      lines += platform::Cp437ToUtf8AllGlyphs(address) + "\t" +
-               platform::Cp437ToUtf8AllGlyphs(name) + "\t" +
-               platform::Cp437ToUtf8AllGlyphs(r->Get(Field::company)) + "\n";
+      // Tabs separate the columns: one inside a value is shown, not kept.
+      lines += PrintableRecordText(address) + "\t" + PrintableRecordText(name) + "\t" +
+               PrintableRecordText(r->Get(Field::company)) + "\n";
       ++count;
     }
   }
-  const std::string header =
-      count == 0 ? "TELLARA: no address matches \"" + text + "\"\n"
-                 : "TELLARA: " + std::to_string(count) +
-                       (count == 1 ? " address matches \"" : " addresses match \"") + text + "\"\n";
+  std::string header;
+  AddReportLine(header, count == 0
+                            ? "TELLARA: no address matches \"" + text + "\""
+                            : "TELLARA: " + std::to_string(count) +
+                                  (count == 1 ? " address matches \"" : " addresses match \"") +
+                                  text + "\"");
   return {count == 0 ? 1 : 0, header + lines, ""};
 }
 
