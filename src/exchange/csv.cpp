@@ -63,8 +63,7 @@ CsvFile ReadCsv(std::string_view text) {
         }
         if (i < text.size() && text[i] != ',' && !endOfLine(i)) {
           // The row is left out from here to its end, quotes and all.
-          file.skipped.push_back("line " + std::to_string(line) +
-                                 " skipped: text follows the closing quote of a value");
+          file.skipped.push_back(FileDamage{line, "text follows the closing quote of a value"});
           damaged = true;
           bool quoted = false;
           while (i < text.size() && (quoted || !endOfLine(i))) {

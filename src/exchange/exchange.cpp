@@ -151,22 +151,24 @@ std::string EachCsvContact(const std::string& utf8,
                            const std::function<void(std::string&&)>& note) {
   const CsvFile csv = ReadCsv(utf8);
   if (csv.damage) return "line " + std::to_string(csv.damage->line) + ": " + csv.damage->message;
+  const auto skip = [&](const FileDamage& damage) {
+    note("line " + std::to_string(damage.line) + " skipped: " + damage.message);
+  };
   size_t skipped = 0;
   for (size_t r = 1; r < csv.rows.size(); ++r) {
     // The rows skipped before this one come first, in file order.
-    while (skipped < csv.skipped.size() &&
-           std::stoi(csv.skipped[skipped].substr(5)) < csv.rows[r].line) {
-      note(std::string(csv.skipped[skipped++]));
+    while (skipped < csv.skipped.size() && csv.skipped[skipped].line < csv.rows[r].line) {
+      skip(csv.skipped[skipped++]);
     }
     CsvContact row = ContactFromCsv(csv.rows[r]);
     if (row.damage) {
-      note("line " + std::to_string(row.damage->line) + " skipped: " + row.damage->message);
+      skip(*row.damage);
       continue;
     }
     row.contact.line = csv.rows[r].line;
     contact(std::move(row.contact));
   }
-  while (skipped < csv.skipped.size()) note(std::string(csv.skipped[skipped++]));
+  while (skipped < csv.skipped.size()) skip(csv.skipped[skipped++]);
   return "";
 }
 
