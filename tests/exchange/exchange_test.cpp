@@ -261,6 +261,29 @@ TEST_F(ExchangeTest, OneBadLineOrRowIsSkippedAndSaidTheRestIsImported) {
   }
 }
 
+TEST_F(ExchangeTest, CsvDatesAreCheckedAsTheFormChecksThem) {
+  // A spreadsheet's 4/15/96: which century is meant the file does not say.
+  ContactRecord twoDigits = Contact("Lee", "Ann");
+  for (const auto& [field, text] : {std::pair{Field::birthMonth, "4"},
+                                    {Field::birthDay, "15"},
+                                    {Field::birthYear, "96"},
+                                    {Field::annivMonth, "12"},
+                                    {Field::annivDay, "27"},
+                                    {Field::annivYear, "2030"}}) {
+    twoDigits.Set(field, text);
+  }
+  dir.Write("in.csv", ContactsToCsv({twoDigits}));
+  platform::DeleteFile("zeb.dat");
+  const ExchangeOutcome outcome = Import("in.csv");
+  ASSERT_EQ(outcome.status, 0) << outcome.error;
+  EXPECT_EQ(outcome.out,
+            "Lee, Ann\n"
+            "  the birthday \"4/15/96\" has no year of four digits: not stored\n"
+            "  the anniversary \"12/27/2030\" is later than today: not stored\n"
+            "1 contact imported: zeb.dat holds 1 of 1000\n");
+  EXPECT_EQ(Slot(1), Contact("Lee", "Ann")) << "no year 0096, no date at all";
+}
+
 TEST_F(ExchangeTest, AContactAlreadyThereIsNotAddedAgain) {
   ContactRecord ann = Contact("Lee", "Ann");
   ann.Set(Field::homePhone, "555-0100");
