@@ -21,6 +21,9 @@ ensure_packages() {
     # the completion is used; abook for the side-by-side figures of the
     # first-screen benchmark only.
     wanted+=(dpkg-dev lintian groff-base bash-completion abook)
+    # The programs the exported cards are handed to in the interop tests
+    # (and GNU time for the peak memory of the exchange benchmark).
+    wanted+=(khard python3-vobject time)
   fi
   local missing=()
   local pkg

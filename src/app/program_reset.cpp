@@ -3,6 +3,7 @@
 #include "app/error_handler.h"
 #include "app/startup.h"
 #include "core/settings.h"
+#include "data/contact_uids.h"
 #include "data/data_file.h"
 #include "data/filters.h"
 #include "data/name_index.h"
@@ -35,6 +36,7 @@ void ResetProgramState() {
   ResetFormScreenState();
   ResetHelpViewerState();
   ResetDataFileState();
+  ResetContactUidState();
   ResetNameIndexState();
   ResetRecordState();
   ResetRecordPickerState();
