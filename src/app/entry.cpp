@@ -55,6 +55,12 @@ const CommandOption kOptions[] = {
      "nickname, company or e-mail holds TEXT, for a mail client\n"
      "(address, name and company, tab-separated, after one line)",
      RunQuery},
+    {nullptr, "--sync", "VDIR",
+     "bring zeb.dat and VDIR, a folder of card files that vdirsyncer\n"
+     "keeps in step with a CardDAV server, into step, and end; a\n"
+     "field changed on both sides keeps TELLARA's value, and the\n"
+     "other is listed in sync-conflicts.txt",
+     RunSync},
     {"-h", "--help", nullptr, "show this text", PrintHelp},
     {nullptr, "--version", nullptr, "show the version", PrintVersion},
 };

@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "core/text.h"
 #include "exchange/exchange.h"
+#include "exchange/sync.h"
 #include "platform/platform.h"
 
 namespace tellara {
@@ -34,6 +35,15 @@ int RunMode(Mode mode) {
 }
 
 }  // namespace
+
+std::optional<int> RunSync(const std::vector<std::string>& words) {
+  if (words.size() != 1 || words[0].empty()) return std::nullopt;
+  return RunMode([&] {
+    TakeTellaraDirectory();
+    const SyncOutcome sync = SyncWithVdir(words[0]);
+    return ExchangeOutcome{sync.status, sync.report, sync.error};
+  });
+}
 
 std::optional<int> RunExport(const std::vector<std::string>& words) {
   if (words.empty() || words.size() > 2) return std::nullopt;

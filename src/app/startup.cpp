@@ -29,7 +29,8 @@ void TakeTellaraDirectory() {
     throw Failure{Failure::kOwnReport, 0,
                   "TELLARA is running in this directory already; use that one, or end it first"};
   }
-  for (const char* name : {kDataFileName, kBackupFileName, kOptionsFileName}) {
+  for (const char* name : {kDataFileName, kBackupFileName, kOptionsFileName, kSyncStateFileName,
+                           kSyncConflictsFileName}) {
     platform::RemoveLeftoverNewFile(name);
   }
 }

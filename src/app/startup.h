@@ -13,7 +13,8 @@ inline bool dateCheckOnly;  // the command line asked for the date check only
 bool IsDateCheckCommand(const std::string& commandLine);
 // Takes the TELLARA directory for this copy of the program until it ends,
 // then removes the new files that an earlier copy, stopped halfway through
-// rewriting zeb.dat, zeb.bak or zeb.cfg, left behind. A second copy in the
+// rewriting zeb.dat, zeb.bak, zeb.cfg, zeb.syn or the sync's conflict list,
+// left behind. A second copy in the
 // same directory is refused with a Failure before it touches a file. Every
 // mode of the program that writes files calls it first.
 void TakeTellaraDirectory();

@@ -14,15 +14,19 @@ inline constexpr const char* kOptionsFileName = "zeb.cfg";    // the 91 settings
 inline constexpr const char* kErrorFileName = "zeb.err";      // the error handler's explanations
 inline constexpr const char* kHelpTextFileName = "zeb.hlp";   // the help pages
 inline constexpr const char* kHelpIndexFileName = "zeb.idx";  // the index of the help pages
+inline constexpr const char* kSyncStateFileName =
+    "zeb.syn";  // the contacts as last synced with a vdir
+// The fields a sync found changed on both sides, with the value not kept.
+inline constexpr const char* kSyncConflictsFileName = "sync-conflicts.txt";
 
 // The support files every run needs, in the order the start-up tests them.
 inline constexpr std::array<const char*, 3> kSupportFileNames = {kErrorFileName, kHelpTextFileName,
                                                                  kHelpIndexFileName};
 
 // Every file of the program's own, which no report file may replace.
-inline constexpr std::array<const char*, 6> kOwnFileNames = {kDataFileName,     kBackupFileName,
-                                                             kOptionsFileName,  kErrorFileName,
-                                                             kHelpTextFileName, kHelpIndexFileName};
+inline constexpr std::array<const char*, 8> kOwnFileNames = {
+    kDataFileName,     kBackupFileName,    kOptionsFileName,   kErrorFileName,
+    kHelpTextFileName, kHelpIndexFileName, kSyncStateFileName, kSyncConflictsFileName};
 
 // Whether `path` names one of them (in any case, wherever its folder is).
 inline bool IsOwnFileName(std::string_view path) {

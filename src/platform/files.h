@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -106,6 +107,18 @@ std::uint64_t FileLength(const std::string& name);
 // DirectoryPath in code page 437, for the screen; characters the code page
 // lacks show as their closest letter without accent, or "?".
 std::string DirectoryText();
+
+// A folder of the user's other than the TELLARA directory (the folder of
+// card files a sync keeps in step), named by a path used as it is.
+// Whether `path` is a folder (or a link to one).
+bool IsFolder(const std::string& path);
+// The names of the entries of the folder, "." and ".." left out, in
+// byte order; a path that is no folder, or one that cannot be read, is a
+// failure.
+std::vector<std::string> FolderEntries(const std::string& path);
+// The folder's absolute path with its links resolved; the path as given
+// when it cannot be resolved.
+std::string AbsoluteFolderPath(const std::string& path);
 
 // One copy of the program's hold on its directory: an exclusive lock on the
 // directory itself (no file is made for it), which the system lets go of

@@ -1,0 +1,47 @@
+// A vdir: a folder of card files, one contact a file, as vdirsyncer keeps
+// it in step with a CardDAV server and khard and other programs read it.
+// Only the files whose names end in ".vcf" are cards; a card TELLARA makes
+// is named by its UID. A file is written beside its place under a name that
+// does not end in ".vcf", flushed and renamed into place, so that no reader
+// of the folder ever sees half a card or a card of TELLARA's that is not
+// finished.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tellara {
+
+inline constexpr std::string_view kCardFileEnding = ".vcf";
+// The largest card file read: a card with a few photos in it.
+inline constexpr std::uint64_t kCardFileLimit = std::uint64_t{16} << 20;
+
+struct CardFile {
+  std::string name;  // its name in the folder
+  std::string text;  // the whole file
+  // Why it could not be read (a link to nothing, too large, unreadable);
+  // empty when `text` is the file.
+  std::string problem;
+};
+
+// Whether an entry of a vdir is a card file by its name: it ends in ".vcf".
+bool IsCardFileName(std::string_view name);
+
+// The card files of the folder `vdir`, in the order of their names. A name
+// that ends in ".vcf" but is no regular file is given with its problem.
+std::vector<CardFile> ReadCardFiles(const std::string& vdir);
+
+// The path of the card file `name` of `vdir`.
+std::string CardFilePath(const std::string& vdir, const std::string& name);
+
+// Writes the card file `name` whole, flushed to the disk, in place of the
+// one there; a failure leaves the old file as it was.
+void WriteCardFile(const std::string& vdir, const std::string& name, const std::string& text);
+// Removes the card file `name`, when it is there.
+void DeleteCardFile(const std::string& vdir, const std::string& name);
+// Removes the new card files a writing stopped halfway left in `vdir`.
+void RemoveLeftoverCardFiles(const std::string& vdir);
+
+}  // namespace tellara
