@@ -460,14 +460,16 @@ SyncPlan Planner::Plan() {
   const size_t synced = state_.contacts.size();
   if (synced > 0 && remote_.empty()) {
     plan_.refusal = "the vdir holds no card, but " + std::to_string(synced) +
-                    " contacts were synced with it: TELLARA removes no contact for a folder "
+                    (synced == 1 ? " contact was" : " contacts were") +
+                    " synced with it: TELLARA removes no contact for a folder "
                     "that is empty (is it the right one, and fully downloaded?); to sync with "
                     "it as a new folder, delete zeb.syn";
     return plan_;
   }
   if (synced > 0 && local_.empty()) {
     plan_.refusal = "zeb.dat holds no contact, but " + std::to_string(synced) +
-                    " were synced with the vdir: TELLARA removes no card for an empty zeb.dat "
+                    (synced == 1 ? " was" : " were") +
+                    " synced with the vdir: TELLARA removes no card for an empty zeb.dat "
                     "(is it the right one?); to sync it as a new address book, delete zeb.syn";
     return plan_;
   }
