@@ -87,6 +87,51 @@ bool IsPlaceholder(const Unit& u, const ContactRecord& r) {
   return false;
 }
 
+// How a unit of a card stands against the last sync.
+enum class CardUnit {
+  same,     // it reads as it did then
+  changed,  // the other side changed it
+  unseen,   // it reads as before TELLARA's write then: the other side has not seen that write
+  // TELLARA wrote it, and the other side changed it without having seen that
+  // write: changed on both sides.
+  changedUnseen,
+};
+
+// A card against the last sync. When TELLARA wrote the card then, the card
+// may since have been put back as the other side had it before that write
+// (vdirsyncer's "b wins" of a card it had not sent yet): then some field of
+// TELLARA's write reads as before it.
+class CardSince {
+ public:
+  CardSince(const ContactRecord& there, const std::optional<ContactRecord>& base,
+            const std::optional<ContactRecord>& before)
+      : there_(there), base_(base), before_(base ? before : std::nullopt) {
+    putBack_ = before_ && std::any_of(Units().begin(), Units().end(), [&](const Unit& u) {
+                 return Written(u) && SameUnit(u, there_, *before_);
+               });
+  }
+  CardUnit Of(const Unit& u) const {
+    if (base_ && SameUnit(u, there_, *base_)) return CardUnit::same;
+    if (!putBack_ || !Written(u)) return CardUnit::changed;
+    return SameUnit(u, there_, *before_) ? CardUnit::unseen : CardUnit::changedUnseen;
+  }
+  bool PutBack() const { return putBack_; }
+  // Whether the other side changed anything.
+  bool Changed() const {
+    if (base_ && there_ == *base_) return false;
+    return std::any_of(Units().begin(), Units().end(), [&](const Unit& u) {
+      return Of(u) != CardUnit::same && Of(u) != CardUnit::unseen;
+    });
+  }
+
+ private:
+  bool Written(const Unit& u) const { return !SameUnit(u, *before_, *base_); }
+  const ContactRecord& there_;
+  const std::optional<ContactRecord>& base_;
+  std::optional<ContactRecord> before_;
+  bool putBack_ = false;
+};
+
 // The record of a card's text, read as the card of a remote file is.
 std::optional<ContactRecord> RecordOfText(const std::string& text) {
   const VcardFile file = ReadVcards(text);
@@ -124,7 +169,8 @@ class Planner {
   void PairNewRecordsWithNewCards();
   void Settle(size_t entry);
   void Merge(const std::optional<ContactRecord>& base, const std::optional<ContactRecord>& cardBase,
-             size_t li, size_t ci, const std::string& uid, const std::string& file);
+             const std::optional<ContactRecord>& before, size_t li, size_t ci,
+             const std::string& uid, const std::string& file);
   void AddFromCards();
   void WriteNewCards();
   std::string FreshUid();
@@ -265,7 +311,7 @@ void Planner::PairNewRecordsWithNewCards() {
   const auto take = [&](size_t li, size_t ci) {
     recordTaken_[li] = true;
     cardTaken_[ci] = true;
-    Merge(std::nullopt, std::nullopt, li, ci, remote_[ci].uid, remote_[ci].file);
+    Merge(std::nullopt, std::nullopt, std::nullopt, li, ci, remote_[ci].uid, remote_[ci].file);
   };
   const auto free = [&](size_t ci) { return !cardTaken_[ci] && !cardLeftAlone_[ci]; };
   // The record's UID on a card: the same contact, whatever its values.
@@ -298,19 +344,25 @@ std::string Planner::FreshUid() {
 
 // One contact on both sides: `base` is its record as last synced and
 // `cardBase` what its card read then (both nothing when the two were
-// found to be one contact only now).
+// found to be one contact only now), `before` what the card read before
+// TELLARA wrote it then, if it did.
 void Planner::Merge(const std::optional<ContactRecord>& base,
-                    const std::optional<ContactRecord>& cardBase, size_t li, size_t ci,
+                    const std::optional<ContactRecord>& cardBase,
+                    const std::optional<ContactRecord>& before, size_t li, size_t ci,
                     const std::string& uid, const std::string& file) {
   const ContactRecord& here = local_[li].record;
-  const RemoteCard& card = remote_[ci];
-  const ContactRecord& there = card.record;
+  const RemoteCard& remote = remote_[ci];
+  const ContactRecord& there = remote.record;
+  const CardSince card(there, cardBase, before);
   ContactRecord merged = here;
   FieldSet toCard;
   for (const Unit& u : Units()) {
-    const bool changedHere = !base || !SameUnit(u, here, *base);
-    const bool changedThere = !cardBase || !SameUnit(u, there, *cardBase);
-    if (changedHere && changedThere) {
+    const CardUnit since = card.Of(u);
+    const bool changedHere = !base || !SameUnit(u, here, *base) || since == CardUnit::changedUnseen;
+    const bool changedThere = since == CardUnit::changed || since == CardUnit::changedUnseen;
+    if (since == CardUnit::unseen) {
+      AddUnit(u, toCard);  // TELLARA's value, once more
+    } else if (changedHere && changedThere) {
       // Both, or a pair found only now: compared as TELLARA stores a card's value.
       if (SameUnit(u, here, there) || SameUnit(u, Stored(li), there)) continue;
       if (IsPlaceholder(u, there) && !IsPlaceholder(u, here)) {
@@ -337,10 +389,12 @@ void Planner::Merge(const std::optional<ContactRecord>& base,
     merged = filled;
   }
   std::string uidNow = uid;
-  std::string text = card.text;
+  std::string text = remote.text;
+  std::optional<ContactRecord> written;  // what the card read before this sync wrote it
   if (toCard.any()) {
+    written = there;
     CardStamp stamp{uid.empty() ? FreshUid() : "", settings_.rev};
-    const PatchedCard patched = PatchCard(card.text, merged, toCard, stamp);
+    const PatchedCard patched = PatchCard(remote.text, merged, toCard, stamp);
     if (!stamp.uid.empty()) uidNow = stamp.uid;
     text = patched.text.empty() ? NewCardText(merged, {uidNow, settings_.rev}) : patched.text;
     plan_.writes.push_back({file, text, ""});
@@ -350,7 +404,7 @@ void Planner::Merge(const std::optional<ContactRecord>& base,
   }
   if (merged != here) ++plan_.changedHere;
   out_[li] = LocalContact{merged, uidNow};
-  plan_.state.contacts.push_back({uidNow, file, merged, text});
+  plan_.state.contacts.push_back({uidNow, file, merged, text, written});
 }
 
 void Planner::Settle(size_t e) {
@@ -369,7 +423,7 @@ void Planner::Settle(size_t e) {
   // reading.
   std::optional<ContactRecord> cardBase;
   if (card) cardBase = card->text == synced.card ? card->record : RecordOfText(synced.card);
-  const bool changedThere = card && (!cardBase || card->record != *cardBase);
+  const bool changedThere = card && CardSince(card->record, cardBase, synced.before).Changed();
   if (!li) {  // deleted here
     if (changedThere) {
       comingBack_.push_back(e);
@@ -395,17 +449,25 @@ void Planner::Settle(size_t e) {
     plan_.writes.push_back({synced.file, text, ""});
     ++plan_.cardsAdded;
     out_[*li] = LocalContact{here, uid};
-    plan_.state.contacts.push_back({uid, synced.file, here, text});
+    plan_.state.contacts.push_back({uid, synced.file, here, text, std::nullopt});
     return;
   }
-  if (here == synced.record && !changedThere) {
-    // In step: only the card's bytes may differ (line ends, order).
+  if (here == synced.record && card->text == synced.card) {
+    // In step, and as it was: what TELLARA wrote may still be on its way.
     out_[*li] = LocalContact{here, synced.uid};
-    plan_.state.contacts.push_back({synced.uid, synced.file, here, card->text});
+    plan_.state.contacts.push_back(synced);
     if (card->uid.empty()) noUid_.push_back(card->file);
     return;
   }
-  Merge(synced.record, cardBase, *li, *ci, synced.uid, card->file);
+  if (here == synced.record && cardBase && card->record == *cardBase) {
+    // In step: only the card's bytes differ (line ends, order), so the
+    // other side has it.
+    out_[*li] = LocalContact{here, synced.uid};
+    plan_.state.contacts.push_back({synced.uid, synced.file, here, card->text, std::nullopt});
+    if (card->uid.empty()) noUid_.push_back(card->file);
+    return;
+  }
+  Merge(synced.record, cardBase, synced.before, *li, *ci, synced.uid, card->file);
 }
 
 void Planner::AddFromCards() {
@@ -419,7 +481,7 @@ void Planner::AddFromCards() {
     }
     ++live;
     added_.push_back({card.record, card.uid});
-    plan_.state.contacts.push_back({card.uid, card.file, card.record, card.text});
+    plan_.state.contacts.push_back({card.uid, card.file, card.record, card.text, std::nullopt});
     ++plan_.addedHere;
     if (card.uid.empty()) noUid_.push_back(card.file);
   };
@@ -451,7 +513,7 @@ void Planner::WriteNewCards() {
     plan_.writes.push_back({file, text, ""});
     ++plan_.cardsAdded;
     out_[li] = LocalContact{contact.record, uid};
-    plan_.state.contacts.push_back({uid, file, contact.record, text});
+    plan_.state.contacts.push_back({uid, file, contact.record, text, std::nullopt});
   }
 }
 

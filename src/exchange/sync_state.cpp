@@ -67,7 +67,7 @@ std::string SyncStateText(const SyncState& state) {
   std::string out(kHeader);
   size_t size = out.size() + state.vdir.size() + 32;
   for (const SyncedContact& c : state.contacts) {
-    size += c.uid.size() + c.file.size() + c.record.bytes.size() + c.card.size() + 40;
+    size += c.uid.size() + c.file.size() + c.card.size() + 2 * kRecordLength + 48;
   }
   out.reserve(size);
   out += "vdir ";
@@ -83,6 +83,8 @@ std::string SyncStateText(const SyncState& state) {
     out += '\n';
     AppendValue(out, c.card);
     out += '\n';
+    AppendValue(out, c.before ? std::string_view(c.before->bytes) : std::string_view());
+    out += '\n';
   }
   out += "end " + std::to_string(state.contacts.size()) + "\n";
   return out;
@@ -94,9 +96,15 @@ std::optional<SyncState> ParseSyncState(std::string_view text) {
   in.Word(kHeader) && in.Word("vdir ") && in.Value(&state.vdir) && in.Word("\n");
   while (in.Ok() && in.Next("contact ")) {
     SyncedContact c;
+    std::string before;
     in.Word("contact ") && in.Value(&c.uid) && in.Word(" ") && in.Value(&c.file) && in.Word("\n") &&
-        in.Value(&c.record.bytes) && in.Word("\n") && in.Value(&c.card) && in.Word("\n");
+        in.Value(&c.record.bytes) && in.Word("\n") && in.Value(&c.card) && in.Word("\n") &&
+        in.Value(&before) && in.Word("\n");
     if (c.record.bytes.size() != static_cast<size_t>(kRecordLength)) return std::nullopt;
+    if (!before.empty()) {
+      if (before.size() != static_cast<size_t>(kRecordLength)) return std::nullopt;
+      c.before = ContactRecord{std::move(before)};
+    }
     state.contacts.push_back(std::move(c));
   }
   size_t count = 0;

@@ -14,6 +14,7 @@
 //   contact 36:<uid> 40:<file name>
 //   572:<the record's 572 bytes>
 //   312:<the card file's text>
+//   572:<the card's values before TELLARA's write> (or 0: for none)
 //   ...
 //   end 2
 //
@@ -35,6 +36,12 @@ struct SyncedContact {
   std::string file;  // the card file's name in the vdir
   ContactRecord record;
   std::string card;  // the card file's text
+  // When TELLARA changed the card at that sync: the record the card read
+  // before, so that a card the other side puts back as it was (vdirsyncer's
+  // "b wins" over a card it had not sent yet) reads as TELLARA's change not
+  // seen there yet, never as the other side undoing it. Nothing once the
+  // card is seen again.
+  std::optional<ContactRecord> before;
   bool operator==(const SyncedContact&) const = default;
 };
 

@@ -256,6 +256,38 @@ TEST_F(SyncMergeTest, ChangedOnBothSidesFieldByField) {
   }
 }
 
+// vdirsyncer's "b wins": a card TELLARA wrote, and had not been sent when
+// the server's card changed, is put back as the server has it.
+TEST_F(SyncMergeTest, ACardPutBackAsTheOtherSideHasItKeepsTellarasChange) {
+  SyncedThree();
+  const std::string file = File("Lee");
+  const std::string unsent = files[file];
+  Record("Lee")->Set(Field::homeCity, "Springfield");
+  Record("Lee")->Set(Field::job, "Chemist");
+  Sync();
+  // The server's card: the card as before TELLARA's write, with a phone of
+  // its own and another job.
+  files[file] = unsent;
+  EditCard("Lee", "TEL", "TEL;TYPE=HOME:555-0111");
+  EditCard("Lee", "TITLE", "TITLE:Potter");
+  const SyncPlan plan = Sync();
+  for (const ContactRecord& r : {*Record("Lee"), Card("Lee")}) {
+    EXPECT_EQ(r.Get(Field::homeCity), "Springfield") << "TELLARA's, not yet seen there";
+    EXPECT_EQ(r.Get(Field::homePhone), "555-0111") << "the server's";
+    EXPECT_EQ(r.Get(Field::job), "Chemist") << "changed on both sides: TELLARA's";
+  }
+  ASSERT_EQ(plan.conflicts.size(), 1u);
+  EXPECT_EQ(plan.conflicts[0].field, "job");
+  EXPECT_EQ(plan.conflicts[0].other, "\"Potter\"");
+
+  // Edited there on top of TELLARA's card: a change of the other side's
+  // like any other, though TELLARA wrote that field last.
+  EditCard("Lee", "TITLE", "TITLE:Head chemist");
+  EXPECT_TRUE(Sync().conflicts.empty());
+  EXPECT_EQ(Record("Lee")->Get(Field::job), "Head chemist");
+  EXPECT_EQ(Record("Lee")->Get(Field::homeCity), "Springfield");
+}
+
 TEST_F(SyncMergeTest, AFirstSyncPairsTheSameContactsByTheirValues) {
   // The vdir holds the contacts as a server wrote them; one differs.
   local = {{Person("Lee", "Ann", "555-0100"), ""}, {Person("Stone", "Bob"), ""}};

@@ -24,8 +24,9 @@ TEST(SyncState, ReadsBackWhatWasWrittenAndNothingOfAFileCutShort) {
   odd.Set(Field::remarks, "a line\nend, \"quotes\" and 12:34 ");
   const SyncState state{
       "/home/ann/contacts dir/vdir",
-      {{"0c8f-uid", "0c8f-uid.vcf", odd, "BEGIN:VCARD\r\nN:Lee;Ann\r\nEND:VCARD\r\n"},
-       {"", "hand made.vcf", Contact("Stone", "Bob"), "BEGIN:VCARD\n\nEND:VCARD"}}};
+      {{"0c8f-uid", "0c8f-uid.vcf", odd, "BEGIN:VCARD\r\nN:Lee;Ann\r\nEND:VCARD\r\n",
+        Contact("Lee", "Ann")},
+       {"", "hand made.vcf", Contact("Stone", "Bob"), "BEGIN:VCARD\n\nEND:VCARD", std::nullopt}}};
   const std::string text = SyncStateText(state);
   ASSERT_EQ(ParseSyncState(text), state);
   EXPECT_EQ(ParseSyncState(SyncStateText({})), SyncState{});
