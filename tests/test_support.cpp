@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include <grp.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +26,55 @@ int RunInChild(const std::function<int()>& work, int seconds) {
   int status = 0;
   if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
+}
+
+std::set<std::string> NewFilesLeft(const TempDir& dir) {
+  std::set<std::string> left;
+  for (const auto& name : dir.Names()) {
+    if (name.size() > 16 && name[0] == '.' && name.compare(name.size() - 15, 9, ".tellara-") == 0) {
+      left.insert(name);
+    }
+  }
+  return left;
+}
+
+bool CanRunAsOtherUser() {
+  return ::geteuid() == 0;
+}
+
+bool BecomeOtherUser() {
+  return ::setgroups(0, nullptr) == 0 && ::setgid(kOtherUser) == 0 && ::setuid(kOtherUser) == 0;
+}
+
+int RunAsOtherUser(const std::function<int()>& work, int seconds) {
+  return RunInChild([&] { return BecomeOtherUser() ? work() : 98; }, seconds);
+}
+
+ChildProcess::ChildProcess(const std::function<int()>& work) {
+  int fds[2];
+  if (::pipe(fds) != 0) return;
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    ::close(fds[0]);
+    ::alarm(60);  // never outlives a test that hangs
+    unsigned char status = 99;
+    try {
+      status = static_cast<unsigned char>(work());
+    } catch (...) {
+    }
+    if (::write(fds[1], &status, 1) != 1) ::_exit(1);
+    for (;;) ::pause();
+  }
+  ::close(fds[1]);
+  unsigned char status = 0;
+  if (pid_ > 0 && ::read(fds[0], &status, 1) == 1) result_ = status;
+  ::close(fds[0]);
+}
+
+ChildProcess::~ChildProcess() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  ::waitpid(pid_, nullptr, 0);
 }
 
 Failure FailureOf(const std::function<void()>& work) {

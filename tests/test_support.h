@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,39 @@ namespace tellara::testing {
 int RunInChild(const std::function<int()>& work, int seconds = 10);
 // The failure `work` throws; a failure of the test when it throws none.
 Failure FailureOf(const std::function<void()>& work);
+
+// The new files of rewritings that are in `dir`: "." + a name +
+// ".tellara-" and six letters or digits. None is left once a rewriting has
+// ended, however it ended.
+std::set<std::string> NewFilesLeft(const TempDir& dir);
+
+// A user that is not the one the tests run as (nobody), for work that must
+// run as someone else. Only root can become another user: tests that need
+// one skip elsewhere.
+inline constexpr unsigned kOtherUser = 65534;
+bool CanRunAsOtherUser();
+// Makes this process kOtherUser, with no supplementary groups; false when
+// it cannot.
+bool BecomeOtherUser();
+// Runs `work` as RunInChild does, in a child that is kOtherUser (with no
+// supplementary groups); 98 when it could not become that user.
+int RunAsOtherUser(const std::function<int()>& work, int seconds = 10);
+
+// A child process that runs `work` and then stays, holding whatever the
+// work took (a lock), until the object ends and kills it.
+class ChildProcess {
+ public:
+  explicit ChildProcess(const std::function<int()>& work);
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  // What the work returned (0 to 255), or -1 when the child ended first.
+  int result() const { return result_; }
+
+ private:
+  int pid_ = -1;
+  int result_ = -1;
+};
 
 // Each test starts from the start-of-run state on a headless platform in a
 // temporary directory with the support files, default colours and options,

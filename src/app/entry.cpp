@@ -118,6 +118,7 @@ std::optional<int> PrintDateList(const Words&) {
   platform::current.clock = &clock;
   ResetProgramState();
   try {
+    WarnAboutTellaraDirectory();
     const std::string text = DateListText();
     std::fwrite(text.data(), 1, text.size(), stdout);
   } catch (const Failure& failure) {

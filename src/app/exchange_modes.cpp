@@ -52,7 +52,11 @@ std::optional<int> RunExport(const std::vector<std::string>& words) {
   const std::string file = words.size() == 2 ? words[1] : "";
   return RunMode([&] {
     // Writing a file waits for no other copy of TELLARA: it refuses while one runs here.
-    if (!file.empty()) TakeTellaraDirectory();
+    if (file.empty()) {
+      WarnAboutTellaraDirectory();
+    } else {
+      TakeTellaraDirectory();
+    }
     return ExportContacts(format == "CSV" ? ExportFormat::csv : ExportFormat::vcard, file);
   });
 }
@@ -71,14 +75,21 @@ std::optional<int> RunImport(const std::vector<std::string>& words) {
   }
   if (file.empty()) return std::nullopt;
   return RunMode([&] {
-    if (!dryRun) TakeTellaraDirectory();
+    if (dryRun) {
+      WarnAboutTellaraDirectory();
+    } else {
+      TakeTellaraDirectory();
+    }
     return ImportContacts(file, dryRun);
   });
 }
 
 std::optional<int> RunQuery(const std::vector<std::string>& words) {
   if (words.size() != 1) return std::nullopt;
-  return RunMode([&] { return QueryContacts(words[0]); });
+  return RunMode([&] {
+    WarnAboutTellaraDirectory();
+    return QueryContacts(words[0]);
+  });
 }
 
 }  // namespace tellara

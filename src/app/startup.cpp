@@ -1,10 +1,15 @@
 #include "app/startup.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "app/error_handler.h"
 #include "app/first_run.h"
 #include "app/main_menu.h"
 #include "app/title_screen.h"
 #include "core/colour_schemes.h"
+#include "core/extra_options.h"
 #include "core/file_names.h"
 #include "core/options_file.h"
 #include "core/settings.h"
@@ -23,15 +28,38 @@ bool IsDateCheckCommand(const std::string& commandLine) {
 }
 
 void TakeTellaraDirectory() {
-  // Held for the rest of the process; the system lets go of it at the end.
+  const std::string& directory = platform::current.directory;
+  if (const auto refusal = platform::DirectoryRefusal(directory, ::geteuid())) {
+    throw Failure{Failure::kOwnReport, 0, *refusal};
+  }
+  // Held for the rest of the process; the system lets go of them at the end.
   static platform::DirectoryLock hold;
-  if (!hold.Take(platform::current.directory)) {
+  static platform::DirectoryLock holdDataFile;
+  if (!hold.Take(directory, kLockFileName)) {
     throw Failure{Failure::kOwnReport, 0,
                   "TELLARA is running in this directory already; use that one, or end it first"};
   }
-  for (const char* name : {kDataFileName, kBackupFileName, kOptionsFileName, kSyncStateFileName,
-                           kSyncConflictsFileName}) {
-    platform::RemoveLeftoverNewFile(name);
+  // A data file that is a link to a file in another directory is held
+  // there as well, so that two copies never work on one data file through
+  // two directories.
+  const auto dataDirectory = platform::DirectoryOfFile(kDataFileName);
+  if (dataDirectory && *dataDirectory != platform::DirectoryPath()) {
+    if (!holdDataFile.Take(*dataDirectory, kLockFileName)) {
+      hold.Release();
+      throw Failure{Failure::kOwnReport, 0,
+                    std::string(kDataFileName) + " leads to a file in " + *dataDirectory +
+                        ", where another TELLARA is running; use that one, or end it first"};
+    }
+  } else {
+    holdDataFile.Release();
+  }
+  for (const char* name : kOwnFileNames) platform::RemoveLeftovers(name);
+  platform::RemoveTemporaryFiles();
+}
+
+void WarnAboutTellaraDirectory() {
+  if (const auto refusal = platform::DirectoryRefusal(platform::current.directory, ::geteuid())) {
+    std::fprintf(stderr, "tellara: warning: %s\n", refusal->c_str());
   }
 }
 
@@ -43,6 +71,8 @@ int RunProgram(const std::vector<std::string>& args) {
   try {
     dateCheckOnly = IsDateCheckCommand(commandLine);
     if (!dateCheckOnly) ShowTitleScreen();
+    // Before a first-run setup too, which saves them with the other options.
+    LoadExtraOptions();
     if (!platform::FileExists(kOptionsFileName)) {
       SetDefaultColors();
       soundSetting = "ON";

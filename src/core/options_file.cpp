@@ -3,6 +3,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/extra_options.h"
 #include "core/settings.h"
 #include "core/sounds.h"
 #include "core/text.h"
@@ -91,6 +92,7 @@ std::string OptionsFileText() {
 
 void SaveOptions() {
   platform::ReplaceFile(kOptionsFileName, OptionsFileText());
+  SaveExtraOptions();
   PlayDoneSound();
 }
 

@@ -20,7 +20,8 @@ void LoadOptions();
 // The same for the bytes of an options file.
 void LoadOptionsFrom(const std::string& bytes);
 // Writes the whole file from the settings (beside the old one, then renamed
-// over it) and plays the done sound.
+// over it), and zeb.opt with the settings added since (core/extra_options.h),
+// and plays the done sound.
 void SaveOptions();
 // The bytes SaveOptions writes for the current settings.
 std::string OptionsFileText();

@@ -1,6 +1,7 @@
 #include "core/settings.h"
 
 #include "core/colour_schemes.h"
+#include "core/extra_options.h"
 
 namespace tellara {
 
@@ -172,6 +173,7 @@ void ResetSettings() {
     if (auto* text = std::get_if<std::string*>(&setting.value)) (*text)->clear();
   }
   SetDefaultColors();
+  ResetExtraOptions();
 }
 
 }  // namespace tellara

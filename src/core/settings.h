@@ -140,7 +140,7 @@ inline bool Ticked(const std::string& setting) {
 // selections, date-check days, sound, envelope, label and card settings).
 void SetDefaultOptions();
 // Settings back to the start of a run: texts empty, colours the Default
-// Colors scheme.
+// Colors scheme, the settings of zeb.opt at their defaults.
 void ResetSettings();
 
 }  // namespace tellara

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <span>
 
 #include "core/sounds.h"
 #include "data/name_index.h"
@@ -48,11 +49,42 @@ bool BackupHolds(const std::string& bytes) {
   return true;
 }
 
+// Two of the program's own files that are one file on the disk (one a link
+// to the other, or two names of one file) would overwrite each other, and a
+// backup that is the data file is no backup: refused before anything is
+// written.
+void RefuseOwnFilesThatAreOne() {
+  const std::span<const char* const> own(kOwnFileNames);
+  for (size_t i = 0; i + 1 < own.size(); ++i) {
+    const auto other = platform::SameFileAsOneOf(own[i], own.subspan(i + 1));
+    if (!other) continue;
+    const std::string pair = std::string(own[i]) + " and " + *other +
+                             " are one file (a link from one to the other, or two names of it)";
+    const bool backup = own[i] == std::string(kBackupFileName) || *other == kBackupFileName;
+    throw Failure{Failure::kOwnReport, 0,
+                  backup ? pair + ": a backup that is " +
+                               (*other == kBackupFileName ? own[i] : *other) +
+                               " is no backup; TELLARA left both alone: remove " + kBackupFileName +
+                               ", and the next start makes a new backup"
+                         : pair +
+                               ", so that writing one would overwrite the other; TELLARA left "
+                               "both alone: make each a file of its own"};
+  }
+}
+
 }  // namespace
 
 DataFileOpen::DataFileOpen() {
   if (dataFile.IsOpen()) return;
-  dataFile.Open(kDataFileName, kRecordLength, true);
+  // The start-up scan made the file. Missing while it holds records, it was
+  // removed while the program ran: a new empty one would only turn that into
+  // reads past its end.
+  const bool holdsRecords = recordCount > 0;
+  if (holdsRecords && !platform::FileExists(kDataFileName)) {
+    throw Failure{kDataFileRemoved, 0,
+                  std::string(kDataFileName) + " was removed while TELLARA was running"};
+  }
+  dataFile.Open(kDataFileName, kRecordLength, !holdsRecords);
   opened_ = true;
 }
 
@@ -146,6 +178,7 @@ std::string FormatCount(long n) {
 void ScanDataFile() {
   dataFileEmpty = true;
   recordCount = 0;
+  RefuseOwnFilesThatAreOne();
   if (!platform::FileExists(kDataFileName)) {
     // A first start: an empty data file, and an old backup is left alone.
     platform::RecordFile created;
@@ -168,6 +201,11 @@ void ScanDataFile() {
                   std::string(kDataFileName) + " is larger than a data file can be (" +
                       FormatCount(kMaxSlots) + " records); TELLARA left it alone"};
   }
+  // Opened for writing even when it is empty, so that a data file TELLARA
+  // may not write is refused here, at the start, as every mode that writes
+  // it refuses it.
+  platform::RecordFile file;
+  file.Open(kDataFileName, kRecordLength * kScanChunkRecords, false);
   if (length > 0) {
     dataFileEmpty = false;
     live.reserve(static_cast<size_t>(
@@ -177,8 +215,6 @@ void ScanDataFile() {
     const int countCol = static_cast<int>(message.size()) / 2 + 40 - 5;
     platform::Screen().FlushSoon();
 
-    platform::RecordFile file;
-    file.Open(kDataFileName, kRecordLength * kScanChunkRecords, false);
     for (long chunk = 1;; ++chunk) {
       const std::string bytes = file.Read(chunk);
       const size_t slots = bytes.size() / kRecordLength;  // a trailing fragment is no record
@@ -202,8 +238,8 @@ void ScanDataFile() {
       platform::Screen().FlushSoon();
       if (bytes.size() < static_cast<size_t>(kRecordLength) * kScanChunkRecords) break;
     }
-    file.Close();
   }
+  file.Close();
   if (liveCount > maxRecords || liveCount >= kNameIndexSize) {
     // Refused before any file is touched: the user keeps zeb.dat and zeb.bak as they were.
     for (auto& entry : nameIndex) entry.clear();
@@ -230,6 +266,8 @@ void ScanDataFile() {
 
 void ResetDataFileState() {
   dataFile.Close();
+  // Every file the program makes takes the data file's permissions.
+  platform::permissionsModel = kDataFileName;
   dataFileEmpty = true;
   recordCount = recordCountAtStart = 0;
   maxRecords = 1000;

@@ -18,6 +18,10 @@ namespace tellara {
 inline constexpr int kMaxSlots = 9999;
 inline constexpr std::uint64_t kDataFileLimit = std::uint64_t{kMaxSlots} * kRecordLength;
 
+// The failure of a zeb.dat that is gone while it holds records (removed from
+// outside while the program ran); zeb.err explains it.
+inline constexpr int kDataFileRemoved = 80;
+
 inline bool dataFileEmpty;             // zeb.dat holds no live record
 inline int recordCount;                // live records, in slots 1 to recordCount
 inline int recordCountAtStart;         // recordCount after the start-up scan
@@ -26,6 +30,8 @@ inline platform::RecordFile dataFile;  // zeb.dat while a screen or a pass holds
 
 // Holds zeb.dat open in `dataFile` for its lifetime, so that a pass over many
 // records opens the file once. Nested holders share the outer one's opening.
+// A missing zeb.dat is made anew while recordCount is 0; with records
+// counted it is failure kDataFileRemoved.
 class DataFileOpen {
  public:
   DataFileOpen();

@@ -92,7 +92,8 @@ bool recordPassesFilters(int recordNumber) {
 }
 
 bool FiltersActive() {
-  return filterSummary != "NONE";
+  // The summary says "NONE" also for a filter whose value reads NONE.
+  return !filterCity.empty() || !filterState.empty() || !filterZip.empty() || !filterCodes.empty();
 }
 
 }  // namespace tellara

@@ -26,8 +26,8 @@ bool RecordMatchesFilters(const ContactRecord& record);
 // Reads record n from zeb.dat (held open by the caller) into a buffer of its
 // own, so that the caller's record is not disturbed, and tests it.
 bool recordPassesFilters(int recordNumber);
-// True when some filter is on (filterSummary is not "NONE"); only then need a
-// pass over the records ask recordPassesFilters.
+// True when some filter is on (its value is not empty); only then need a pass
+// over the records ask recordPassesFilters.
 bool FiltersActive();
 
 }  // namespace tellara

@@ -43,17 +43,15 @@ std::string Contacts(size_t n) {
 }  // namespace
 
 ExchangeOutcome ExportContacts(ExportFormat format, const std::string& file) {
-  const bool own = IsOwnFileName(file) ||
-                   std::any_of(kOwnFileNames.begin(), kOwnFileNames.end(),
-                               [&](const char* name) { return platform::SameFile(file, name); });
-  if (!file.empty() && own) {
+  if (!file.empty() && (IsOwnFileName(file) || OwnFileBehind(file))) {
     return {1, "", file + " is one of TELLARA's own files: export to a file of another name"};
   }
   const std::vector<ContactRecord> records = DataFileRecords();
   std::string text =
       format == ExportFormat::vcard ? ContactsToVcard(records) : ContactsToCsv(records);
   if (file.empty()) return {0, std::move(text), ""};
-  platform::NewFile out(file);
+  // Refused once more where the file is put in place.
+  platform::NewFile out(file, kOwnFileNames);
   out.Append(text);
   out.Commit(true);
   return {0, "", ""};
@@ -98,6 +96,13 @@ ExchangeOutcome ImportContacts(const std::string& file, bool dryRun) {
   const ContactsRead read = ReadContacts(platform::ReadWholeFile(file, kImportFileLimit));
   if (!read.problem.empty()) return {1, "", file + ": " + read.problem + "; nothing imported"};
 
+  if (!dryRun && platform::FileExists(kDataFileName)) {
+    // The opening the start-up makes: a data file that TELLARA may not
+    // write is refused here as it is there, though the directory would let
+    // a new file be renamed over it.
+    platform::RecordFile writable;
+    writable.Open(kDataFileName, kRecordLength, false);
+  }
   const std::string old = platform::FileExists(kDataFileName)
                               ? platform::ReadWholeFile(kDataFileName, kDataFileLimit)
                               : "";

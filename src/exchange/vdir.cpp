@@ -1,16 +1,10 @@
 #include "exchange/vdir.h"
 
+#include "core/file_names.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 
 namespace tellara {
-namespace {
-
-// What a writing of a card file leaves beside it when it is stopped between
-// creating the new file and renaming it.
-constexpr std::string_view kLeftoverEnding = ".new";
-
-}  // namespace
 
 bool IsCardFileName(std::string_view name) {
   return name.size() > kCardFileEnding.size() && name.ends_with(kCardFileEnding);
@@ -37,7 +31,10 @@ std::vector<CardFile> ReadCardFiles(const std::string& vdir) {
 }
 
 void WriteCardFile(const std::string& vdir, const std::string& name, const std::string& text) {
-  platform::ReplaceFile(CardFilePath(vdir, name), text);
+  // Never through a link onto a file of TELLARA's own.
+  platform::NewFile file(CardFilePath(vdir, name), kOwnFileNames);
+  file.Append(text);
+  file.Commit(true);
 }
 
 void DeleteCardFile(const std::string& vdir, const std::string& name) {
@@ -45,11 +42,7 @@ void DeleteCardFile(const std::string& vdir, const std::string& name) {
 }
 
 void RemoveLeftoverCardFiles(const std::string& vdir) {
-  for (const std::string& name : platform::FolderEntries(vdir)) {
-    if (!name.ends_with(kLeftoverEnding)) continue;
-    const std::string card = name.substr(0, name.size() - kLeftoverEnding.size());
-    if (IsCardFileName(card)) platform::RemoveLeftoverNewFile(CardFilePath(vdir, card));
-  }
+  platform::RemoveTemporaryFilesIn(vdir);
 }
 
 }  // namespace tellara

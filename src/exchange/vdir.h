@@ -37,11 +37,14 @@ std::vector<CardFile> ReadCardFiles(const std::string& vdir);
 std::string CardFilePath(const std::string& vdir, const std::string& name);
 
 // Writes the card file `name` whole, flushed to the disk, in place of the
-// one there; a failure leaves the old file as it was.
+// one there; a failure leaves the old file as it was. A card file that is
+// a link onto one of TELLARA's own files is refused.
 void WriteCardFile(const std::string& vdir, const std::string& name, const std::string& text);
 // Removes the card file `name`, when it is there.
 void DeleteCardFile(const std::string& vdir, const std::string& name);
-// Removes the new card files a writing stopped halfway left in `vdir`.
+// Removes the new files a writing stopped halfway left in `vdir`. The
+// caller holds the TELLARA directory; no other copy of TELLARA syncs with
+// the same vdir at the same time.
 void RemoveLeftoverCardFiles(const std::string& vdir);
 
 }  // namespace tellara

@@ -40,6 +40,8 @@ std::string Stored(StoreRule rule, const std::string& value) {
       return NumberAsTyped(value);
     case StoreRule::CountOrZero:
       return CountOrZero(value);
+    case StoreRule::FromOne:
+      return FromOne(value);
     case StoreRule::UpperCase:
       return UpperCase(CleanValue(value));
     case StoreRule::YesNo:
@@ -108,6 +110,11 @@ std::string NumberAsTyped(std::string value) {
 std::string CountOrZero(const std::string& value) {
   const std::string typed = NumberAsTyped(value);
   return typed.empty() ? "0" : typed;
+}
+
+std::string FromOne(const std::string& value) {
+  const std::string typed = NumberAsTyped(value);
+  return NumericValue(typed) == 0 ? "1" : typed;
 }
 
 }  // namespace tellara

@@ -32,6 +32,7 @@ enum class StoreRule {
   Check,        // check boxes: "X" or a blank
   Number,       // numbers as typed; empty stays empty
   CountOrZero,  // numbers as typed, an empty one as "0"
+  FromOne,      // a position counted from 1: as typed, an empty one or 0 as "1"
   YesNo,        // a switch shown as its first letter: "YES" when "Y" was typed, else "NO"
 };
 
@@ -95,5 +96,7 @@ std::string CheckMark(const std::string& value);
 std::string NumberAsTyped(std::string value);
 // NumberAsTyped, but an empty number is "0".
 std::string CountOrZero(const std::string& value);
+// NumberAsTyped, but an empty number or one of value 0 is "1".
+std::string FromOne(const std::string& value);
 
 }  // namespace tellara

@@ -3,11 +3,14 @@
 // which each field is stored.
 #include <string>
 
+#include "core/extra_options.h"
 #include "core/settings.h"
 #include "core/sounds.h"
 #include "core/text.h"
 #include "options/option_form.h"
 #include "options/print_options.h"
+#include "reports/labels_cards.h"
+#include "reports/report_run.h"
 #include "screen/field_editor.h"
 #include "screen/frame.h"
 #include "screen/screen_io.h"
@@ -21,6 +24,39 @@ void AddTitle(OptionScreen& screen, int row, std::string* setting) {
   screen.fields.push_back({setting, row, 24, 40, kFieldText, StoreRule::Typed});
 }
 
+// The fields of MAILING LABEL OPTIONS and ROLODEX OPTIONS, in their order.
+constexpr int kVerticalField = 3;
+constexpr int kHorizontalField = 4;
+constexpr int kStartField = 5;
+constexpr int kPauseField = 6;
+
+// An error box on rows 22 to 24 with `message`, and the beep; the values
+// stay as typed and editing goes on.
+void ShowOptionError(const std::string& message) {
+  boxTop = 22;
+  boxInnerHeight = 1;
+  boxInnerWidth = static_cast<int>(message.size()) + 2;
+  UseRole(Role::ErrBox);
+  DrawBox();
+  UseRole(Role::ErrBoxText);
+  PrintAt(23, 41 - boxInnerWidth / 2, message);
+  PlayBeep();
+}
+
+// On sheets, the start position must be one of the sheet's.
+bool StartFitsTheSheet() {
+  const long pause = NumericValue(formValue[kPauseField]);
+  if (pause == 0 || NumericValue(formValue[kStartField]) <= pause) return true;
+  ShowOptionError(" ***  Start Number Is Past the Pause Count  *** ");
+  return false;
+}
+
+// F9: the test sheet with the adjustments and the pause count as typed.
+void PrintTypedTestSheet(ReportKind kind) {
+  PrintTestSheet(kind, NumericValue(formValue[kVerticalField]),
+                 NumericValue(formValue[kHorizontalField]), NumericValue(formValue[kPauseField]));
+}
+
 // MAILING LABEL OPTIONS and ROLODEX OPTIONS: one layout, their own words.
 OptionScreen PieceOptions(bool cards) {
   OptionScreen screen = {
@@ -28,6 +64,9 @@ OptionScreen PieceOptions(bool cards) {
       .titleRow = 2,
       .topic = cards ? "NOTE/ROLODEX CARD OPTIONS" : "MAILING LABEL OPTIONS",
       .promptRow = 22,
+      .validate = StartFitsTheSheet,
+      .print = cards ? [] { PrintTypedTestSheet(ReportKind::Rolodex); }
+                     : [] { PrintTypedTestSheet(ReportKind::Labels); },
   };
   const auto line = [&screen](int row, const std::string& text) {
     screen.lines.push_back({row, text});
@@ -51,6 +90,10 @@ OptionScreen PieceOptions(bool cards) {
   line(15, Blanks(22) + "Horizontal Adjustment:       Columns");
   AddNumber(screen, 15, 48, 2, cards ? &cardAdjHorizontal : &labelAdjHorizontal,
             StoreRule::CountOrZero);
+  // Positions 1 to n - 1 of the first sheet were used by an earlier run.
+  line(16, Blanks(22) + (cards ? " Start at card number:       (1 = a fresh sheet)"
+                               : "Start at label number:       (1 = a fresh sheet)"));
+  AddNumber(screen, 16, 48, 2, cards ? &cardStartAt : &labelStartAt, StoreRule::FromOne);
   line(17, cards ? "If cards are to be sheet fed, give the number of cards after which TELLARA"
                  : "If labels are to be sheet fed, give the number of labels after which TELLARA");
   line(18, "should pause to wait for a new sheet.  Type 0 in the space below if");
@@ -59,6 +102,12 @@ OptionScreen PieceOptions(bool cards) {
   // An emptied card pause stays empty (it counts as 0, continuous printing).
   AddNumber(screen, 21, 42, 2, cards ? &cardPauseAfter : &labelPauseAfter,
             cards ? StoreRule::Number : StoreRule::CountOrZero);
+  const std::string testSheet =
+      cards ? "\x9F"
+              "9 prints a test sheet: the outline of every card, with its number."
+            : "\x9F"
+              "9 prints a test sheet: the outline of every label, with its number.";
+  line(23, Blanks(OptionColumn(static_cast<int>(testSheet.size())) - 1) + testSheet);
   return screen;
 }
 
@@ -72,15 +121,7 @@ bool EnvelopeSizeFits() {
   if (NumericValue(formValue[kLengthField]) >= 5 && NumericValue(formValue[kWidthField]) >= 3) {
     return true;
   }
-  const std::string message = " ***  Envelope Size Too Small  *** ";
-  boxTop = 22;
-  boxInnerHeight = 1;
-  boxInnerWidth = static_cast<int>(message.size()) + 2;
-  UseRole(Role::ErrBox);
-  DrawBox();
-  UseRole(Role::ErrBoxText);
-  PrintAt(23, 41 - boxInnerWidth / 2, message);
-  PlayBeep();
+  ShowOptionError(" ***  Envelope Size Too Small  *** ");
   return false;
 }
 

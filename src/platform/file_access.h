@@ -19,11 +19,15 @@ FileSystem& Calls();
 // Writes all of `bytes` at `at`; false (errno set) when a write fails.
 bool WriteAll(int fd, const char* bytes, size_t size, std::uint64_t at);
 
+// The permissions of a file the program makes: the read and write bits of
+// the data file (permissionsModel), or 0600 while there is none.
+mode_t NewFileMode();
+
 // A file of the directory as the program may use it.
 struct Located {
   std::string path;  // the directory entry, or the name to create
   bool exists = false;
-  mode_t mode = 0644;  // the permissions of the file, or those of a new one
+  mode_t mode = 0600;  // the permissions of the file, or those of a new one
   std::uint64_t size = 0;
 };
 
@@ -33,7 +37,8 @@ Located Locate(const std::string& name);
 
 // Opens a located file without waiting (a FIFO put in its place since would
 // hold the open) and checks once more, on what was opened, that it is a
-// regular file.
+// regular file. A file made by the open gets `file.mode`; an existing one
+// that may not be written is refused as read-only when `flags` write.
 int OpenRegular(const std::string& name, const Located& file, int flags);
 
 }  // namespace tellara::platform::detail

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/file_access.h"
@@ -97,6 +98,13 @@ std::string ReadUpTo(int fd, const std::string& name, std::uint64_t most) {
   return out;
 }
 
+// The device and inode of the file `path` leads to; nothing when there is none.
+std::optional<std::pair<dev_t, ino_t>> Identity(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return std::make_pair(st.st_dev, st.st_ino);
+}
+
 // Opens an existing regular file for reading.
 int OpenToRead(const std::string& name) {
   const Located file = Locate(name);
@@ -108,9 +116,18 @@ int OpenToRead(const std::string& name) {
 
 namespace detail {
 
+mode_t NewFileMode() {
+  struct stat st {};
+  if (permissionsModel.empty() || ::stat(PathFor(permissionsModel).c_str(), &st) != 0 ||
+      !S_ISREG(st.st_mode)) {
+    return 0600;
+  }
+  return st.st_mode & 0666;
+}
+
 Located Locate(const std::string& name) {
   const auto found = FindFile(name);
-  if (!found) return {EntryPath(name), false};
+  if (!found) return {EntryPath(name), false, NewFileMode()};
   Located file{EntryPath(*found), true};
   struct stat st {};
   if (::stat(file.path.c_str(), &st) != 0) {
@@ -129,8 +146,17 @@ Located Locate(const std::string& name) {
 }
 
 int OpenRegular(const std::string& name, const Located& file, int flags) {
-  const int fd = ::open(file.path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
-  if (fd < 0) ThrowSystemFailure(errno, name);
+  const int fd = ::open(file.path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, file.mode);
+  if (fd < 0) {
+    const int err = errno;
+    const bool writes = (flags & O_ACCMODE) != O_RDONLY;
+    if (writes && file.exists && (err == EACCES || err == EPERM || err == EROFS)) {
+      throw Failure{FailureNumberForErrno(err), 0,
+                    name + " is read-only (" + std::strerror(err) +
+                        "); TELLARA left it alone: make it writable to work on it"};
+    }
+    ThrowSystemFailure(err, name);
+  }
   struct stat st {};
   if (::fstat(fd, &st) != 0) {
     const int err = errno;
@@ -252,10 +278,27 @@ std::uint64_t FileLength(const std::string& name) {
 }
 
 bool SameFile(const std::string& name, const std::string& other) {
-  struct stat a {};
-  struct stat b {};
-  return ::stat(PathFor(name).c_str(), &a) == 0 && ::stat(PathFor(other).c_str(), &b) == 0 &&
-         a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  const char* const names[] = {other.c_str()};
+  return SameFileAsOneOf(name, names).has_value();
+}
+
+std::optional<std::string> SameFileAsOneOf(const std::string& name,
+                                           std::span<const char* const> names) {
+  const auto file = Identity(PathFor(name));
+  if (!file) return std::nullopt;
+  for (const char* other : names) {
+    if (Identity(PathFor(other)) == file) return other;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> DirectoryOfFile(const std::string& name) {
+  char* resolved = ::realpath(PathFor(name).c_str(), nullptr);
+  if (resolved == nullptr) return std::nullopt;
+  const std::string path = resolved;
+  std::free(resolved);
+  const size_t slash = path.rfind('/');
+  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 std::string DirectoryText() {

@@ -10,6 +10,11 @@
 //
 // A name with a "/" in it is a path the user gave (a file to import, or to
 // export to), used as it is from the directory the program was started in.
+//
+// A file the program makes takes the permissions of the data file, or is
+// its owner's alone (0600) while there is none. A file rewritten whole is
+// written beside it under a name no file of the user's has, "." + its name
+// + ".tellara-" + six letters or digits, and renamed over it.
 #pragma once
 
 #include <sys/types.h>
@@ -17,12 +22,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
 
 namespace tellara::platform {
+
+// The file of the TELLARA directory whose permissions (its read and write
+// bits) every file the program makes takes: the data file, which the
+// program names here as a run begins. While it is missing, or none is
+// named, a new file is its owner's alone (0600).
+inline std::string permissionsModel;
 
 // The calls that change files. Every write, flush, rename and truncation of
 // the program goes through the one installed as `current.fileSystem` (this
@@ -72,10 +84,16 @@ void ReplaceFile(const std::string& name, const std::string& bytes);
 // links to, when it is a link), which Commit renames over it. A file never
 // committed, as when a failure leaves its writer, is removed and an old file
 // is left as it was. Failures name `name`, never the new file.
+//
+// `notOver` names files of the TELLARA directory that this one may never
+// replace: when `name` is one of them on the disk (a link to one, or another
+// name of it), it is refused when it is created and again just before it is
+// put in place, so that a link put there in the meantime cannot win either.
 class NewFile {
  public:
-  // Creates the new file; throws a failure when it cannot.
-  explicit NewFile(const std::string& name);
+  // Creates the new file, removing what an earlier rewriting of the same
+  // file left when it was stopped halfway; throws a failure when it cannot.
+  explicit NewFile(const std::string& name, std::span<const char* const> notOver = {});
   ~NewFile();
   NewFile(const NewFile&) = delete;
   NewFile& operator=(const NewFile&) = delete;
@@ -88,20 +106,41 @@ class NewFile {
 
  private:
   void Discard();
+  // Throws the refusal when the file to be replaced is one of `notOver_`.
+  void RefuseFileNotToReplace() const;
   int fd_ = -1;
   std::uint64_t written_ = 0;
   std::string name_;    // the program's name for the file, for failures
   std::string target_;  // where the file is to be
   std::string temp_;    // where it is written
+  std::vector<std::string> notOver_;
 };
-// Removes the new file that a rewriting of `name` left behind when the
-// program was stopped between creating it and renaming it.
-void RemoveLeftoverNewFile(const std::string& name);
+// Removes what a rewriting of `name` left behind when the program was
+// stopped between creating the new file and renaming it: the new file
+// beside the file `name` leads to, as this version names it and as earlier
+// ones did (the name with ".new" added).
+void RemoveLeftovers(const std::string& name);
+// Removes every new file of a rewriting that was stopped halfway from the
+// TELLARA directory (reports and exports as well as the program's own
+// files). Only while no other copy of the program works there, that is with
+// the directory's lock held.
+void RemoveTemporaryFiles();
+// The same in another folder of the user's (a folder of card files the
+// program keeps in step), under the same condition for that folder.
+void RemoveTemporaryFilesIn(const std::string& folder);
 // Removes the file if it exists.
 void DeleteFile(const std::string& name);
 // Whether `name` and `other` are one file on the disk (one a link to the
 // other, or two names of it); false when either is not there.
 bool SameFile(const std::string& name, const std::string& other);
+// The first of `names` (files of the TELLARA directory) that `name` is on
+// the disk: the same file by device and inode, whatever the names and links
+// in between; nothing when it is none of them, or is not there.
+std::optional<std::string> SameFileAsOneOf(const std::string& name,
+                                           std::span<const char* const> names);
+// The directory, as an absolute path, that holds the file `name` leads to
+// once every link is followed; nothing when there is no such file.
+std::optional<std::string> DirectoryOfFile(const std::string& name);
 // Length in bytes, 0 when missing; a name that is no regular file is refused.
 std::uint64_t FileLength(const std::string& name);
 // DirectoryPath in code page 437, for the screen; characters the code page
@@ -120,10 +159,19 @@ std::vector<std::string> FolderEntries(const std::string& path);
 // when it cannot be resolved.
 std::string AbsoluteFolderPath(const std::string& path);
 
-// One copy of the program's hold on its directory: an exclusive lock on the
-// directory itself (no file is made for it), which the system lets go of
-// when the process ends, however it ends, so that a crash never leaves a
-// stale lock. A file system that keeps no locks lets every copy in.
+// Why the program may not work in `directory` for the user `user`, or
+// nothing when it may: the directory must belong to that user, and neither
+// its group nor others may write in it, since anyone who may could put
+// links to the user's files in the place of the program's own.
+std::optional<std::string> DirectoryRefusal(const std::string& directory, uid_t user);
+
+// One copy of the program's hold on a directory: an exclusive write lock on
+// its lock file, made there when missing as its owner's alone (0600). Only
+// the owner of the file can open it for writing, and a write lock needs
+// that, so a user who can read the directory but not write it can never
+// take the lock. The system lets go of it when the process ends, however it
+// ends, so that a crash never leaves a stale lock. A file system that keeps
+// no locks lets every copy in.
 class DirectoryLock {
  public:
   DirectoryLock() = default;
@@ -131,10 +179,11 @@ class DirectoryLock {
   DirectoryLock& operator=(const DirectoryLock&) = delete;
   ~DirectoryLock() { Release(); }
 
-  // Takes `directory` (letting go of one taken before); false when another
-  // process, or another DirectoryLock, holds it. Throws a failure when the
-  // directory cannot be opened.
-  bool Take(const std::string& directory);
+  // Takes `directory` by its lock file `lockName` (letting go of one taken
+  // before); false when another process, or another DirectoryLock, holds
+  // it. Throws a failure when the lock file cannot be made or opened, or is
+  // a link, no regular file, or another user's.
+  bool Take(const std::string& directory, const std::string& lockName);
   void Release();
 
  private:

@@ -1,15 +1,19 @@
-// Files rewritten whole: written beside the old file and renamed over it
-// only once complete, and the leftovers of a rewriting that was stopped.
-#include "platform/files.h"
-
+// Files rewritten whole: written beside the old file under a name of the
+// program's own and renamed over it only once complete, and the leftovers of
+// a rewriting that was stopped.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 
 #include "platform/file_access.h"
+#include "platform/files.h"
 
 namespace tellara::platform {
 namespace {
@@ -18,6 +22,14 @@ using detail::Calls;
 using detail::Locate;
 using detail::Located;
 using detail::WriteAll;
+
+// A new file is "." + the file's name + kMark + kRandom letters or digits.
+constexpr const char* kMark = ".tellara-";
+constexpr size_t kMarkLength = 9;
+constexpr size_t kRandom = 6;
+// The most of the file's name that goes into the new file's, so that the
+// new name stays within what a directory allows (255 bytes).
+constexpr size_t kNameRoom = 200;
 
 // The file a rewriting of `file` replaces: the file itself, or the one its
 // links lead to.
@@ -30,8 +42,58 @@ std::string TargetOf(const std::string& name, const Located& file) {
   return target;
 }
 
-std::string NewFilePathFor(const std::string& target) {
-  return target + ".new";
+// Where the new files of a rewriting of `target` are: the directory (with
+// its "/", or empty for the current one) and how their names begin.
+struct NewFilePlace {
+  std::string directory;
+  std::string prefix;
+};
+
+NewFilePlace PlaceOfNewFiles(const std::string& target) {
+  const size_t slash = target.rfind('/');
+  const std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  return {directory, "." + base.substr(0, kNameRoom) + kMark};
+}
+
+bool EndsInRandomPart(const std::string& entry) {
+  for (size_t i = entry.size() - kRandom; i < entry.size(); ++i) {
+    if (std::isalnum(static_cast<unsigned char>(entry[i])) == 0) return false;
+  }
+  return true;
+}
+
+// Whether `entry` is a new file of the program's: "." + a name + kMark +
+// kRandom letters or digits.
+bool IsNewFileName(const std::string& entry) {
+  if (entry.size() < 2 + kMarkLength + kRandom || entry[0] != '.') return false;
+  const size_t mark = entry.size() - kRandom - kMarkLength;
+  return entry.compare(mark, kMarkLength, kMark) == 0 && EndsInRandomPart(entry);
+}
+
+// Whether `entry` is a new file of a rewriting whose new files begin so.
+bool IsNewFileOf(const std::string& entry, const std::string& prefix) {
+  return entry.size() == prefix.size() + kRandom && entry.compare(0, prefix.size(), prefix) == 0 &&
+         EndsInRandomPart(entry);
+}
+
+// Removes the files of `directory` ("" for the current one) whose names
+// pass `match`: regular files of this user's only, never what a link
+// leads to.
+void RemoveFilesNamed(const std::string& directory,
+                      const std::function<bool(const std::string&)>& match) {
+  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return;
+  while (dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (!match(name)) continue;
+    const std::string path = directory + name;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) {
+      ::unlink(path.c_str());
+    }
+  }
+  ::closedir(dir);
 }
 
 }  // namespace
@@ -42,16 +104,27 @@ void ReplaceFile(const std::string& name, const std::string& bytes) {
   file.Commit(true);
 }
 
-NewFile::NewFile(const std::string& name) : name_(name) {
+NewFile::NewFile(const std::string& name, std::span<const char* const> notOver)
+    : name_(name), notOver_(notOver.begin(), notOver.end()) {
   const Located file = Locate(name);
   target_ = TargetOf(name, file);
-  temp_ = NewFilePathFor(target_);
+  RefuseFileNotToReplace();
+  const NewFilePlace place = PlaceOfNewFiles(target_);
   // A new file of an earlier, interrupted rewriting is only in the way.
-  ::unlink(temp_.c_str());
-  fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, file.mode);
+  RemoveFilesNamed(place.directory,
+                   [&](const std::string& entry) { return IsNewFileOf(entry, place.prefix); });
+  // A name no other file has: made anew, never opened over an existing one.
+  std::string path = place.directory + place.prefix + std::string(kRandom, 'X');
+  fd_ = ::mkostemp(path.data(), O_CLOEXEC);
   if (fd_ < 0) ThrowSystemFailure(errno, name_);
-  // The new file keeps the old one's permissions, whatever the umask.
-  if (file.exists) ::fchmod(fd_, file.mode);
+  temp_ = path;
+  // The old file's permissions, or those of a file the program makes,
+  // whatever the umask.
+  if (::fchmod(fd_, file.mode) != 0) {
+    const int err = errno;
+    Discard();
+    ThrowSystemFailure(err, name_);
+  }
 }
 
 NewFile::~NewFile() {
@@ -63,6 +136,17 @@ void NewFile::Discard() {
   ::close(fd_);
   fd_ = -1;
   ::unlink(temp_.c_str());
+}
+
+void NewFile::RefuseFileNotToReplace() const {
+  std::vector<const char*> names;
+  for (const std::string& other : notOver_) names.push_back(other.c_str());
+  const auto own = SameFileAsOneOf(target_, names);
+  if (!own) return;
+  throw Failure{Failure::kFileExists, 0,
+                name_ + " is " + *own +
+                    ", a file of TELLARA's own (a link to it, or another name of it); TELLARA "
+                    "left it alone: choose another name"};
 }
 
 void NewFile::Append(const std::string& bytes) {
@@ -82,6 +166,14 @@ void NewFile::Commit(bool durable) {
   }
   const int closed = ::close(fd_);
   fd_ = -1;
+  try {
+    // What stands in the file's place now, which may not be what stood
+    // there when the file was begun.
+    RefuseFileNotToReplace();
+  } catch (const Failure&) {
+    ::unlink(temp_.c_str());
+    throw;
+  }
   if (closed != 0 || Calls().Rename(temp_, target_) != 0) {
     const int err = errno;
     ::unlink(temp_.c_str());
@@ -99,7 +191,7 @@ void NewFile::Commit(bool durable) {
   }
 }
 
-void RemoveLeftoverNewFile(const std::string& name) {
+void RemoveLeftovers(const std::string& name) {
   std::string target;
   try {
     const Located file = Locate(name);
@@ -107,11 +199,27 @@ void RemoveLeftoverNewFile(const std::string& name) {
   } catch (const Failure&) {
     return;  // no file the program could have been rewriting
   }
-  const std::string temp = NewFilePathFor(target);
+  const NewFilePlace place = PlaceOfNewFiles(target);
+  RemoveFilesNamed(place.directory,
+                   [&](const std::string& entry) { return IsNewFileOf(entry, place.prefix); });
+  // The new file of earlier versions: the name with ".new" added.
+  const std::string old = target + ".new";
   struct stat st {};
-  if (::lstat(temp.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) {
-    ::unlink(temp.c_str());
+  if (::lstat(old.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) {
+    ::unlink(old.c_str());
   }
+}
+
+void RemoveTemporaryFiles() {
+  const std::string& dir = current.directory;
+  RemoveTemporaryFilesIn(dir.empty() ? "." : dir);
+}
+
+void RemoveTemporaryFilesIn(const std::string& folder) {
+  RemoveFilesNamed(folder == "."           ? ""
+                   : folder.ends_with('/') ? folder
+                                           : folder + "/",
+                   IsNewFileName);
 }
 
 }  // namespace tellara::platform

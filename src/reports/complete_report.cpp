@@ -70,7 +70,8 @@ constexpr BlockItem kRecordBlock[] = {
 // on paper a rule between the blocks of a page, which the closing rule of the
 // page follows after its fourth.
 void WriteCompleteEntry(const ContactRecord& record, ReportSink& sink) {
-  if (sink.Printed() && pageRecords > 0) sink.Rule();
+  // The page is begun (its header written) by its first block.
+  if (sink.Printed() && sink.PageBegun()) sink.Rule();
   WriteRecordBlock(record, sink);
   if (!sink.Printed()) sink.Rule();
   ++pageRecords;

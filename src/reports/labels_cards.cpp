@@ -3,7 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/extra_options.h"
 #include "core/settings.h"
+#include "core/sounds.h"
 #include "core/text.h"
 #include "data/data_file.h"
 #include "platform/keys.h"
@@ -166,11 +168,17 @@ bool WorkCard(const ContactRecord& record, PieceLines& lines) {
 struct PieceFormat {
   ReportKind kind;
   int lines;  // the lines every piece takes
+  // The area a piece is printed in, outlined on the test sheet: the most
+  // lines a piece has and its widest line.
+  int usedLines;
+  int usedWidth;
+  const char* positionName;  // what the test sheet calls a position
   const std::string* home;
   const std::string* work;
   const std::string* adjVertical;    // empty lines at the top of a sheet
   const std::string* adjHorizontal;  // columns added on paper
   const std::string* pauseAfter;     // pieces on a sheet; 0 for continuous stock
+  const std::string* startAt;        // the position the first sheet starts at
   const char* refusal;               // when neither home nor work is ticked
   PieceWriter homePiece;
   PieceWriter workPiece;
@@ -180,11 +188,16 @@ struct PieceFormat {
 const PieceFormat kLabels = {
     .kind = ReportKind::Labels,
     .lines = 6,
+    // Name, company, two streets and the city line; "City, ST  Zip" of 31.
+    .usedLines = 5,
+    .usedWidth = 31,
+    .positionName = "Label",
     .home = &labelHome,
     .work = &labelWork,
     .adjVertical = &labelAdjVertical,
     .adjHorizontal = &labelAdjHorizontal,
     .pauseAfter = &labelPauseAfter,
+    .startAt = &labelStartAt,
     .refusal = " ***  No Addresses Have Been Selected  *** ",
     .homePiece = HomeLabel,
     .workPiece = WorkLabel,
@@ -193,11 +206,17 @@ const PieceFormat kLabels = {
 const PieceFormat kCards = {
     .kind = ReportKind::Rolodex,
     .lines = 18,
+    // The twelve lines of a home card; the rule, and the anniversary at 31,
+    // reach column 45.
+    .usedLines = 12,
+    .usedWidth = 45,
+    .positionName = "Card",
     .home = &cardHome,
     .work = &cardWork,
     .adjVertical = &cardAdjVertical,
     .adjHorizontal = &cardAdjHorizontal,
     .pauseAfter = &cardPauseAfter,
+    .startAt = &cardStartAt,
     .refusal = " ***  No Cards Have Been Selected  *** ",
     .homePiece = HomeCard,
     .workPiece = WorkCard,
@@ -206,6 +225,20 @@ const PieceFormat kCards = {
 
 long PauseCount(const PieceFormat& format) {
   return NumericValue(*format.pauseAfter);
+}
+
+// The positions of the first sheet an earlier run used: those before the
+// start position. None on a fresh sheet, and none when the start lies past
+// the pieces a sheet holds.
+long UsedPositions(const PieceFormat& format) {
+  const long used = NumericValue(*format.startAt) - 1;
+  const long sheet = PauseCount(format);
+  if (used <= 0 || (sheet > 0 && used >= sheet)) return 0;
+  return used;
+}
+
+const PieceFormat& FormatOf(ReportKind kind) {
+  return kind == kCards.kind ? kCards : kLabels;
 }
 
 // After a printed piece: when the sheet holds the pause count of pieces and
@@ -222,7 +255,8 @@ void PauseForNextSheet(const PieceFormat& format, ReportSink& sink) {
     abortFlag = true;
     return;
   }
-  sink.EmptyLines(NumericValue(*format.adjVertical));
+  // The top of the new sheet, written with its first piece.
+  sink.HoldEmptyLines(NumericValue(*format.adjVertical));
   piecesSincePause = 0;
   UseRole(Role::WorkSpace);
   ClearScreen();
@@ -230,15 +264,19 @@ void PauseForNextSheet(const PieceFormat& format, ReportSink& sink) {
 }
 
 // Writes a piece of the record, when it has one, and fills it up to the
-// format's lines; counts it and, on paper, pauses for a new sheet when one is
+// format's lines (on paper with lines held until another piece follows on
+// the sheet); counts it and, on paper, pauses for a new sheet when one is
 // due. False when the user stopped at the pause.
 bool WritePiece(const PieceFormat& format, PieceWriter piece, const ContactRecord& record,
                 ReportSink& sink) {
   PieceLines lines(sink, static_cast<int>(NumericValue(*format.adjHorizontal)));
   if (!piece(record, lines)) return true;
-  sink.EmptyLines(format.lines - lines.Count());
   ++entryCount;
-  if (!sink.Printed()) return true;
+  if (!sink.Printed()) {
+    sink.EmptyLines(format.lines - lines.Count());
+    return true;
+  }
+  sink.HoldEmptyLines(format.lines - lines.Count());
   ++piecesSincePause;
   PauseForNextSheet(format, sink);
   return !abortFlag;
@@ -252,7 +290,7 @@ void WritePieces(const PieceFormat& format, const ContactRecord& record, ReportS
 // The format of reportKind once its pieces pass the check; nullptr (after
 // the refusal message) when neither home nor work is ticked.
 const PieceFormat* CheckedFormat() {
-  const PieceFormat& format = reportKind == kCards.kind ? kCards : kLabels;
+  const PieceFormat& format = FormatOf(reportKind);
   if (Ticked(*format.home) || Ticked(*format.work)) return &format;
   ShowNoMatchMessage(format.refusal);
   return nullptr;
@@ -272,28 +310,46 @@ void PrintLabelsOrCards() {
   const PieceFormat* format = CheckedFormat();
   if (format == nullptr) return;
   RunOnPaper(kPiecePageFormat, [format](PrinterSink& sink) {
-    // The top of the first sheet.
-    sink.EmptyLines(NumericValue(*format->adjVertical));
-    piecesSincePause = 0;
+    // The top of the first sheet and the positions used on it before, which
+    // count towards the pause: written with the first piece. The lines that
+    // fill the last piece are never written, nor the rest of the last sheet:
+    // the end of the job ends its page, and on stock of one piece to a page
+    // they would only feed blank ones.
+    const long used = UsedPositions(*format);
+    sink.HoldEmptyLines(NumericValue(*format->adjVertical) + used * format->lines);
+    piecesSincePause = static_cast<int>(used);
     bool finished;
     {
       DataFileOpen open;
       finished = VisitReportRecords(format->report, sink);
     }
-    // The rest of the last sheet is fed out of the printer.
-    const long pause = PauseCount(*format);
-    if (finished && pause > 0 && piecesSincePause > 0) {
-      sink.EmptyLines((pause - piecesSincePause) * format->lines);
-    }
     // A sheet without a piece (nothing matched, or nothing came after the
-    // last pause) is not sent: it would only feed an empty sheet.
-    if (piecesSincePause > 0) {
-      sink.Finish();
-    } else {
-      sink.Drop();
-    }
+    // last pause) holds nothing to send.
+    sink.Finish();
     return finished;
   });
+}
+
+void PrintTestSheet(ReportKind kind, long adjVertical, long adjHorizontal, long pauseAfter) {
+  const PieceFormat& format = FormatOf(kind);
+  const long positions = pauseAfter > 0 ? pauseAfter : kContinuousTestPositions;
+  const auto inner = static_cast<size_t>(format.usedWidth - 2);
+  const std::string edge = "+" + std::string(inner, '-') + "+";
+  PrinterSink sink(kPiecePageFormat);
+  sink.HoldEmptyLines(adjVertical);
+  for (long n = 1; n <= positions; ++n) {
+    std::string number = " " + std::string(format.positionName) + " " + std::to_string(n);
+    number.resize(inner, ' ');
+    for (int line = 1; line <= format.usedLines; ++line) {
+      const bool rim = line == 1 || line == format.usedLines;
+      sink.Place(1, 1 + static_cast<int>(adjHorizontal));
+      sink.Write(rim ? edge : "|" + (line == 2 ? number : std::string(inner, ' ')) + "|");
+      sink.EndLine();
+    }
+    sink.HoldEmptyLines(format.lines - format.usedLines);
+  }
+  sink.Finish();
+  PlayPrintedSound();
 }
 
 void WriteLabelsOrCardsToFile() {

@@ -7,18 +7,32 @@
 #pragma once
 
 #include "data/record.h"
+#include "reports/report_run.h"
 
 namespace tellara {
 
 class ReportSink;
 
-inline int piecesSincePause;  // pieces printed since printing began or since the last pause
+// Positions used on the sheet being printed: its pieces, and on the first
+// sheet the positions before the start position.
+inline int piecesSincePause;
+
+// The positions of a test sheet for continuous stock, which has no sheets:
+// the first shows the adjustments, the second the step to the next.
+inline constexpr long kContinuousTestPositions = 2;
 
 // The labels (Labels) or cards (Rolodex) of reportKind on the printer,
 // or into a text file; refused with the format's message when neither home
 // nor work pieces are ticked.
 void PrintLabelsOrCards();
 void WriteLabelsOrCardsToFile();
+
+// A sheet to check the adjustments with before labels (Labels) or cards
+// (Rolodex) are spent: for every position of a sheet (`pauseAfter` of them;
+// kContinuousTestPositions on continuous stock) the outline of the area its
+// piece is printed in, numbered, moved by the adjustments as the pieces are.
+// One print job, then the printed sound.
+void PrintTestSheet(ReportKind kind, long adjVertical, long adjHorizontal, long pauseAfter);
 
 // The pieces of one record, as the runs write them: its home label and work
 // label, or its home card and work card. On paper each printed piece is

@@ -73,6 +73,12 @@ bool AcceptFileName() {
     RefuseName(" ***  " + textFileName + " Belongs to TELLARA - Choose Another Name  *** ");
     return false;
   }
+  // Whatever its name: a link to one of them, or another name of one.
+  if (const auto own = OwnFileBehind(textFileName)) {
+    RefuseName(" ***  " + textFileName + " Is a Link to " + UpperCase(*own) +
+               " - Choose Another Name  *** ");
+    return false;
+  }
   if (!platform::FileExists(textFileName)) return true;
   return Confirm("File Already Exists - Overwrite", kMessageTop);
 }

@@ -155,29 +155,20 @@ void PrintReport(const ReportGenerator& report) {
     // The title from its setting, read after the prompt.
     const std::string title = report.title != nullptr ? *report.title : "";
     pageNumber = 1;
-    PrintPageHeader(sink, title);
-    bool pageOpen = true;  // a page has been begun and not yet ended
+    // A page is begun, with its header, by the first entry printed on it:
+    // records that follow a full page without printing anything leave no
+    // page holding a header alone.
+    sink.BeginPagesWith([&] { PrintPageHeader(sink, title); });
     bool finished;
     {
       DataFileOpen open;
       finished = VisitReportRecords(report, sink, [&] {
-        if (!report.pageFull()) return;
-        ClosePrintedPage(sink);
-        pageOpen = false;
-        if (reportRecord < recordCount) {
-          PrintPageHeader(sink, title);
-          pageOpen = true;
-        }
+        if (sink.PageBegun() && report.pageFull()) ClosePrintedPage(sink);
       });
     }
-    if (finished && entryCount > 0 && pageOpen) ClosePrintedPage(sink);
-    // Also after Esc what was written prints, unless it is the first page
-    // header alone (nothing matched, or Esc before the first entry).
-    if (entryCount > 0) {
-      sink.Finish();
-    } else {
-      sink.Drop();
-    }
+    if (finished && sink.PageBegun()) ClosePrintedPage(sink);
+    // Also after Esc what was written prints.
+    sink.Finish();
     return finished;
   });
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/file_names.h"
 #include "reports/page_layout.h"
 #include "reports/report_run.h"
 
@@ -15,7 +16,20 @@ constexpr size_t kRuleLength = 76;
 
 }  // namespace
 
+void ReportSink::BeginWriting() {
+  if (!pageBegun_) {
+    pageBegun_ = true;
+    if (header_) header_();
+  }
+  if (held_ > 0) {
+    const long lines = held_;
+    held_ = 0;
+    EmptyLines(lines);
+  }
+}
+
 void ReportSink::Place(int textColumn, int printedColumn) {
+  BeginWriting();
   const int column = std::max(printed_ ? printedColumn : textColumn, 1);
   if (lineLength_ >= column) EndLine();
   pending_.append(static_cast<size_t>(column - 1 - lineLength_), ' ');
@@ -27,11 +41,13 @@ void ReportSink::Place(int column) {
 }
 
 void ReportSink::Write(std::string_view text) {
+  BeginWriting();
   pending_ += text;
   lineLength_ += static_cast<int>(text.size());
 }
 
 void ReportSink::EndLine() {
+  BeginWriting();
   pending_ += "\r\n";
   lineLength_ = 0;
   if (printed_) ++pageLinesUsed;
@@ -53,13 +69,19 @@ void ReportSink::Rule() {
 }
 
 void ReportSink::FormFeed() {
+  held_ = 0;
   pending_ += '\f';
   lineLength_ = 0;
+  pageBegun_ = false;
   // A printed report goes to the spooler page by page.
   if (printed_) Send();
 }
 
-TextFileSink::TextFileSink(const std::string& name) : ReportSink(false), file_(name) {}
+// The name prompt has refused the program's own files; the file is refused
+// once more where it is put in place, should a link to one have been put
+// under its name since.
+TextFileSink::TextFileSink(const std::string& name)
+    : ReportSink(false), file_(name, kOwnFileNames) {}
 
 void TextFileSink::Send() {
   file_.Append(pending_);
@@ -67,6 +89,7 @@ void TextFileSink::Send() {
 }
 
 void TextFileSink::Finish() {
+  held_ = 0;
   Send();
   file_.Commit();
 }
@@ -76,22 +99,20 @@ PrinterSink::PrinterSink(const platform::PageFormat& format) : ReportSink(true) 
 }
 
 void PrinterSink::Send() {
+  if (pending_.empty()) return;
+  platform::Screen().Flush();
   platform::current.printer->Write(pending_);
   pending_.clear();
 }
 
 void PrinterSink::EndSheet() {
+  held_ = 0;
   Send();
   platform::current.printer->EndJob();
 }
 
 void PrinterSink::Finish() {
   EndSheet();
-}
-
-void PrinterSink::Drop() {
-  pending_.clear();
-  platform::current.printer->EndJob();
 }
 
 }  // namespace tellara

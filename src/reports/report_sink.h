@@ -4,6 +4,7 @@
 // destination (character 205 in a text file, "=" on paper).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,13 @@ class ReportSink {
 
   bool Printed() const { return printed_; }
 
+  // What begins every page (the header of a printed report): written just
+  // before the first thing that goes on a page, so that no page is begun
+  // for records that print nothing on it.
+  void BeginPagesWith(std::function<void()> header) { header_ = std::move(header); }
+  // Whether something has been written since the last form feed.
+  bool PageBegun() const { return pageBegun_; }
+
   // Placing at a column: a line that already holds that many characters or
   // more is ended first; then blanks fill the line up to just before the
   // column. `textColumn` counts in a text file, `printedColumn` on paper.
@@ -34,12 +42,18 @@ class ReportSink {
   // Ends `count` lines (none when it is 0 or less): after a line end, that
   // many empty lines.
   void EmptyLines(long count);
+  // `count` more empty lines that are written only when something follows
+  // them on the sheet: dropped when the sheet or the job ends first. The end
+  // of a job ends its page anyway; on stock of one label or card to a page,
+  // empty lines after the last piece would only feed a blank one.
+  void HoldEmptyLines(long count) { held_ += count > 0 ? count : 0; }
   // The 76 characters of a rule from the layout's first column.
   void WriteRule();
   // A rule on a line of its own.
   void Rule();
   // Starts a new sheet. No line end goes before the form feed: the spooler
   // would begin a new page after a full one and the form feed eject it empty.
+  // The next page is begun by what is written on it.
   void FormFeed();
 
   // Hands what was written so far to the destination.
@@ -52,10 +66,17 @@ class ReportSink {
  protected:
   explicit ReportSink(bool printed) : printed_(printed) {}
   std::string pending_;  // written, not yet handed on
+  long held_ = 0;        // empty lines held back (HoldEmptyLines)
 
  private:
+  // Begins the page, with its header, when nothing is on it yet, and writes
+  // the empty lines held, as something follows them now.
+  void BeginWriting();
+
   bool printed_;
   int lineLength_ = 0;  // characters on the current line
+  std::function<void()> header_;
+  bool pageBegun_ = false;
 };
 
 // A report file in the TELLARA directory, written in a few large writes. It
@@ -75,18 +96,18 @@ class TextFileSink : public ReportSink {
 
 // A print job on the first printer, laid out as a report page. Each page is
 // sent when it ends; a run that fails sends no more (the error handler ends
-// the job with the pages sent before).
+// the job with the pages sent before). A job nothing was sent to prints
+// nothing.
 class PrinterSink : public ReportSink {
  public:
   // Begins a job laid out as `format` (reports: kReportPageFormat).
   explicit PrinterSink(const platform::PageFormat& format);
+  // Brings the terminal up to date first: the spooler may take its time to
+  // read, and the progress box is to be seen meanwhile.
   void Send() override;
   void EndSheet() override;
   // Sends the rest and ends the job, so that it prints.
   void Finish();
-  // Ends the job without sending the rest: a page header with nothing under
-  // it is not worth a sheet.
-  void Drop();
 };
 
 }  // namespace tellara

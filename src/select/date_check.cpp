@@ -64,6 +64,17 @@ bool ReadYear(const std::string& text, std::optional<long>* year) {
   return true;
 }
 
+// Which birthday or anniversary falls in `listedYear`: none for a blank
+// year, and none for a year the record form cannot have stored (one after
+// the date listed, or so long ago that the number would not fit its three
+// columns).
+std::optional<long> WhichOne(long listedYear, const std::optional<long>& year) {
+  if (!year) return std::nullopt;
+  const long number = listedYear - *year;
+  if (number < 0 || number > 999) return std::nullopt;
+  return number;
+}
+
 bool AnyKindTicked() {
   for (const DateKind& kind : kDateKinds) {
     if (Ticked(*kind.setting)) return true;
@@ -195,9 +206,8 @@ std::vector<ListedDate> ListedDatesOf(const ContactRecord& record, const Calenda
     const long yearlyDay = month == 2 && day == 29 && year && !IsLeapYear(*year) ? 28 : day;
     const std::optional<Reminder> reminder = RemindOf(today, month, yearlyDay, ahead, past);
     if (!reminder) continue;
-    listed.push_back({NameOf(record, kind), kind.kind,
-                      year ? std::optional<long>(reminder->date.year - *year) : std::nullopt,
-                      reminder->days});
+    listed.push_back(
+        {NameOf(record, kind), kind.kind, WhichOne(reminder->date.year, year), reminder->days});
   }
   return listed;
 }

@@ -15,10 +15,12 @@ namespace tellara {
 
 // One date of the list.
 struct ListedDate {
-  std::string name;            // whose it is: "John Smith", "John & Mary Smith"
-  std::string kind;            // "B'day" or "Anniv"
-  std::optional<long> number;  // which birthday or anniversary; none when the year is blank
-  long days = 0;               // from today: 0 today, 1 tomorrow, below 0 past
+  std::string name;  // whose it is: "John Smith", "John & Mary Smith"
+  std::string kind;  // "B'day" or "Anniv"
+  // Which birthday or anniversary, 0 to 999; none when the year is blank, or
+  // after the date listed.
+  std::optional<long> number;
+  long days = 0;  // from today: 0 today, 1 tomorrow, below 0 past
 };
 
 // The dates of `record` the check lists on `today`, under the date-check

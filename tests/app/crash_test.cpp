@@ -9,6 +9,9 @@
 // - the operation's own change is all there or not at all: zeb.dat, zeb.bak
 //   and zeb.cfg are each the file from before the operation or the one from
 //   after it, and zeb.cfg has its 91 lines;
+// - a file of the user's that the operation writes (a report, an export) is
+//   the old file or the new one, and every other stays as it was, those
+//   named like the new files of earlier versions among them;
 // - after a failure, the program's count of records is that of the file;
 // - the next start removes what the stop left half written and finds every
 //   record of zeb.dat;
@@ -21,12 +24,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/program_reset.h"
 #include "app/startup.h"
+#include "core/file_names.h"
 #include "core/options_file.h"
 #include "core/settings.h"
 #include "data/data_test_support.h"
@@ -37,6 +44,8 @@
 #include "exchange/exchange.h"
 #include "exchange/sync.h"
 #include "platform/faulty_file_system.h"
+#include "reports/complete_report.h"
+#include "reports/report_run.h"
 #include "screen/frame.h"
 
 namespace tellara::testing {
@@ -58,6 +67,8 @@ struct Operation {
   // Whether the counts in memory must agree with zeb.dat after a failure
   // (not for the start-up, which a failure ends).
   bool countsInMemory;
+  // The files of the user's that the operation writes.
+  std::set<std::string> writes = {};
   // For an operation that the next run of it finishes: that run, giving
   // the contacts on every side as a text to compare; nullptr for none.
   std::function<std::string(CrashTest&)> finish = nullptr;
@@ -68,11 +79,17 @@ void PrintTo(const Operation& operation, std::ostream* out) {
   *out << operation.name;
 }
 
-// zeb.dat, zeb.bak and zeb.cfg as they are at one moment.
+// zeb.dat, zeb.bak, zeb.cfg and the files of the user's (by name) as they
+// are at one moment.
 struct Files {
   std::string dat, bak, cfg;
+  std::map<std::string, std::string> user;
   bool operator==(const Files&) const = default;
 };
+
+// Files of the user's that every run begins with, named as earlier versions
+// named the new files of a report and of an export.
+const char* const kLookalikes[] = {"COMPLETE.TXT.new", "contacts.csv.new"};
 
 // The contacts every run begins with: every third one lives in Paris.
 std::vector<ContactRecord> Saved() {
@@ -137,9 +154,16 @@ class CrashTest : public ContactsTest, public ::testing::WithParamInterface<Oper
     }
     ADD_FAILURE() << "no card holds " << holding;
   }
-  // The next sync: it must end in step, and the one after it find nothing
-  // to do. The contacts of zeb.dat and of the vdir's cards, each in order.
+  // The next sync, after a stop: each card file is whole, the sync ends in
+  // step, and the one after it finds nothing to do. The contacts of zeb.dat
+  // and of the vdir's cards, each in order.
   std::string SyncAgain() {
+    for (const auto& entry : std::filesystem::directory_iterator(vdir())) {
+      const std::string name = entry.path().filename().string();
+      if (!name.ends_with(".vcf")) continue;
+      EXPECT_EQ(ReadRemoteCard({name, dir.Read("vdir/" + name), ""}).problem, "")
+          << name << " is no whole card";
+    }
     const SyncOutcome outcome = SyncWithVdir(vdir());
     EXPECT_EQ(outcome.status, 0) << outcome.report << outcome.error;
     FaultyFileSystem counting(0, Fault::kFail);
@@ -164,21 +188,37 @@ class CrashTest : public ContactsTest, public ::testing::WithParamInterface<Oper
     for (const std::string& c : cards) text += "card: " + c + "\n";
     return text;
   }
+  // Keys typed ahead wait for the screen that reads them, not for the
+  // looks at the keyboard of a report run.
+  void KeysForScreens(const std::vector<std::string>& keys) {
+    hp.keyboard.typeAhead = false;
+    Keys(keys);
+  }
   void SetCityFilter(const std::string& city) {
     filterCity = city;
     filterSummary = BuildFilterSummary();
   }
 
  protected:
-  Files Now() const { return {dir.Read("zeb.dat"), dir.Read("zeb.bak"), dir.Read("zeb.cfg")}; }
+  Files Now() const {
+    Files now{dir.Read("zeb.dat"), dir.Read("zeb.bak"), dir.Read("zeb.cfg"), {}};
+    const std::set<std::string> newFiles = NewFilesLeft(dir);
+    for (const auto& name : dir.Names()) {
+      if (IsOwnFileName(name) || newFiles.count(name) != 0) continue;
+      now.user[name] = dir.Read(name);
+    }
+    return now;
+  }
 
   // The directory and the program as a run begins.
   void Begin() {
     for (const auto& name : dir.Names()) std::filesystem::remove_all(dir.File(name));
     FreshCase();
     GetParam().files(*this);
+    for (const char* name : kLookalikes) dir.Write(name, "the user's own");
     ResetProgramState();
     hp.keyboard.Clear();
+    hp.keyboard.typeAhead = true;
     GetParam().before(*this);
   }
   void RunWith(platform::FileSystem* files) {
@@ -210,6 +250,24 @@ class CrashTest : public ContactsTest, public ::testing::WithParamInterface<Oper
     EXPECT_TRUE(now.cfg == before.cfg || now.cfg == after.cfg)
         << stop << ": zeb.cfg is neither the old nor the new file";
     EXPECT_EQ(Lines(now.cfg), 91) << stop;
+    std::set<std::string> names;
+    for (const Files* files : {&before, &after, &now}) {
+      for (const auto& [name, bytes] : files->user) names.insert(name);
+    }
+    const auto bytesOf = [](const Files& files, const std::string& name) {
+      const auto found = files.user.find(name);
+      return found == files.user.end() ? std::optional<std::string>() : found->second;
+    };
+    for (const auto& name : names) {
+      const auto was = bytesOf(before, name);
+      const auto is = bytesOf(now, name);
+      if (GetParam().writes.count(name) != 0) {
+        EXPECT_TRUE(is == was || is == bytesOf(after, name))
+            << stop << ": " << name << " is neither the old nor the new file";
+      } else {
+        EXPECT_EQ(is, was) << stop << ": " << name << " is the user's, not the operation's";
+      }
+    }
   }
 
   // The next start: what the stop left half written is removed, and every
@@ -220,9 +278,8 @@ class CrashTest : public ContactsTest, public ::testing::WithParamInterface<Oper
     TakeTellaraDirectory();
     Start();
     EXPECT_EQ(recordCount, live) << stop;
-    for (const auto& name : dir.Names()) {
-      EXPECT_EQ(name.find(".new"), std::string::npos) << stop << ": " << name << " is left";
-    }
+    EXPECT_EQ(NewFilesLeft(dir), std::set<std::string>{}) << stop;
+    for (const char* name : kLookalikes) EXPECT_TRUE(dir.Exists(name)) << stop << ": " << name;
   }
 };
 
@@ -274,6 +331,11 @@ TEST_P(CrashTest, EveryStopLeavesTheFilesSound) {
       if (finish) {
         EXPECT_EQ(finish(*this), finished) << stop;
       }
+    }
+  }
+  for (const auto& [name, bytes] : before.user) {
+    if (GetParam().writes.count(name) == 0) {
+      EXPECT_EQ(after.user.count(name), 1u) << name << " is the user's, not the operation's";
     }
   }
   std::printf("[ crash    ] %s: %d fault point%s, each failing and ending the process\n",
@@ -382,8 +444,38 @@ const Operation kOperations[] = {
        EXPECT_EQ(outcome.status, 0) << outcome.error;
      },
      false},
-    {"Sync", [](CrashTest& t) { t.StandardFiles(); }, ChangeBothSides,
-     [](CrashTest& t) { SyncWithVdir(t.vdir()); }, false,
+    {"ReportToTextFile",
+     [](CrashTest& t) {
+       t.StandardFiles();
+       t.dir.Write("COMPLETE.TXT", "an old report");
+     },
+     [](CrashTest& t) { t.Start(); },
+     [](CrashTest& t) {
+       reportKind = ReportKind::Complete;
+       // The offered name, overwrite it, the closing message.
+       t.KeysForScreens({"\r\r", "y", "x"});
+       WriteCompleteRecordsToFile();
+     },
+     true,
+     {"COMPLETE.TXT"}},
+    {"ExportToFile",
+     [](CrashTest& t) {
+       t.StandardFiles();
+       t.dir.Write("contacts.csv", "an old export");
+     },
+     [](CrashTest&) {},
+     [](CrashTest&) {
+       const ExchangeOutcome outcome = ExportContacts(ExportFormat::csv, "contacts.csv");
+       EXPECT_EQ(outcome.status, 0) << outcome.error;
+     },
+     false,
+     {"contacts.csv"}},
+    {"Sync",
+     [](CrashTest& t) { t.StandardFiles(); },
+     ChangeBothSides,
+     [](CrashTest& t) { SyncWithVdir(t.vdir()); },
+     false,
+     {"vdir"},
      [](CrashTest& t) { return t.SyncAgain(); }},
 };
 

@@ -214,9 +214,10 @@ class ErrorInMainMenuTest : public ErrorHandlerTest {
     ErrorHandlerTest::SetUp();
     errorHandlerArmed = true;
     personalName = "Grace Hopper";
-    // The options file cannot be written: its temporary name is taken by a
-    // directory, so saving fails with failure 75.
-    fs::create_directory(dir.File("zeb.cfg.new"));
+    // The options file cannot be written: a directory stands in its place,
+    // so saving fails with failure 75.
+    fs::remove(dir.File("zeb.cfg"));
+    fs::create_directory(dir.File("zeb.cfg"));
   }
   // Main menu, Program Options, PERSONAL DATA, a new company, F10.
   void QueueFailingSave() {
@@ -266,7 +267,7 @@ TEST_F(ErrorInMainMenuTest, FailureShowsTheBoxThenTheMainMenu) {
   EXPECT_EQ(menuPointer, 1);
   EXPECT_FALSE(dataFile.IsOpen());
   EXPECT_EQ(personalCompany, "Navy") << "the settings in memory stay as they were changed";
-  EXPECT_FALSE(dir.Exists("zeb.cfg"));
+  EXPECT_TRUE(fs::is_directory(dir.File("zeb.cfg"))) << "nothing took its place";
 }
 
 TEST_F(ErrorInMainMenuTest, FailureWithoutAnEntryOfItsOwn) {

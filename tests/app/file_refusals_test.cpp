@@ -2,7 +2,10 @@
 // larger than such a file can be, and a damaged one. Each is refused where
 // the program reads it, at once, with a one-line message that names the
 // user's file and shows what it found as printable text, and every file of
-// the directory is left as it was.
+// the directory is left as it was. And what the start refuses before it
+// touches a file: two of the program's own files that are one, a data file
+// it may not write, a directory that is not the user's alone, and a data
+// file another copy works on.
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -14,6 +17,7 @@
 #include "core/options_file.h"
 #include "core/settings.h"
 #include "data/data_test_support.h"
+#include "exchange/exchange.h"
 #include "platform/keys.h"
 #include "screen/help_viewer.h"
 #include "screen/menu_engine.h"
@@ -223,6 +227,187 @@ TEST_F(FileRefusalTest, ADamagedFileIsToldInOneShortLineOfPrintableText) {
         << what << ": " << detail;
     fs::remove(dir.File(c.name));
   }
+}
+
+// Two of the program's own files that are one file on the disk would
+// overwrite each other: a backup that is the data file is no backup (undo
+// would change nothing and say it undid), and a data file that is the
+// options file would take records into the options. Refused at the start,
+// before anything is written.
+TEST_F(FileRefusalTest, TwoOwnFilesThatAreOneAreRefusedAtTheStart) {
+  const std::string noBackup =
+      "zeb.dat and zeb.bak are one file (a link from one to the other, or two names of it): a "
+      "backup that is zeb.dat is no backup; TELLARA left both alone: remove zeb.bak, and the "
+      "next start makes a new backup";
+  const struct {
+    const char* what;
+    std::function<void(const TempDir&)> make;
+    std::string detail;
+  } cases[] = {
+      {"zeb.bak a link to zeb.dat",
+       [](const TempDir& d) { fs::create_symlink("zeb.dat", d.File("zeb.bak")); }, noBackup},
+      {"zeb.bak another name of zeb.dat",
+       [](const TempDir& d) { fs::create_hard_link(d.File("zeb.dat"), d.File("zeb.bak")); },
+       noBackup},
+      {"zeb.dat a link to zeb.cfg",
+       [](const TempDir& d) {
+         fs::remove(d.File("zeb.dat"));
+         fs::create_symlink(d.File("zeb.cfg"), d.File("zeb.dat"));
+       },
+       "zeb.dat and zeb.cfg are one file (a link from one to the other, or two names of it), so "
+       "that writing one would overwrite the other; TELLARA left both alone: make each a file of "
+       "its own"},
+  };
+  for (const auto& c : cases) {
+    WriteFiles();
+    fs::remove(dir.File("zeb.bak"));
+    c.make(dir);
+    const auto before = Snapshot();
+    const Failure failure = Use("zeb.dat");
+    EXPECT_EQ(failure.number, Failure::kOwnReport) << c.what;
+    EXPECT_EQ(failure.detail, c.detail) << c.what;
+    EXPECT_EQ(Snapshot(), before) << c.what;
+    fs::remove(dir.File("zeb.bak"));
+    fs::remove(dir.File("zeb.dat"));
+  }
+}
+
+// A data file TELLARA may not write (here 0444) is refused alike by the
+// start of the screen and CHECK and by --import, though the directory would
+// let the import rename a new file over it; empty or not. Run as another
+// user, since root may write any file.
+TEST_F(FileRefusalTest, AReadOnlyDataFileIsRefusedByEveryModeThatWritesIt) {
+  dir.Write("in.vcf", "BEGIN:VCARD\r\nVERSION:4.0\r\nN:Byron;Ada;;;\r\nEND:VCARD\r\n");
+  const struct {
+    const char* how;
+    std::function<void()> write;
+  } ways[] = {
+      {"the start",
+       [this] {
+         const Failure failure = Use("zeb.dat");
+         if (failure.number != -1) throw failure;
+       }},
+      {"--import", [] { ImportContacts("in.vcf", false); }},
+  };
+  const std::string refusal =
+      "zeb.dat is read-only (Permission denied); TELLARA left it alone: make it writable to work "
+      "on it";
+  for (const bool empty : {false, true}) {
+    for (const auto& way : ways) {
+      const std::string what = std::string(way.how) + (empty ? ", an empty zeb.dat" : "");
+      WriteFiles();
+      if (empty) dir.Write("zeb.dat", "");
+      ::chmod(dir.File("zeb.dat").c_str(), 0444);
+      if (CanRunAsOtherUser()) {
+        for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
+          ASSERT_EQ(::lchown(entry.path().c_str(), kOtherUser, kOtherUser), 0);
+        }
+        ASSERT_EQ(::chown(dir.path().c_str(), kOtherUser, kOtherUser), 0);
+      }
+      const auto before = Snapshot();
+      const auto refused = [&] {
+        try {
+          way.write();
+        } catch (const Failure& failure) {
+          return failure.detail == refusal ? 0 : 2;
+        }
+        return 1;
+      };
+      const int status = CanRunAsOtherUser() ? RunAsOtherUser(refused) : RunInChild(refused);
+      EXPECT_EQ(status, 0) << what << (status == 1 ? ": not refused" : ": refused otherwise");
+      EXPECT_EQ(Snapshot(), before) << what;
+    }
+  }
+}
+
+// Only a directory of the user's that no one else may write in is worked
+// in: anyone else who may write there could put links to the user's files
+// in the place of the program's own (zeb.bak to any file of the user's,
+// overwritten at the next start). Refused before any file is touched, the
+// new files that stopped rewritings left included, with the way to mend it.
+TEST_F(FileRefusalTest, ADirectoryOthersMayWriteInIsRefusedBeforeAnyFileIsTouched) {
+  dir.Write(".COMPLETE.TXT.tellara-AbCdEf", "half a report");
+  dir.Write("zeb.dat.new", "half a data file");
+  const std::string path = platform::DirectoryPath();
+  for (const mode_t mode : {0777, 0770, 0702, 01777}) {
+    ::chmod(dir.path().c_str(), mode);
+    const auto before = Snapshot();
+    const Failure failure = FailureOf([] { TakeTellaraDirectory(); });
+    EXPECT_EQ(failure.number, Failure::kOwnReport) << mode;
+    EXPECT_NE(failure.detail.find("make it yours alone with: chmod 700 '" + path + "'"),
+              std::string::npos)
+        << failure.detail;
+    EXPECT_EQ(Snapshot(), before) << mode;
+  }
+  ::chmod(dir.path().c_str(), 0700);
+  TakeTellaraDirectory();
+  EXPECT_FALSE(dir.Exists(".COMPLETE.TXT.tellara-AbCdEf"));
+  EXPECT_FALSE(dir.Exists("zeb.dat.new"));
+}
+
+TEST_F(FileRefusalTest, ADirectoryOfAnotherUsersIsRefused) {
+  if (!CanRunAsOtherUser()) GTEST_SKIP() << "needs root, to run as another user";
+  ::chmod(dir.path().c_str(), 0755);
+  const auto before = Snapshot();
+  const std::string says = "the TELLARA directory " + platform::DirectoryPath() +
+                           " belongs to another user (uid " + std::to_string(::geteuid()) + ")";
+  EXPECT_EQ(RunAsOtherUser([&] {
+              try {
+                TakeTellaraDirectory();
+              } catch (const Failure& failure) {
+                return failure.detail.rfind(says, 0) == 0 ? 0 : 2;
+              }
+              return 1;
+            }),
+            0);
+  EXPECT_EQ(Snapshot(), before);
+}
+
+// One copy at a time works on a data file, whichever directory it is
+// reached through: zeb.dat that is a link to another directory's zeb.dat
+// is held there too, so that a second copy cannot add to it beside the
+// first (one of the two adds would be lost). Once the first copy has
+// ended, the second starts.
+TEST_F(FileRefusalTest, OneCopyAtATimeWorksOnADataFile) {
+  TempDir shared("tellara-shared");
+  TempDir third("tellara-third");
+  shared.Write("zeb.dat", FileOf({Contact("Hopper", "Grace")}));
+  fs::remove(dir.File("zeb.dat"));
+  fs::create_symlink(shared.File("zeb.dat"), dir.File("zeb.dat"));
+  fs::create_symlink(shared.File("zeb.dat"), third.File("zeb.dat"));
+  const std::string inShared = "zeb.dat leads to a file in " + shared.path() +
+                               ", where another TELLARA is running; use that one, or end it first";
+  const std::string here =
+      "TELLARA is running in this directory already; use that one, or end it first";
+  const struct {
+    const TempDir& first;
+    const TempDir& second;
+    std::string refusal;
+  } cases[] = {
+      {shared, dir, inShared},
+      {dir, shared, here},
+      {third, dir, inShared},
+  };
+  for (const auto& c : cases) {
+    const std::string what = c.first.path() + " then " + c.second.path();
+    {
+      ChildProcess first([&] {
+        platform::current.directory = c.first.path();
+        TakeTellaraDirectory();
+        return 0;
+      });
+      ASSERT_EQ(first.result(), 0) << what;
+      platform::current.directory = c.second.path();
+      EXPECT_EQ(FailureOf([] { TakeTellaraDirectory(); }).detail, c.refusal) << what;
+    }
+    EXPECT_EQ(RunInChild([&] {
+                TakeTellaraDirectory();
+                return 0;
+              }),
+              0)
+        << what << ": the first copy has ended";
+  }
+  platform::current.directory = dir.path();
 }
 
 }  // namespace

@@ -272,7 +272,7 @@ TEST_F(InitialSetupTest, DecliningToSaveEndsTheProgramWithoutWriting) {
   Type("N");
   EXPECT_THROW(InitialSetup(), ProgramExit);
   EXPECT_FALSE(dir.Exists("zeb.cfg"));
-  EXPECT_FALSE(dir.Exists("zeb.cfg.new"));
+  EXPECT_EQ(NewFilesLeft(dir), std::set<std::string>{});
 }
 
 // Alt-N and Alt-Y are keys the form does not know: they beep, and neither

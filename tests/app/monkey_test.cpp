@@ -60,7 +60,7 @@ TEST_F(MonkeyTest, RandomKeysLeaveSoundFiles) {
   EXPECT_EQ(dir.Read("zeb.bak").size() % kRecordLength, 0u);
   const std::string options = dir.Read("zeb.cfg");
   EXPECT_EQ(std::count(options.begin(), options.end(), '\n'), 91);
-  for (const auto& name : dir.Names()) EXPECT_EQ(name.find(".new"), std::string::npos) << name;
+  EXPECT_EQ(NewFilesLeft(dir), std::set<std::string>{});
   const int live = LiveIn(data);
   FreshCase();
   LoadOptions();

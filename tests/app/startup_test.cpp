@@ -2,8 +2,11 @@
 // run leaves out of the start; and a start refused before the main menu.
 #include "app/startup.h"
 
+#include <filesystem>
+
 #include "app/error_handler.h"
 #include "app/program_reset.h"
+#include "core/extra_options.h"
 #include "core/options_file.h"
 #include "core/settings.h"
 #include "data/data_test_support.h"
@@ -141,6 +144,33 @@ TEST_F(CommandLineTest, TheArgumentsAreReadAsOneLine) {
   EXPECT_TRUE(AtMainMenu()) << ScreenDump();
   EXPECT_EQ(hp.keyboard.reads, 1) << "no title screen";
   EXPECT_TRUE(dateCheckOnly);
+}
+
+// zeb.opt is read at the start; one that is damaged, or no file at all, gives
+// the defaults and the program starts as ever.
+TEST_F(CommandLineTest, TheExtraOptionsFileIsReadAndNeverStopsTheStart) {
+  const struct {
+    const char* what;
+    const char* bytes;  // nullptr: a directory of that name
+    const char* label;
+  } cases[] = {
+      {"a good file", "labelStartAt=6\r\n", "6"},
+      {"a damaged file", "\x01\x02labelStartAt\r\n=\r\n", "1"},
+      {"no file but a directory", nullptr, "1"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(dir.File("zeb.opt"));
+    if (c.bytes != nullptr) {
+      dir.Write("zeb.opt", c.bytes);
+    } else {
+      std::filesystem::create_directory(dir.File("zeb.opt"));
+    }
+    ResetProgramState();
+    hp.keyboard.Clear();
+    EXPECT_EQ(Run({"CHECK"}), -1) << c.what;
+    EXPECT_TRUE(AtMainMenu()) << c.what << "\n" << ScreenDump();
+    EXPECT_EQ(labelStartAt, c.label) << c.what;
+  }
 }
 
 // The start-up refuses a data file that holds more contacts than it keeps,

@@ -46,7 +46,7 @@ TEST_F(OptionsFileTest, SavedFileHasTheExactFormat) {
   EXPECT_EQ(lines[88], "14");
   EXPECT_EQ(lines[89], "1");
   EXPECT_EQ(lines[90], "\"NO\"");
-  EXPECT_FALSE(dir.Exists("zeb.cfg.new")) << "the file is written beside and renamed";
+  EXPECT_EQ(NewFilesLeft(dir), std::set<std::string>{}) << "the file is written beside and renamed";
   EXPECT_EQ(Tones().size(), 5u) << "the done sound";
 }
 

@@ -115,7 +115,7 @@ TEST_F(CrashSafetyTest, AKilledDeletionOrUndoLeavesTheOldOrTheNewFile) {
     seen.insert(file);
     EXPECT_EQ(dir.Read("zeb.bak"), start);
     for (const auto& name : dir.Names()) {
-      EXPECT_TRUE(names.count(name) == 1 || name == "zeb.dat.new") << name;
+      EXPECT_TRUE(names.count(name) == 1 || name.rfind(".zeb.dat.tellara-", 0) == 0) << name;
     }
     for (const auto& name : names) EXPECT_TRUE(dir.Exists(name)) << name;
 

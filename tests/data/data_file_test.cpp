@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "data/data_test_support.h"
 #include "data/name_index.h"
+#include "platform/files.h"
 #include "screen/frame.h"
 #include "test_support.h"
 
@@ -171,6 +175,22 @@ TEST_F(DataFileScanTest, AThousandLiveRecordsAmongMarkedSlotsAreAccepted) {
             nameIndex.end());
 }
 
+// Fails the renaming of a finished file over `name`, as a faulty disk would.
+class FailedRenameOver : public platform::FileSystem {
+ public:
+  explicit FailedRenameOver(const std::string& name) : end_("/" + name) {}
+  int Rename(const std::string& from, const std::string& to) override {
+    if (to.size() >= end_.size() && to.compare(to.size() - end_.size(), end_.size(), end_) == 0) {
+      errno = EIO;
+      return -1;
+    }
+    return FileSystem::Rename(from, to);
+  }
+
+ private:
+  std::string end_;
+};
+
 // Both files are replaced by renaming a finished file over them: a link to
 // the old file keeps its old contents (it was never written in place), and
 // when the new file cannot be written the old one stays whole.
@@ -187,20 +207,23 @@ TEST_F(DataFileScanTest, TheDataFileAndBackupAreReplacedWholeOrNotAtAll) {
   EXPECT_EQ(dir.Read("old.dat"), marked);
   EXPECT_EQ(dir.Read("old.bak"), "old backup");
 
-  // The new backup cannot be written: the data file is compacted (every
-  // record still there), the old backup stays as it was.
+  // The new backup cannot be put in place: the data file is compacted
+  // (every record still there), the old backup stays as it was.
   dir.Write("zeb.dat", marked);
   dir.Write("zeb.bak", "old backup");
-  fs::create_directory(dir.File("zeb.bak.new"));
+  FailedRenameOver backupFails("zeb.bak");
+  platform::current.fileSystem = &backupFails;
   EXPECT_THROW(ScanDataFile(), Failure);
   EXPECT_EQ(dir.Read("zeb.dat"), FileOf(live));
   EXPECT_EQ(dir.Read("zeb.bak"), "old backup");
 
-  // The compacted data file cannot be written: both files stay as they were.
+  // The compacted data file cannot be put in place: both files stay as they were.
   dir.Write("zeb.dat", marked);
   dir.Write("zeb.bak", "old backup");
-  fs::create_directory(dir.File("zeb.dat.new"));
+  FailedRenameOver dataFails("zeb.dat");
+  platform::current.fileSystem = &dataFails;
   EXPECT_THROW(ScanDataFile(), Failure);
+  platform::current.fileSystem = nullptr;
   EXPECT_EQ(dir.Read("zeb.dat"), marked);
   EXPECT_EQ(dir.Read("zeb.bak"), "old backup");
 }
@@ -251,6 +274,38 @@ TEST_F(DataFileScanTest, TheScanBoxCountsTheLiveRecordsAsTheyAreRead) {
   EXPECT_EQ(counts[1], "   63") << "64 slots read, one of them marked";
   EXPECT_EQ(counts.back(), "1,000");
   EXPECT_LT(console.flushes, 100) << "the scan does not flush the terminal per record";
+}
+
+class RemovedDataFileTest : public ContactsTest {};
+
+// A zeb.dat removed while the program runs with records counted in it is
+// reported as such by every way into it, and no empty file takes its place
+// (where writes would land past its end). With no record counted, a missing
+// file is made again, as the start-up scan makes it.
+TEST_F(RemovedDataFileTest, IsReportedAsSuchAndNotMadeAgain) {
+  const ContactRecord hopper = Contact("Hopper", "Grace");
+  StartWith({Contact("Zuse", "Konrad"), Contact("Babbage", "Charles")});
+  fs::remove(dir.File("zeb.dat"));
+  const struct {
+    const char* what;
+    std::function<void()> work;
+  } ways[] = {
+      {"reading a record", [] { ReadRecord(1); }},
+      {"a pass over the records", [] { ReadRecords(1, 2); }},
+      {"adding a record", [&hopper] { WriteRecord(3, hopper); }},
+      {"holding the file open", [] { DataFileOpen open; }},
+  };
+  for (const auto& way : ways) {
+    const Failure failure = FailureOf(way.work);
+    EXPECT_EQ(failure.number, kDataFileRemoved) << way.what;
+    EXPECT_EQ(failure.detail, "zeb.dat was removed while TELLARA was running") << way.what;
+    EXPECT_FALSE(dir.Exists("zeb.dat")) << way.what;
+    EXPECT_FALSE(dataFile.IsOpen()) << way.what;
+  }
+
+  recordCount = 0;
+  WriteRecord(1, hopper);
+  EXPECT_EQ(dir.Read("zeb.dat"), hopper.bytes);
 }
 
 TEST(FormatCount, RightAlignsInFiveColumnsWithAThousandsComma) {

@@ -17,6 +17,7 @@
 #include "data/filters.h"
 #include "data/name_index.h"
 #include "data/record_picker.h"
+#include "platform/faulty_file_system.h"
 #include "platform/keys.h"
 #include "screen/frame.h"
 #include "screen/screen_io.h"
@@ -170,7 +171,7 @@ TEST_F(DeleteRecordsTest, OneRecordByItsLetter) {
     EXPECT_EQ(Text(19, 22, 36), std::string(36, ' ')) << "the key box is blanked after the key";
     EXPECT_EQ(std::vector(Tones().end() - 5, Tones().end()), kDoneSound);
     EXPECT_EQ(deleteMode, DeleteMode::Off);
-    EXPECT_EQ(dir.Names().count("zeb.dat.new"), 0u);
+    EXPECT_EQ(NewFilesLeft(dir), std::set<std::string>{});
   }
 }
 
@@ -216,6 +217,42 @@ TEST_F(DeleteRecordsTest, GroupDeletionRemovesExactlyTheMatchingRecords) {
   PickRecord();
   EXPECT_EQ(Text(3, 13, 8), "Baker, B");
   EXPECT_EQ(Text(7, 13, 7), "Iles, I");
+}
+
+// A code filter NONE (or a city typed NONE) makes the summary read NONE, yet
+// it is a filter: the list shows the matching records only and "*" deletes
+// them, not the whole file.
+TEST_F(DeleteRecordsTest, AFilterThatReadsNoneIsAFilter) {
+  ContactRecord coded = Contact("Baker", "B");
+  coded.Set(Field::codes, "ENON");
+  const std::vector<ContactRecord> slots = {Contact("Adams", "A"), coded,
+                                            InCity(Contact("Clark", "C"), "None")};
+  const struct {
+    const char* city;
+    const char* codes;
+    const char* listed;  // the one line of the list
+    std::vector<ContactRecord> kept;
+  } cases[] = {
+      {"", "NONE", "A     Baker, B", {slots[0], slots[2]}},
+      {"NONE", "", "A     Clark, C", {slots[0], slots[1]}},
+  };
+  for (const auto& c : cases) {
+    FreshCase();
+    StartWith(slots);
+    filterCity = c.city;
+    filterCodes = c.codes;
+    filterSummary = BuildFilterSummary();
+    ASSERT_EQ(filterSummary, "NONE");
+    Type("*y ");
+    ASSERT_TRUE(Run(DeleteRecords));
+    EXPECT_TRUE(console.Showed(c.listed)) << c.listed;
+    EXPECT_FALSE(console.Showed("Adams, A")) << c.listed << ": only the match is listed";
+    EXPECT_TRUE(console.Showed(" All Records Matching the Indicated Filters will Be Deleted "))
+        << c.listed;
+    EXPECT_FALSE(console.Showed("All Records in ZEB Data File Will Be Deleted")) << c.listed;
+    EXPECT_EQ(dir.Read("zeb.dat"), FileOf(c.kept)) << c.listed;
+    EXPECT_EQ(recordCount, 2) << c.listed;
+  }
 }
 
 // A group of 999 of 1000 shows its count with the thousands format; every
@@ -345,9 +382,10 @@ TEST_F(DeleteRecordsTest, AFailedDeletionLeavesEverythingAsItWas) {
     bool shortenFile;  // at the last key, instead of taking the room beside
     int failure;
   } cases[] = {
-      {"one record, no room beside", "", "b", false, Failure::kPathFileAccess},
-      {"a group, no room beside", "Paris", "*y", false, Failure::kPathFileAccess},
-      {"all, no room beside", "", "*y", false, Failure::kPathFileAccess},
+      {"one record, no room beside", "", "b", false, Failure::kDiskFull},
+      {"a group, no room beside", "Paris", "*y", false, Failure::kDiskFull},
+      // An empty file has nothing to write: its flush is the first to fail.
+      {"all, no room beside", "", "*y", false, Failure::kIoError},
       {"one record of a shortened file", "", "b", true, Failure::kPastEndOfFile},
       {"a group of a shortened file", "Paris", "*y", true, Failure::kPastEndOfFile},
   };
@@ -363,7 +401,10 @@ TEST_F(DeleteRecordsTest, AFailedDeletionLeavesEverythingAsItWas) {
     const std::string lastKey(1, c.keys[std::string(c.keys).size() - 1]);
     TriggerKeyboard keyboard(hp.keyboard, lastKey, [&] { dir.Write("zeb.dat", file); });
     platform::current.keyboard = &keyboard;
-    if (!c.shortenFile) fs::create_directory(dir.File("zeb.dat.new"));
+    // No room beside: the first write (or flush) of the new file fails, as
+    // on a full disk.
+    FaultyFileSystem full(1, FaultyFileSystem::Fault::kFail);
+    if (!c.shortenFile) platform::current.fileSystem = &full;
     const std::vector<std::string> before = Entries();
     SetCityFilter(c.filter);
     Type(c.keys);
@@ -373,12 +414,12 @@ TEST_F(DeleteRecordsTest, AFailedDeletionLeavesEverythingAsItWas) {
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.number, c.failure);
     }
+    platform::current.fileSystem = nullptr;
     EXPECT_EQ(dir.Read("zeb.dat"), file);
     EXPECT_EQ(recordCount, 5);
     EXPECT_FALSE(dataFileEmpty);
     EXPECT_EQ(Entries(), before);
     EXPECT_EQ(deleteMode, DeleteMode::Off) << "the edit list must not take \"*\" afterwards";
-    fs::remove_all(dir.File("zeb.dat.new"));
   }
 }
 

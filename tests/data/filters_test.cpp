@@ -100,20 +100,25 @@ TEST(FilterTest, RecordTest) {
 
 class FilterSummaryTest : public ScenarioTest {};
 
+// Whether filters are on follows their values: a filter that reads NONE
+// makes the summary NONE and is on all the same.
 TEST_F(FilterSummaryTest, SummaryJoinsTheFiltersThatAreOn) {
   const struct {
     Filters filters;
     const char* summary;
+    bool active;
   } cases[] = {
-      {{}, "NONE"},
-      {{.city = "Atlanta", .state = "GA", .codes = "CX"}, "Atlanta+GA+CX"},
-      {{.zip = "303"}, "303"},
-      {{.state = "GA", .zip = "30301"}, "GA+30301"},
+      {{}, "NONE", false},
+      {{.city = "Atlanta", .state = "GA", .codes = "CX"}, "Atlanta+GA+CX", true},
+      {{.zip = "303"}, "303", true},
+      {{.state = "GA", .zip = "30301"}, "GA+30301", true},
+      {{.codes = "NONE"}, "NONE", true},
+      {{.city = "NONE"}, "NONE", true},
   };
   for (const auto& c : cases) {
     SetFilters(c.filters);
     EXPECT_EQ(filterSummary, c.summary);
-    EXPECT_EQ(FiltersActive(), std::string(c.summary) != "NONE") << c.summary;
+    EXPECT_EQ(FiltersActive(), c.active) << c.summary;
   }
 
   // The longest summary fills the slot of the status line exactly.

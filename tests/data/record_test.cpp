@@ -193,7 +193,7 @@ TEST_F(RecordFileTest, ClearingLeavesAnEmptyDataFile) {
   ClearDataFile();
   ASSERT_TRUE(dir.Exists("zeb.dat"));
   EXPECT_EQ(dir.Read("zeb.dat"), "");
-  EXPECT_FALSE(dir.Exists("zeb.dat.new"));
+  EXPECT_EQ(NewFilesLeft(dir), std::set<std::string>{});
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "data/name_index.h"
 #include "data/record_form.h"
 #include "data/record_picker.h"
+#include "platform/faulty_file_system.h"
 #include "platform/keys.h"
 #include "screen/frame.h"
 #include "screen/screen_io.h"
@@ -92,7 +93,7 @@ TEST_F(UndoTest, UndoRestoresTheStartUpStateAsOftenAsItIsRepeated) {
   EXPECT_EQ(Tones().front(), std::make_pair(200, 4)) << "the warning tone";
   EXPECT_TRUE(Played(kFallingTones));
   EXPECT_EQ(Text(11, CentreColumn(29), 29), " Changes Successfully Undone ");
-  EXPECT_EQ(dir.Names().count("zeb.dat.new"), 0u);
+  EXPECT_EQ(NewFilesLeft(dir), std::set<std::string>{});
 
   Undo();
   EXPECT_EQ(Now(), atStart);
@@ -236,15 +237,17 @@ TEST_F(UndoTest, AMissingOrShortBackupIsRefusedWithNothingChanged) {
   }
 }
 
-// The restored file cannot be written beside zeb.dat: the old file, the
-// count and the index stay.
+// The restored file cannot be written beside zeb.dat (the disk is full):
+// the old file, the count and the index stay.
 TEST_F(UndoTest, AFailedRestoreLeavesTheFileAsItWas) {
   StartWith(kThree);
   AddByForm("Grace", "Hopper");
   const State changed = Now();
-  fs::create_directory(dir.File("zeb.dat.new"));
+  FaultyFileSystem full(1, FaultyFileSystem::Fault::kFail);
+  platform::current.fileSystem = &full;
   Type("y");
   EXPECT_THROW(UndoChanges(), Failure);
+  platform::current.fileSystem = nullptr;
   EXPECT_EQ(Now(), changed);
 }
 

@@ -1,5 +1,6 @@
 // The real binary in a real terminal: contacts added and edited through the
 // ZEB FILE MENU stay in zeb.dat and come back in name order at the next start.
+#include <filesystem>
 #include <string>
 
 #include "tmux_session.h"
@@ -102,6 +103,32 @@ TEST(ContactsE2e, AddEditAndFindThemAgainInNameOrder) {
   session.Send("Escape");
   ASSERT_TRUE(session.WaitFor(kFileMenu));
   ExitFromFileMenu(session);
+}
+
+// zeb.dat removed while the program runs: the error box says so, and what to
+// do about it; undo brings back the contacts the run began with.
+TEST(ContactsE2e, ADataFileRemovedWhileRunningIsReportedAsSuch) {
+  TellaraDir dir;
+  dir.Write("zeb.cfg", OptionsFile("Test User"));
+  const std::string file = ContactBytes("Zuse", "Konrad") + ContactBytes("Hopper", "Grace");
+  dir.Write("zeb.dat", file);
+  TmuxSession session(dir);
+  ASSERT_TRUE(session.PassTitleScreen());
+  std::filesystem::remove(dir.File("zeb.dat"));
+  session.Type("1");
+  ASSERT_TRUE(session.WaitFor(kFileMenu));
+  session.Type("2");
+  ASSERT_TRUE(session.WaitFor("E R R O R"));
+  ASSERT_TRUE(session.WaitFor("ZEB.DAT was removed while TELLARA was running."));
+  ASSERT_TRUE(session.WaitFor("Undo (main menu 5) brings back the records TELLARA started with."));
+  EXPECT_EQ(session.Screen().find("ZEB.HLP"), std::string::npos) << session.Screen();
+  EXPECT_FALSE(dir.Exists("zeb.dat")) << "no empty file in its place";
+  session.Send("Escape");
+  ASSERT_TRUE(session.WaitFor("M A I N   M E N U"));
+
+  ASSERT_NO_FATAL_FAILURE(UndoFromMainMenu(session));
+  EXPECT_EQ(dir.Read("zeb.dat"), file);
+  EXPECT_EQ(session.ExitFromMainMenu(), 0);
 }
 
 // "Contact07", "F07" and so on.

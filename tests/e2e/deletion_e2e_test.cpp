@@ -76,15 +76,8 @@ TEST(DeletionE2e, DeleteOneAndAllUndoThemAndFindTheNextDeletionGoneAfterARestart
     // Undo in the same run: every contact is back.
     session.Type("r");
     ASSERT_TRUE(session.WaitFor("M A I N   M E N U"));
-    session.Type("5");
-    ASSERT_TRUE(session.WaitFor("W A R N I N G"));
-    ASSERT_TRUE(session.WaitFor("this session will be UNDONE and lost,"));
-    ASSERT_TRUE(session.WaitFor("Proceed with UNDO (Yes/No)?"));
-    session.Type("y");
-    ASSERT_TRUE(session.WaitFor("Changes Successfully Undone"));
+    ASSERT_NO_FATAL_FAILURE(UndoFromMainMenu(session));
     EXPECT_EQ(dir.Read("zeb.dat"), start);
-    session.Send("Space");
-    ASSERT_TRUE(session.WaitFor("M A I N   M E N U"));
     session.Type("1");
     ASSERT_TRUE(session.WaitFor(kFileMenu));
     ASSERT_TRUE(OpenDeleteList(session));

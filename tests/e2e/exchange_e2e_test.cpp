@@ -25,13 +25,6 @@ std::string Contacts() {
          ContactBytes("Gone", "Al", true) + Contact("Moss", "Cy", "");
 }
 
-// Runs the binary in `dir` without a terminal (setsid leaves none) and
-// gives what it printed and its status: "...status=0".
-std::string RunWithoutTerminal(const TellaraDir& dir, const std::string& args) {
-  return Shell("cd " + Quote(dir.path()) + " && setsid " + Quote(TELLARA_BINARY) + " " + args +
-               " 2>stderr.txt; echo status=$?");
-}
-
 TEST(ExchangeE2e, ExportThenImportIntoAnEmptyDirectoryGivesTheSameDataFile) {
   TellaraDir from;
   from.Write("zeb.dat", Contacts());

@@ -112,14 +112,15 @@ void SaveNameFromMainMenu(const TmuxSession& session, const std::string& name) {
   session.Send("F10");
 }
 
-// Saving the options fails when their temporary file name is taken by a
-// directory: the error box, Esc, the main menu again.
+// Saving the options fails when a directory has been put in the place of
+// zeb.cfg: the error box, Esc, the main menu again.
 TEST(ErrorHandlerE2e, FailureShowsTheErrorBoxAndEscReturnsToTheMenu) {
   TellaraDir dir;
   dir.Write("zeb.cfg", OptionsFile("Test User"));
   TmuxSession session(dir);
   ASSERT_TRUE(session.PassTitleScreen());
-  std::filesystem::create_directory(dir.path() + "/zeb.cfg.new");
+  std::filesystem::remove(dir.path() + "/zeb.cfg");
+  std::filesystem::create_directory(dir.path() + "/zeb.cfg");
   SaveNameFromMainMenu(session, "Grace");
   ASSERT_TRUE(session.WaitFor("!!!  E R R O R  !!!"));
   EXPECT_NE(session.Screen().find("(Report Error  75  at  0 )"), std::string::npos);
@@ -137,7 +138,8 @@ TEST(ErrorHandlerE2e, FailureWhileReportingEndsWithAReport) {
   dir.Write("zeb.cfg", OptionsFile("Test User"));
   TmuxSession session(dir);
   ASSERT_TRUE(session.PassTitleScreen());
-  std::filesystem::create_directory(dir.path() + "/zeb.cfg.new");
+  std::filesystem::remove(dir.path() + "/zeb.cfg");
+  std::filesystem::create_directory(dir.path() + "/zeb.cfg");
   std::filesystem::remove(dir.path() + "/zeb.err");
   SaveNameFromMainMenu(session, "Grace");
   EXPECT_NE(session.WaitForExit(), 0);

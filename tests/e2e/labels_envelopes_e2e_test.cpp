@@ -33,9 +33,9 @@ void OpenPrintOption(const TmuxSession& session, const std::string& entry, const
   ASSERT_TRUE(session.WaitFor(title));
 }
 
-// F10 on the option screen, then back to the main menu.
-void SaveAndReturn(const TmuxSession& session) {
-  session.Send("F10");
+// Once an option screen is left, from the PRINT OPTIONS MENU back to the
+// main menu.
+void ReturnToMainMenu(const TmuxSession& session) {
   ASSERT_TRUE(session.WaitFor("8  Return to Options Menu"));
   session.Send("Escape");
   ASSERT_TRUE(session.WaitFor("6  Return to Main Menu"));
@@ -43,11 +43,29 @@ void SaveAndReturn(const TmuxSession& session) {
   ASSERT_TRUE(session.WaitFor("M A I N   M E N U"));
 }
 
-void SetLabelPause(const TmuxSession& session, const std::string& count) {
-  ASSERT_NO_FATAL_FAILURE(OpenPrintOption(session, "5", "MAILING LABEL OPTIONS"));
-  for (int i = 0; i < 4; ++i) session.Send("Tab");  // to "Pause after"
-  session.Type(count);
+// F10 on the option screen, then back to the main menu.
+void SaveAndReturn(const TmuxSession& session) {
+  session.Send("F10");
+  ReturnToMainMenu(session);
+}
+
+// The fields of MAILING LABEL OPTIONS and ROLODEX OPTIONS.
+enum PieceField { kVertical = 3, kStartAt = 5, kPause = 6 };
+
+// Types `value` into `field` of the label ("5") or card ("6") options, from
+// the main menu, and saves.
+void SetPieceOption(const TmuxSession& session, const std::string& entry, PieceField field,
+                    const std::string& value) {
+  ASSERT_NO_FATAL_FAILURE(
+      OpenPrintOption(session, entry, entry == "5" ? "MAILING LABEL OPTIONS" : "ROLODEX OPTIONS"));
+  for (int i = 1; i < field; ++i) session.Send("Tab");
+  session.Send("C-d");
+  session.Type(value);
   ASSERT_NO_FATAL_FAILURE(SaveAndReturn(session));
+}
+
+void SetLabelPause(const TmuxSession& session, const std::string& count) {
+  SetPieceOption(session, "5", kPause, count);
 }
 
 class LabelsE2e : public SchedulerTest {
@@ -55,10 +73,10 @@ class LabelsE2e : public SchedulerTest {
   // From the main menu (or the title screen): the labels to the printer; at each of the `pauses`
   // the sheet before it has printed when the key is struck; then back to the
   // main menu.
-  void PrintLabels(const TmuxSession& session, int pauses) {
+  void PrintLabels(const TmuxSession& session, int pauses, const std::string& kind = "5") {
     const size_t before = scheduler->PdfsSoFar().size();
     ASSERT_NO_FATAL_FAILURE(OpenReportFormatMenu(session));
-    ASSERT_NO_FATAL_FAILURE(StartPrinting(session, "5", "S P E C I A L   R E P O R T   M E N U"));
+    ASSERT_NO_FATAL_FAILURE(StartPrinting(session, kind, "S P E C I A L   R E P O R T   M E N U"));
     for (int sheet = 1; sheet <= pauses; ++sheet) {
       ASSERT_TRUE(session.WaitFor("Printing Paused . . ."));
       ASSERT_TRUE(session.WaitUntil(
@@ -127,6 +145,102 @@ TEST_F(LabelsE2e, SheetsOfElevenOnA4) {
   ExpectLabels(pdfs[1], 12, 11, 1);
   ExpectLabels(pdfs[2], 23, 3, 1);
   EXPECT_EQ(InfoOf(pdfs[2], "Page size"), "595 x 842 pts (A4)");
+}
+
+// On stock of one card a page (3 by 5 inches), with the card's vertical
+// adjustment of 1: nine cards are nine pages, a sheet of two cards two
+// pages, each card one line down on its own page.
+TEST_F(LabelsE2e, OneCardAPageTakesNoBlankCard) {
+  Start("Custom.5x3in", LabelContacts(9));
+  if (IsSkipped() || HasFatalFailure()) return;
+  {
+    TmuxSession session(dir);
+    ASSERT_TRUE(session.PassTitleScreen());
+    ASSERT_NO_FATAL_FAILURE(PrintLabels(session, 0, "6"));
+    ASSERT_NO_FATAL_FAILURE(SetPieceOption(session, "6", kPause, "2"));
+    ASSERT_NO_FATAL_FAILURE(PrintLabels(session, 4, "6"));
+    EXPECT_EQ(session.ExitFromMainMenu(), 0);
+  }
+  const auto pdfs = scheduler->Pdfs();
+  ASSERT_EQ(pdfs.size(), 6u) << "the continuous cards, then five sheets";
+  EXPECT_EQ(InfoOf(pdfs[0], "Page size"), "360 x 216 pts") << "5 by 3 inches";
+  const int pages[] = {9, 2, 2, 2, 2, 1};
+  for (size_t i = 0; i < pdfs.size(); ++i) EXPECT_EQ(PagesOf(pdfs[i]), pages[i]) << pdfs[i];
+  const auto words = WordsOf(pdfs[0], kPieceGrid);
+  for (int n = 1; n <= 9; ++n) {
+    const Word name = Find(words, "Name0" + std::to_string(n) + ",");
+    EXPECT_EQ(name.page, n) << name.text;
+    EXPECT_EQ(name.line, 2) << name.text << ": the vertical adjustment";
+    EXPECT_EQ(name.col, 4) << name.text << ": the horizontal adjustment";
+  }
+}
+
+// Labels of 3.5 by 1 inch, one a page, one line down: as many pages as
+// labels. The test sheet of a sheet of three: three pages, each outline
+// within its label.
+TEST_F(LabelsE2e, OneLabelAPageAndItsTestSheet) {
+  Start("Custom.3.5x1in", LabelContacts(5));
+  if (IsSkipped() || HasFatalFailure()) return;
+  {
+    TmuxSession session(dir);
+    ASSERT_TRUE(session.PassTitleScreen());
+    ASSERT_NO_FATAL_FAILURE(SetPieceOption(session, "5", kVertical, "1"));
+    ASSERT_NO_FATAL_FAILURE(PrintLabels(session, 0));
+    ASSERT_NO_FATAL_FAILURE(OpenPrintOption(session, "5", "MAILING LABEL OPTIONS"));
+    for (int i = 1; i < kPause; ++i) session.Send("Tab");
+    session.Type("3");
+    session.Send("F9");
+    ASSERT_TRUE(session.WaitUntil([&] { return scheduler->PdfsSoFar().size() == 2; }, 30,
+                                  "the test sheet printed"));
+    session.Send("Escape");
+    ASSERT_TRUE(session.WaitFor("Save changes to Custom Options file (Yes/No)?"));
+    session.Type("n");
+    ASSERT_NO_FATAL_FAILURE(ReturnToMainMenu(session));
+    EXPECT_EQ(session.ExitFromMainMenu(), 0);
+  }
+  const auto pdfs = scheduler->Pdfs();
+  ASSERT_EQ(pdfs.size(), 2u);
+  EXPECT_EQ(InfoOf(pdfs[0], "Page size"), "252 x 72 pts") << "3.5 by 1 inch";
+  EXPECT_EQ(PagesOf(pdfs[0]), 5) << "no blank label after the last";
+  const auto labels = WordsOf(pdfs[0], kPieceGrid);
+  for (int n = 1; n <= 5; ++n) {
+    const Word name = Find(labels, "Name0" + std::to_string(n));
+    EXPECT_EQ(name.page, n) << name.text;
+    EXPECT_EQ(name.line, 2) << name.text;
+  }
+  EXPECT_EQ(PagesOf(pdfs[1]), 3) << "the test sheet: three positions";
+  const auto outlines = WordsOf(pdfs[1], kPieceGrid);
+  for (int n = 1; n <= 3; ++n) {
+    const Word number = Find(outlines, std::to_string(n), n);
+    EXPECT_EQ(number.page, n) << n;
+    EXPECT_EQ(number.line, 3) << n << ": below the top of the outline, one line down";
+    EXPECT_EQ(number.col, 9) << n << ": after \"| Label \"";
+  }
+}
+
+// Labels on a sheet of eleven that an earlier run used up to label 3: the
+// first label is the fourth of the sheet; the next sheet starts at the top.
+TEST_F(LabelsE2e, StartAtTheFourthLabelOfASheet) {
+  Start("Letter", LabelContacts(12));
+  if (IsSkipped() || HasFatalFailure()) return;
+  {
+    TmuxSession session(dir);
+    ASSERT_TRUE(session.PassTitleScreen());
+    ASSERT_NO_FATAL_FAILURE(SetLabelPause(session, "11"));
+    ASSERT_NO_FATAL_FAILURE(SetPieceOption(session, "5", kStartAt, "4"));
+    ASSERT_NO_FATAL_FAILURE(PrintLabels(session, 1));
+    EXPECT_EQ(session.ExitFromMainMenu(), 0);
+  }
+  EXPECT_NE(dir.Read("zeb.opt").find("labelStartAt=4\r\n"), std::string::npos);
+  const auto pdfs = scheduler->Pdfs();
+  ASSERT_EQ(pdfs.size(), 2u);
+  EXPECT_EQ(PagesOf(pdfs[0]), 1);
+  const auto first = WordsOf(pdfs[0], kPieceGrid);
+  for (int k = 1; k <= 8; ++k) {
+    const Word name = Find(first, "Name0" + std::to_string(k));
+    EXPECT_EQ(name.line, 6 * (k + 2) + 1) << name.text << ": positions 4 to 11";
+  }
+  ExpectLabels(pdfs[1], 9, 4, 1);
 }
 
 class EnvelopeE2e : public SchedulerTest {};

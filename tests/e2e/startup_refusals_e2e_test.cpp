@@ -1,8 +1,8 @@
 // Starts that must stop before the main menu: a damaged options file, a
 // data file holding more contacts than TELLARA keeps, a second copy of
-// TELLARA in the same directory and a terminal it cannot draw on. Each ends
-// with a one-line report on standard error, a non-zero status, the terminal
-// restored and every file as it was.
+// TELLARA in the same directory, a directory others may write in and a
+// terminal it cannot draw on. Each ends with a one-line report on standard
+// error, a non-zero status, the terminal restored and every file as it was.
 #include <signal.h>
 
 #include <algorithm>
@@ -103,10 +103,12 @@ TEST(StartupRefusalsE2e, ASecondCopyInTheSameDirectoryIsRefused) {
   // What a copy stopped while rewriting left: removed by the next start.
   dir.Write("zeb.dat.new", Contacts(1).substr(0, 100));
   dir.Write("zeb.cfg.new", "\"Test");
+  dir.Write(".ADDRESS.TXT.tellara-Ab3dE6", "a report");
   TmuxSession first(dir);
   ASSERT_TRUE(first.PassTitleScreen());
   EXPECT_FALSE(dir.Exists("zeb.dat.new"));
   EXPECT_FALSE(dir.Exists("zeb.cfg.new"));
+  EXPECT_FALSE(dir.Exists(".ADDRESS.TXT.tellara-Ab3dE6"));
   const auto files = OwnFiles(dir);
 
   TmuxSession second(dir, "2>stderr.txt");
@@ -128,6 +130,49 @@ TEST(StartupRefusalsE2e, ASecondCopyInTheSameDirectoryIsRefused) {
   TmuxSession third(dir);
   EXPECT_TRUE(third.PassTitleScreen());
   EXPECT_EQ(third.ExitFromMainMenu(), 0);
+}
+
+// In a TELLARA directory that others may write in, every mode that writes
+// refuses before it touches a file, saying why and how to mend it; the
+// modes that only read answer as ever and say it on standard error.
+TEST(StartupRefusalsE2e, ADirectoryOthersMayWriteInIsRefusedByEveryModeThatWrites) {
+  TellaraDir dir;
+  dir.Write("zeb.cfg", OptionsFile("Test User"));
+  dir.Write("zeb.dat", Contacts(2));
+  dir.Write("in.vcf", "BEGIN:VCARD\r\nVERSION:4.0\r\nN:Lee;Ann;;;\r\nEND:VCARD\r\n");
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+  const std::string path = Shell("realpath -z " + Quote(dir.path())).c_str();
+  const std::string why = "the TELLARA directory " + path +
+                          " may be written by its group and others (permissions 0777), who could "
+                          "put links to your files in it or hold its lock; make it yours alone "
+                          "with: chmod 700 '" +
+                          path + "'\n";
+  const struct {
+    const char* args;
+    bool writes;
+    const char* status;
+  } modes[] = {
+      {"", true, "status=2"},
+      {"CHECK", true, "status=2"},
+      {"--import in.vcf", true, "status=1"},
+      {"--export csv out.csv", true, "status=1"},
+      {"--dates", false, "status=0"},
+      {"--query name1", false, "status=1"},
+      {"--export vcard > out.vcf", false, "status=0"},
+      {"--import in.vcf --dry-run", false, "status=0"},
+  };
+  const auto files = OwnFiles(dir);
+  for (const auto& mode : modes) {
+    const std::string out = RunWithoutTerminal(dir, mode.args);
+    EXPECT_EQ(out.substr(out.rfind("status=")), std::string(mode.status) + "\n") << mode.args;
+    EXPECT_EQ(dir.Read("stderr.txt"),
+              std::string("tellara: ") + (mode.writes ? "" : "warning: ") + why)
+        << mode.args;
+    EXPECT_EQ(OwnFiles(dir), files) << mode.args;
+    EXPECT_FALSE(dir.Exists("zeb.lck")) << mode.args;
+    EXPECT_FALSE(dir.Exists("out.csv")) << mode.args;
+  }
+  EXPECT_NE(dir.Read("out.vcf").find("FN:Name2"), std::string::npos) << dir.Read("out.vcf");
 }
 
 // A terminal the program cannot draw on is refused before anything else: no

@@ -238,6 +238,14 @@ inline std::string FakeDate(const std::string& dateTime) {
   return "faketime --exclude-monotonic " + Quote(dateTime);
 }
 
+// Runs the binary in `dir` without a terminal (setsid leaves none) and
+// gives what it printed and its status: "...status=0". What it said on
+// standard error is in stderr.txt there.
+inline std::string RunWithoutTerminal(const TellaraDir& dir, const std::string& args) {
+  return Shell("cd " + Quote(dir.path()) + " && setsid " + Quote(TELLARA_BINARY) + " " + args +
+               " 2>stderr.txt; echo status=$?");
+}
+
 // The options file of a user who has been through the first run.
 inline std::string OptionsFile(const std::string& name) {
   const char* texts[] = {"",
@@ -303,6 +311,19 @@ inline void ExitFromFileMenu(const TmuxSession& session) {
   session.Type("r");
   ASSERT_TRUE(session.WaitFor("M A I N   M E N U"));
   EXPECT_EQ(session.ExitFromMainMenu(), 0);
+}
+
+// Main menu entry 5, answered Yes after its warning: the changes of the run
+// undone; a key at the message leads back to the main menu.
+inline void UndoFromMainMenu(const TmuxSession& session) {
+  session.Type("5");
+  ASSERT_TRUE(session.WaitFor("W A R N I N G"));
+  ASSERT_TRUE(session.WaitFor("this session will be UNDONE and lost,"));
+  ASSERT_TRUE(session.WaitFor("Proceed with UNDO (Yes/No)?"));
+  session.Type("y");
+  ASSERT_TRUE(session.WaitFor("Changes Successfully Undone"));
+  session.Send("Space");
+  ASSERT_TRUE(session.WaitFor("M A I N   M E N U"));
 }
 
 inline constexpr int kRecordLength = 572;

@@ -150,7 +150,7 @@ TEST_F(ExchangeTest, ImportAppendsReportsEachContactAndLeavesTheBackupAlone) {
                              "\x8F"
                              "sa"));
   EXPECT_EQ(dir.Read("zeb.bak"), backup) << "zeb.bak is the start-up copy and stays it";
-  EXPECT_FALSE(dir.Exists("zeb.dat.new"));
+  EXPECT_EQ(NewFilesLeft(dir), std::set<std::string>{});
 
   // The next start puts the new contacts in name order.
   FreshCase();
@@ -218,7 +218,7 @@ TEST_F(ExchangeTest, RefusalsWriteNothing) {
       }
       EXPECT_TRUE(dir.Read("zeb.dat") == data) << "zeb.dat changed";
       EXPECT_EQ(dir.Read("zeb.bak"), "backup");
-      EXPECT_FALSE(dir.Exists("zeb.dat.new"));
+      EXPECT_EQ(NewFilesLeft(dir), std::set<std::string>{});
     }
   }
 }

@@ -140,10 +140,10 @@ TEST_F(SyncTest, ACardThatCannotBeReadIsNamedAndTheRestIsSynced) {
 
 TEST_F(SyncTest, LeftoversOfAStoppedSyncAreRemoved) {
   dir.Write("zeb.dat", FileOf({Contact("Lee", "Ann")}));
-  WriteCard("3f0a.vcf.new", "BEGIN:VCARD\r\nVERSION:4.0\r\nN:Le");
+  WriteCard(".3f0a.vcf.tellara-Ab12Cd", "BEGIN:VCARD\r\nVERSION:4.0\r\nN:Le");
   WriteCard("notes.txt.new", "the user's");
   Sync();
-  EXPECT_FALSE(Cards().contains("3f0a.vcf.new"));
+  EXPECT_FALSE(Cards().contains(".3f0a.vcf.tellara-Ab12Cd"));
   EXPECT_TRUE(Cards().contains("notes.txt.new"));
   EXPECT_EQ(Cards().size(), 2u);
 }

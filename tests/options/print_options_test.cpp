@@ -3,9 +3,12 @@
 // a screen writes the options file.
 #include "options/print_options.h"
 
+#include <algorithm>
 #include <filesystem>
 
+#include "core/extra_options.h"
 #include "core/settings.h"
+#include "data/data_test_support.h"
 #include "option_test_support.h"
 #include "platform/keys.h"
 #include "screen/form_screen.h"
@@ -30,6 +33,9 @@ class PrintOptionsTest : public OptionScreenTest {
       if (text != nullptr && *text == setting) return lines[i];
     }
     return "(not saved)";
+  }
+  bool Played(std::pair<int, int> tone) {
+    return std::find(Tones().begin(), Tones().end(), tone) != Tones().end();
   }
   // Runs `screen` until it returns or the keys run out.
   static void RunScreen(void (*screen)()) {
@@ -127,7 +133,12 @@ TEST_F(PrintOptionsTest, ScreenTexts) {
       {MailingLabelOptions, 11, "TELLARA prints to 1 by 3\xAB inch labels.  You can make adjust-"},
       {MailingLabelOptions, 14, std::string(24, ' ') + "Vertical Adjustment:   0   Lines"},
       {MailingLabelOptions, 15, std::string(22, ' ') + "Horizontal Adjustment:   0   Columns"},
+      {MailingLabelOptions, 16,
+       std::string(22, ' ') + "Start at label number:   1   (1 = a fresh sheet)"},
       {MailingLabelOptions, 21, std::string(28, ' ') + "Pause after  0   labels."},
+      {MailingLabelOptions, 23,
+       std::string(5, ' ') + "\x9F"
+                             "9 prints a test sheet: the outline of every label, with its number."},
       {RolodexOptions, 5,
        "note/Rolodex cards.  Place an X in the corresponding space.  Deselect an item"},
       {RolodexOptions, 6, "by removing the X with the SPACEBAR."},
@@ -135,7 +146,12 @@ TEST_F(PrintOptionsTest, ScreenTexts) {
       {RolodexOptions, 15, std::string(22, ' ') + "Horizontal Adjustment:   3   Columns"},
       {RolodexOptions, 17,
        "If cards are to be sheet fed, give the number of cards after which TELLARA"},
+      {RolodexOptions, 16,
+       std::string(23, ' ') + "Start at card number:   1   (1 = a fresh sheet)"},
       {RolodexOptions, 21, std::string(28, ' ') + "Pause after  0   cards."},
+      {RolodexOptions, 23,
+       std::string(5, ' ') + "\x9F"
+                             "9 prints a test sheet: the outline of every card, with its number."},
       {EnvelopeFormatOptions, 8, "(If no items are checked, no return address will be printed.)"},
       {EnvelopeFormatOptions, 11, b20 + "Your Company:                       [ ]"},
       {EnvelopeFormatOptions, 16,
@@ -207,25 +223,25 @@ TEST_F(PrintOptionsTest, SavingRules) {
        MailingLabelOptions,
        {&labelHome, &labelWork, &labelAdjVertical, &labelAdjHorizontal, &labelPauseAfter},
        {"X", " ", "2", "15", "10"},
-       {"\tx", "CtrlD", "\t", "CtrlD", "\t", "CtrlD", "F10"},
+       {"\tx", "CtrlD", "\t", "CtrlD", "\t\t", "CtrlD", "F10"},
        {"X", "X", "0", "0", "0"}},
       {"cards: an emptied pause count stays empty, adjustments become 0",
        RolodexOptions,
        {&cardHome, &cardWork, &cardAdjVertical, &cardAdjHorizontal, &cardPauseAfter},
        {"X", " ", "2", "15", "10"},
-       {"\tx", "CtrlD", "\t", "CtrlD", "\t", "CtrlD", "F10"},
+       {"\tx", "CtrlD", "\t", "CtrlD", "\t\t", "CtrlD", "F10"},
        {"X", "X", "0", "0", ""}},
       {"labels: a number typed after a blank keeps its blank",
        MailingLabelOptions,
        {&labelAdjHorizontal, &labelPauseAfter},
        {"0", "0"},
-       {"\t\t\t", "CtrlD", " 5", "CtrlD", " 7", "F10"},
+       {"\t\t\t", "CtrlD", " 5", "\t", "CtrlD", " 7", "F10"},
        {" 5", " 7"}},
       {"cards: numbers as typed, through the question on Enter",
        RolodexOptions,
        {&cardAdjVertical, &cardAdjHorizontal, &cardPauseAfter},
        {"1", "3", "0"},
-       {"\t\t", "9", "42", "12", "PgDn", "Enter", "Y"},
+       {"\t\t", "9", "42", "\t", "12", "PgDn", "Enter", "Y"},
        {"9", "42", "12"}},
       {"the envelope: x is X, the numbers as typed, an emptied one empty",
        EnvelopeFormatOptions,
@@ -256,13 +272,80 @@ TEST_F(PrintOptionsTest, SavingRules) {
 
 // An emptied card pause count shows empty when the screen opens again.
 TEST_F(PrintOptionsTest, EmptiedCardPauseShowsEmpty) {
-  Keys({"\t\t\t\t", "CtrlD", "F10"});
+  Keys({"\t\t\t\t\t", "CtrlD", "F10"});
   RolodexOptions();
   ASSERT_EQ(cardPauseAfter, "");
   Key(keys::kEsc);
   RolodexOptions();
   EXPECT_EQ(Text(21, 42, 2), "  ");
   EXPECT_EQ(Text(21, 29, 23), "Pause after      cards.");
+}
+
+// The start position of the first sheet is kept in zeb.opt, beside zeb.cfg:
+// as typed, an emptied one or 0 as 1. On sheets it must lie on the sheet.
+TEST_F(PrintOptionsTest, StartPosition) {
+  const std::string refusal = " ***  Start Number Is Past the Pause Count  *** ";
+  const struct {
+    const char* what;
+    void (*screen)();
+    std::string* start;
+    std::vector<std::string> keys;  // from the start field on
+    const char* stored;             // nullptr: refused
+  } cases[] = {
+      {"labels: 7 of 10", MailingLabelOptions, &labelStartAt, {"7\t", "10", "F10"}, "7"},
+      {"labels: the last of 10", MailingLabelOptions, &labelStartAt, {"10", "10", "F10"}, "10"},
+      {"labels: emptied", MailingLabelOptions, &labelStartAt, {"F10"}, "1"},
+      {"labels: 0", MailingLabelOptions, &labelStartAt, {"0", "F10"}, "1"},
+      {"labels: 11 of 10", MailingLabelOptions, &labelStartAt, {"11", "10", "F10"}, nullptr},
+      {"cards: 30 on continuous stock", RolodexOptions, &cardStartAt, {"30", "F10"}, "30"},
+      {"cards: 4 of 3", RolodexOptions, &cardStartAt, {"4\t", "3", "F10"}, nullptr},
+  };
+  for (const auto& c : cases) {
+    FreshCase();
+    for (const char* name : {"zeb.cfg", "zeb.opt"}) std::filesystem::remove(dir.File(name));
+    RowRecordingConsole box(23);
+    platform::current.console = &box;
+    *c.start = "5";
+    Keys({"\t\t\t\t", "CtrlD"});
+    Keys(c.keys);
+    if (c.stored == nullptr) Keys({"Esc", "n"});  // leave without saving
+    RunScreen(c.screen);
+    const std::string name = c.start == &labelStartAt ? "labelStartAt" : "cardStartAt";
+    if (c.stored == nullptr) {
+      EXPECT_NE(std::find_if(
+                    box.seen.begin(), box.seen.end(),
+                    [&](const std::string& row) { return row.find(refusal) != std::string::npos; }),
+                box.seen.end())
+          << c.what;
+      EXPECT_TRUE(Played({100, 4})) << c.what << ": the beep";
+      EXPECT_EQ(*c.start, "5") << c.what << ": nothing stored";
+      EXPECT_FALSE(dir.Exists("zeb.cfg") || dir.Exists("zeb.opt")) << c.what;
+    } else {
+      EXPECT_EQ(*c.start, c.stored) << c.what;
+      EXPECT_NE(dir.Read("zeb.opt").find(name + "=" + c.stored + "\r\n"), std::string::npos)
+          << c.what << ": " << dir.Read("zeb.opt");
+      EXPECT_EQ(OptionsLines().size(), kStoredSettings.size()) << "zeb.cfg keeps its 91 lines";
+    }
+    EXPECT_EQ(hp.keyboard.Pending(), 0u) << c.what;
+  }
+}
+
+// F9 prints the test sheet with the adjustments and pause count as typed,
+// and editing goes on; nothing is stored by it.
+TEST_F(PrintOptionsTest, F9PrintsATestSheetOfTheTypedValues) {
+  Keys({"\t\t", "2", "3\t", "\t", "3", "F9", "Esc", "n"});
+  MailingLabelOptions();
+  ASSERT_EQ(hp.printer.jobs.size(), 1u);
+  const std::string bytes = hp.printer.jobs[0].bytes;
+  const std::string rim = "   +" + std::string(29, '-') + "+\r\n";
+  EXPECT_EQ(bytes.substr(0, 4 + rim.size()), "\r\n\r\n" + rim) << "2 lines down, 3 across";
+  EXPECT_NE(bytes.find("   | Label 3 "), std::string::npos) << "the three of a sheet";
+  EXPECT_EQ(bytes.find("Label 4"), std::string::npos);
+  EXPECT_TRUE(Played({750, 2}) && Played({1500, 2})) << "the printed sound";
+  EXPECT_EQ(labelAdjVertical, "0") << "nothing stored";
+  EXPECT_EQ(labelPauseAfter, "0");
+  EXPECT_FALSE(dir.Exists("zeb.cfg"));
+  EXPECT_EQ(hp.keyboard.Pending(), 0u);
 }
 
 TEST_F(PrintOptionsTest, EnvelopeSizeBelowFiveByThreeIsRefused) {

@@ -1,8 +1,10 @@
 // Mailing labels and note cards: the pieces on both sinks, the text file,
 // and on paper the adjustments, the pauses for a new sheet (each sheet a
-// print job of its own) and the feed at the end.
+// print job of its own), a first sheet used in part, no line after the last
+// piece, and the test sheet.
 #include "reports/labels_cards.h"
 
+#include "core/extra_options.h"
 #include "core/settings.h"
 #include "reports/list_reports.h"
 #include "reports/page_layout.h"
@@ -16,6 +18,13 @@ namespace {
 // `lines` filled up with empty lines to `size`.
 std::vector<std::string> Padded(std::vector<std::string> lines, size_t size) {
   lines.resize(size);
+  return lines;
+}
+
+// `lines` up to the last that is not empty: a job on paper ends with the last
+// line of its last piece, as the end of the job ends the page.
+std::vector<std::string> UpToLastLine(std::vector<std::string> lines) {
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
   return lines;
 }
 
@@ -64,7 +73,8 @@ TEST_F(LabelsCardsTest, LabelPieces) {
     labelAdjHorizontal = c.shift;
     const Output out = Entries(WriteLabels, c.record, kPiecePageFormat);
     EXPECT_EQ(out.text, c.text) << c.what;
-    EXPECT_EQ(out.paper, std::string(c.shift) == "3" ? OnPaper(c.text) : c.text) << c.what;
+    EXPECT_EQ(out.paper, UpToLastLine(std::string(c.shift) == "3" ? OnPaper(c.text) : c.text))
+        << c.what;
     EXPECT_EQ(out.entries, static_cast<int>(c.text.size() / 6)) << c.what;
   }
 }
@@ -118,7 +128,8 @@ TEST_F(LabelsCardsTest, CardPieces) {
     cardWork = c.work ? "X" : " ";
     const Output out = Entries(WriteCards, c.record, kPiecePageFormat);
     EXPECT_EQ(out.text, c.text) << c.what;
-    EXPECT_EQ(out.paper, OnPaper(c.text)) << c.what << ": the default adjustment of 3";
+    EXPECT_EQ(out.paper, UpToLastLine(OnPaper(c.text)))
+        << c.what << ": the default adjustment of 3";
     EXPECT_EQ(out.entries, 1) << c.what;
   }
 }
@@ -184,15 +195,15 @@ class LabelSheetsTest : public LabelsCardsTest {
   }
   // The lines of job `i`.
   std::vector<std::string> Job(size_t i) const { return LinesOf(hp.printer.jobs.at(i).bytes); }
-  // A sheet: the top feed, the labels of Name`first` on, and `feed` lines.
-  static std::vector<std::string> Sheet(int first, int labels, int feed = 0) {
-    std::vector<std::string> lines = {""};
+  // A sheet: the top feed, `used` labels' worth of empty lines, and the
+  // labels of Name`first` on, up to the last line of the last.
+  static std::vector<std::string> Sheet(int first, int labels, int used = 0) {
+    std::vector<std::string> lines(1 + 6 * static_cast<size_t>(used));
     for (int i = first; i < first + labels; ++i) {
       const auto label = Padded({"A Name" + std::to_string(i), "Rome"}, 6);
       lines.insert(lines.end(), label.begin(), label.end());
     }
-    lines.resize(lines.size() + static_cast<size_t>(feed));
-    return lines;
+    return UpToLastLine(lines);
   }
 };
 
@@ -208,7 +219,7 @@ TEST_F(LabelSheetsTest, TwentyFiveLabelsPausingAfterTen) {
   ASSERT_EQ(hp.printer.jobs.size(), 3u);
   EXPECT_EQ(Job(0), Sheet(1, 10));
   EXPECT_EQ(Job(1), Sheet(11, 10));
-  EXPECT_EQ(Job(2), Sheet(21, 5, 30)) << "the rest of the last sheet fed out";
+  EXPECT_EQ(Job(2), Sheet(21, 5)) << "the end of the job ejects the rest of the sheet";
   for (const auto& job : hp.printer.jobs) {
     EXPECT_TRUE(job.ended);
     EXPECT_EQ(job.format, kPiecePageFormat);
@@ -260,6 +271,114 @@ TEST_F(LabelSheetsTest, NoSheetAfterAPauseThatNothingFollows) {
   ASSERT_EQ(hp.printer.jobs.size(), 1u);
   EXPECT_EQ(Job(0), Sheet(1, 10));
   EXPECT_EQ(Tones().back(), DoneSound().back());
+}
+
+// A sheet half used by an earlier run: the first sheet starts at the start
+// position, the positions before it count towards the pause, and later
+// sheets start fresh. A start past the sheet is a fresh sheet; on
+// continuous stock the positions are skipped once.
+TEST_F(LabelSheetsTest, TheFirstSheetStartsAtTheStartPosition) {
+  const struct {
+    const char* what;
+    const char* start;
+    const char* pause;
+    int pauses;
+    std::vector<std::vector<std::string>> jobs;
+  } cases[] = {
+      {"start at 6 of 10", "6", "10", 2, {Sheet(1, 5, 5), Sheet(6, 10), Sheet(16, 10)}},
+      {"start at 10 of 10",
+       "10",
+       "10",
+       3,
+       {Sheet(1, 1, 9), Sheet(2, 10), Sheet(12, 10), Sheet(22, 4)}},
+      {"start at 1: a fresh sheet", "1", "10", 2, {Sheet(1, 10), Sheet(11, 10), Sheet(21, 5)}},
+      {"start past the sheet: a fresh sheet",
+       "11",
+       "10",
+       2,
+       {Sheet(1, 10), Sheet(11, 10), Sheet(21, 5)}},
+      {"continuous stock, start at 3", "3", "0", 0, {Sheet(1, 25, 2)}},
+  };
+  for (const auto& c : cases) {
+    FreshCase();
+    StartWithLabels(25, 0);
+    labelStartAt = c.start;
+    labelPauseAfter = c.pause;
+    Type("y");
+    Type(std::string(static_cast<size_t>(c.pauses), 'x'));
+    PrintLabelsOrCards();
+    EXPECT_EQ(hp.keyboard.Pending(), 0u) << c.what << ": " << c.pauses << " pauses";
+    ASSERT_EQ(hp.printer.jobs.size(), c.jobs.size()) << c.what;
+    for (size_t i = 0; i < c.jobs.size(); ++i)
+      EXPECT_EQ(Job(i), c.jobs[i]) << c.what << ", job " << i;
+  }
+}
+
+// The vertical adjustment moves the pieces down; it never adds a line after
+// the last piece, which on stock of one piece a page would feed a blank one.
+TEST_F(LabelsCardsTest, AdjustmentLinesNeverLengthenAJob) {
+  const std::vector<ContactRecord> records(9, Ada());
+  for (const char* pause : {"0", "2"}) {
+    FreshCase();
+    StartWith(records);
+    reportKind = ReportKind::Rolodex;
+    cardWork = " ";
+    cardPauseAfter = pause;
+    ASSERT_EQ(cardAdjVertical, "1");
+    Type("y");
+    Type("xxxx");  // the pauses after cards 2, 4, 6 and 8
+    PrintLabelsOrCards();
+    const size_t perJob = std::string(pause) == "0" ? 9 : 2;
+    ASSERT_EQ(hp.printer.jobs.size(), std::string(pause) == "0" ? 1u : 5u) << pause;
+    for (size_t i = 0; i < hp.printer.jobs.size(); ++i) {
+      const auto lines = LinesOf(hp.printer.jobs[i].bytes);
+      const size_t cards = std::min(perJob, 9 - i * perJob);
+      EXPECT_EQ(lines.front(), "") << "the adjustment, pause " << pause << ", job " << i;
+      EXPECT_EQ(lines[1], "   Lovelace, Ada, Lady") << pause << ", job " << i;
+      EXPECT_LE(lines.size(), cards * 18) << "pause " << pause << ", job " << i;
+      EXPECT_EQ(lines.back(), "   mathematician") << "the job ends with the last card's last line";
+    }
+  }
+}
+
+// The test sheet: every position of a sheet outlined where its piece is
+// printed, numbered, moved by the adjustments; two positions on continuous
+// stock; nothing after the last outline.
+TEST_F(LabelsCardsTest, TestSheet) {
+  const struct {
+    ReportKind kind;
+    long vertical, horizontal, pause;
+    size_t lines, height, width;  // of a piece; of its outline
+    const char* name;
+    long positions;
+  } cases[] = {
+      {ReportKind::Labels, 1, 3, 4, 6, 5, 31, "Label", 4},
+      {ReportKind::Labels, 0, 0, 0, 6, 5, 31, "Label", 2},
+      {ReportKind::Rolodex, 2, 0, 3, 18, 12, 45, "Card", 3},
+  };
+  for (const auto& c : cases) {
+    FreshCase();
+    PrintTestSheet(c.kind, c.vertical, c.horizontal, c.pause);
+    ASSERT_EQ(hp.printer.jobs.size(), 1u);
+    EXPECT_TRUE(hp.printer.jobs[0].ended);
+    EXPECT_EQ(hp.printer.jobs[0].format, kPiecePageFormat);
+    const auto lines = LinesOf(hp.printer.jobs[0].bytes);
+    const std::string what = std::string(c.name) + " " + std::to_string(c.pause);
+    ASSERT_EQ(lines.size(), c.vertical + (c.positions - 1) * c.lines + c.height) << what;
+    const std::string indent(static_cast<size_t>(c.horizontal), ' ');
+    const std::string rim = indent + "+" + Repeat('-', c.width - 2) + "+";
+    for (long n = 1; n <= c.positions; ++n) {
+      const size_t top = static_cast<size_t>(c.vertical) + (n - 1) * c.lines;
+      EXPECT_EQ(lines[top], rim) << what << ", position " << n;
+      EXPECT_EQ(lines[top + 1], indent + "|" +
+                                    Columns(" " + std::string(c.name) + " " + std::to_string(n),
+                                            static_cast<int>(c.width - 1), "|"))
+          << what << ", position " << n;
+      EXPECT_EQ(lines[top + 2], indent + "|" + Repeat(' ', c.width - 2) + "|") << what;
+      EXPECT_EQ(lines[top + c.height - 1], rim) << what << ", position " << n;
+    }
+    EXPECT_TRUE(Played({750, 2}) && Played({1500, 2})) << what << ": the printed sound";
+  }
 }
 
 TEST_F(LabelSheetsTest, NothingMatchingPrintsNothing) {

@@ -248,11 +248,8 @@ TEST_F(ListReportsTest, NothingSelectedIsRefused) {
 // A printed list ends its page after the record that brings the count of
 // lines to 63 - linesPerEntry or more.
 TEST_F(ListReportsTest, PrintedPagesEndByLinesPerEntry) {
-  ContactRecord phones = Ada();
-  phones.Set(Field::workPhone, "555-0101");
-  phones.Set(Field::workFax, "555-0102");
-  ContactRecord addresses = Ada();
-  addresses.Set(Field::workStreet1, "Trinity Street");
+  const ContactRecord phones = AdaWithWorkPhones();
+  const ContactRecord addresses = AdaWithWorkStreet();
   const struct {
     ReportKind kind;
     ContactRecord record;

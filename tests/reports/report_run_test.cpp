@@ -14,6 +14,7 @@
 #include "data/data_file.h"
 #include "data/filters.h"
 #include "reports/complete_report.h"
+#include "reports/labels_cards.h"
 #include "reports/list_reports.h"
 #include "reports/page_layout.h"
 #include "reports/report_prompts.h"
@@ -34,6 +35,9 @@ struct Progress {
   int full;
   bool operator==(const Progress&) const = default;
 };
+void PrintTo(const Progress& p, std::ostream* out) {
+  *out << '"' << p.percent << "\" and " << p.full << " full blocks";
+}
 Progress ProgressOn(const platform::Console& screen) {
   const std::string bar = screen.RowText(12, 16, 50);
   const int full = static_cast<int>(
@@ -56,6 +60,25 @@ class ProgressWatch : public platform::HeadlessConsole, public platform::Keyboar
 
  private:
   platform::HeadlessKeyboard& keys_;
+};
+
+// Keeps, at every write to the printer, the progress the terminal showed
+// then (as the screen was last flushed).
+class WriteWatch : public platform::Printer {
+ public:
+  WriteWatch(platform::HeadlessPrinter& printer, const ProgressWatch& screen)
+      : printer_(printer), screen_(screen) {}
+  void BeginJob(const platform::PageFormat& format) override { printer_.BeginJob(format); }
+  void Write(const std::string& bytes) override {
+    atWrites.push_back(screen_.atFlushes.empty() ? Progress{} : screen_.atFlushes.back());
+    printer_.Write(bytes);
+  }
+  void EndJob() override { printer_.EndJob(); }
+  std::vector<Progress> atWrites;
+
+ private:
+  platform::HeadlessPrinter& printer_;
+  const ProgressWatch& screen_;
 };
 
 class ReportRunTest : public ReportTest {
@@ -85,6 +108,95 @@ TEST_F(ReportRunTest, ProgressOfThreeRecords) {
   bool full = false;
   for (const Progress& p : watch.atFlushes) full = full || p == Progress{"100 %", 50};
   EXPECT_TRUE(full);
+}
+
+// A spooler that reads slowly holds the program at its first write: the
+// progress up to the record written is on the terminal by then.
+TEST_F(ReportRunTest, TheProgressIsShownBeforeThePrinterIsWritten) {
+  ContactRecord rome = Contact("Rossi", "Anna");
+  rome.Set(Field::homeCity, "Rome");
+  const struct {
+    const char* what;
+    std::vector<ContactRecord> records;
+    void (*print)();
+    Progress shown;
+  } cases[] = {
+      {"complete records: page 1 ends after record 4 of 5",
+       {Ada(), Ada(), Ada(), Ada(), Ada()},
+       PrintCompleteRecords,
+       {" 80 %", 40}},
+      {"labels: the first sheet ends at the pause after record 2 of 3",
+       {rome, rome, rome},
+       PrintLabelsOrCards,
+       {" 67 %", 33}},
+  };
+  for (const auto& c : cases) {
+    FreshCase();
+    StartWith(c.records);
+    reportKind = ReportKind::Labels;
+    labelWork = " ";
+    labelPauseAfter = "2";
+    ProgressWatch screen(hp.keyboard);
+    WriteWatch printer(hp.printer, screen);
+    platform::current.console = &screen;
+    platform::current.keyboard = &screen;
+    platform::current.printer = &printer;
+    Type("y");  // Begin printing
+    Type("x");  // the pause of the labels
+    c.print();
+    ASSERT_FALSE(printer.atWrites.empty()) << c.what;
+    EXPECT_EQ(printer.atWrites.front(), c.shown) << c.what;
+  }
+}
+
+// A page is begun only for an entry printed on it: records that follow a
+// full page without printing anything (they do not match, or have nothing
+// the list shows) leave no page holding a header alone.
+TEST_F(ReportRunTest, NoPageHoldsAHeaderAlone) {
+  ContactRecord paris = Ada();
+  paris.Set(Field::homeCity, "Paris");
+  paris.Set(Field::workCity, "Paris");
+  const ContactRecord phones = AdaWithWorkPhones();
+  const ContactRecord addresses = AdaWithWorkStreet();
+  const ContactRecord nothing = Contact("Nobody", "No");
+  const auto then = [](int n, const ContactRecord& full, std::vector<ContactRecord> rest) {
+    std::vector<ContactRecord> records(static_cast<size_t>(n), full);
+    records.insert(records.end(), rest.begin(), rest.end());
+    return records;
+  };
+  const struct {
+    const char* what;
+    ReportKind kind;
+    std::vector<ContactRecord> records;
+    const char* city;  // the city filter
+  } cases[] = {
+      {"complete records: four that match, then two that do not", ReportKind::Complete,
+       then(4, Ada(), {paris, paris}), "London"},
+      {"phone list: a full page, then records that do not match", ReportKind::Phone,
+       then(18, phones, {paris, paris}), "London"},
+      {"phone list: a full page, then records without a phone", ReportKind::Phone,
+       then(18, phones, {nothing, nothing}), ""},
+      {"address list: a full page, then records without an address", ReportKind::Address,
+       then(13, addresses, {nothing}), ""},
+  };
+  for (const auto& c : cases) {
+    FreshCase();
+    StartWith(c.records);
+    filterCity = c.city;
+    filterSummary = BuildFilterSummary();
+    reportKind = c.kind;
+    Type("y");
+    if (c.kind == ReportKind::Complete) {
+      PrintCompleteRecords();
+    } else {
+      PrintListReport();
+    }
+    const std::string printed = Printed();
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\f'), 1) << c.what;
+    EXPECT_EQ(printed.find("Page   2"), std::string::npos) << c.what;
+    EXPECT_EQ(printed.back(), '\f') << c.what << ": the page is closed";
+    EXPECT_TRUE(Played({2000, 1})) << c.what << ": the done sound";
+  }
 }
 
 TEST_F(ReportRunTest, ProgressRoundsHalvesToEven) {
@@ -197,7 +309,7 @@ TEST_F(ReportRunTest, OverwriteAsksAndNoKeepsTheName) {
   Type("x");
   WriteCompleteRecordsToFile();
   EXPECT_EQ(LinesOf(dir.Read("MINE.TXT")).size(), 4u + 14u) << "replaced by the report";
-  EXPECT_EQ(dir.Names().count("MINE.TXT.new"), 0u);
+  EXPECT_EQ(NewFilesLeft(dir), std::set<std::string>{});
 }
 
 TEST_F(ReportRunTest, NameTypedInLowerCaseIsWrittenInCapitals) {
@@ -221,7 +333,8 @@ TEST_F(ReportRunTest, ProgramFilesAreRefused) {
     const char* extension;
     const char* file;
   } cases[] = {{"zeb", "dat", "ZEB.DAT"}, {"ZEB", "bak", "ZEB.BAK"}, {"Zeb", "CFG", "ZEB.CFG"},
-               {"zeb", "err", "ZEB.ERR"}, {"ZEB", "HLP", "ZEB.HLP"}, {"zeb", "Idx", "ZEB.IDX"}};
+               {"zeb", "err", "ZEB.ERR"}, {"ZEB", "HLP", "ZEB.HLP"}, {"zeb", "Idx", "ZEB.IDX"},
+               {"zeb", "opt", "ZEB.OPT"}};
   for (const auto& c : cases) {
     FreshCase();
     StartWith({Ada()});
@@ -243,6 +356,71 @@ TEST_F(ReportRunTest, ProgramFilesAreRefused) {
     EXPECT_EQ(dir.Read("zeb.err"), errorFile);
     EXPECT_EQ(Slots(), 1);
   }
+}
+
+// A name that is one of the program's own files on the disk, whatever it
+// is called, is refused as the names themselves are, before the question
+// to overwrite it: a link to one, a link to a link to one, another name of
+// one (answering Yes would have put the report in place of the contacts,
+// the options or the backup).
+TEST_F(ReportRunTest, ANameThatLeadsToAProgramFileIsRefused) {
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    const char* own;
+  } cases[] = {
+      {"a link to zeb.dat", [&] { fs::create_symlink("zeb.dat", dir.File("MINE.TXT")); },
+       "ZEB.DAT"},
+      {"a link to a link to zeb.cfg",
+       [&] {
+         fs::create_symlink(dir.File("zeb.cfg"), dir.File("options"));
+         fs::create_symlink("options", dir.File("MINE.TXT"));
+       },
+       "ZEB.CFG"},
+      {"another name of zeb.bak",
+       [&] { fs::create_hard_link(dir.File("zeb.bak"), dir.File("MINE.TXT")); }, "ZEB.BAK"},
+  };
+  for (const auto& c : cases) {
+    FreshCase();
+    fs::remove(dir.File("MINE.TXT"));
+    fs::remove(dir.File("options"));
+    StartWith({Ada()});
+    dir.Write("zeb.cfg", "the options");
+    c.make();
+    const std::string data = dir.Read("zeb.dat");
+    const std::string backup = dir.Read("zeb.bak");
+    const std::string options = dir.Read("zeb.cfg");
+    reportKind = ReportKind::Address;
+    Type("mine");
+    Ext(keys::kF10);
+    Key(keys::kEsc);
+    EXPECT_FALSE(AskTextFileName()) << c.what;
+    EXPECT_NE(Find(19, std::string(" ***  MINE.TXT Is a Link to ") + c.own +
+                           " - Choose Another Name  *** "),
+              0)
+        << c.what << "\n"
+        << ScreenDump();
+    EXPECT_TRUE(Played({100, 4})) << c.what << ": the beep";
+    EXPECT_FALSE(Played({500, 2})) << c.what << ": no question to overwrite it";
+    EXPECT_EQ(dir.Read("zeb.dat"), data) << c.what;
+    EXPECT_EQ(dir.Read("zeb.bak"), backup) << c.what;
+    EXPECT_EQ(dir.Read("zeb.cfg"), options) << c.what;
+  }
+}
+
+// A link put under the report's name once the prompt has let the name go
+// by is refused where the report file is begun: the data file stays, and
+// nothing is left beside it.
+TEST_F(ReportRunTest, ALinkPutUnderTheNameAfterThePromptIsRefusedToo) {
+  StartWith({Ada()});
+  const std::string data = dir.Read("zeb.dat");
+  fs::create_symlink("zeb.dat", dir.File("ADDRESS.TXT"));
+  const Failure failure = FailureOf([] { TextFileSink sink("ADDRESS.TXT"); });
+  EXPECT_EQ(failure.number, Failure::kFileExists);
+  EXPECT_EQ(failure.detail.rfind("ADDRESS.TXT is zeb.dat, a file of TELLARA's own", 0), 0u)
+      << failure.detail;
+  EXPECT_EQ(dir.Read("zeb.dat"), data);
+  EXPECT_EQ(NewFilesLeft(dir), std::set<std::string>{});
 }
 
 // The name prompt offers the chosen report's word as the file name.
@@ -342,7 +520,7 @@ TEST_F(ReportRunTest, TextFileFailures) {
     setrlimit(RLIMIT_FSIZE, &old);
     signal(SIGXFSZ, oldSignal);
     EXPECT_EQ(number, c.number) << c.what;
-    EXPECT_EQ(dir.Names().count("COMPLETE.TXT.new"), 0u) << c.what;
+    EXPECT_EQ(NewFilesLeft(dir), std::set<std::string>{}) << c.what;
     if (!directory) {
       EXPECT_EQ(dir.Read("COMPLETE.TXT"), "old") << c.what;
     }

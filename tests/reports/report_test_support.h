@@ -49,6 +49,22 @@ inline ContactRecord Ada() {
   return r;
 }
 
+// Ada with a work phone and FAX too: three lines of the phone list as the
+// first run ticks its items.
+inline ContactRecord AdaWithWorkPhones() {
+  ContactRecord r = Ada();
+  r.Set(Field::workPhone, "555-0101");
+  r.Set(Field::workFax, "555-0102");
+  return r;
+}
+
+// Ada with a work street: a home and a work entry of the address list.
+inline ContactRecord AdaWithWorkStreet() {
+  ContactRecord r = Ada();
+  r.Set(Field::workStreet1, "Trinity Street");
+  return r;
+}
+
 // Ada's record block as a text file holds it, thirteen lines of 76.
 inline const std::vector<std::string> kAdaBlock = {
     "NAME   Title: Lady  First/Middle: Ada                  Last: Lovelace       ",

@@ -104,6 +104,16 @@ TEST_F(DateRulesTest, WhichDatesAreListedAndHow) {
       {"06-15-2026", "99", "99", "02", "30", "1990", ""},
       {"06-15-2026", "99", "99", "06", "00", "1990", ""},
       {"06-15-2026", "0", "0", "06", "15", "19x0", ""},
+      // Years the record form cannot store: one after the date listed, one
+      // that gives a number over 999. No number rather than "-4th" or
+      // "1936th" in the three columns.
+      {"06-15-2026", "0", "0", "06", "15", "2030", "    Today  Ann Lee's B'day"},
+      {"06-15-2026", "0", "0", "06", "15", "0090", "    Today  Ann Lee's B'day"},
+      {"06-15-2026", "0", "0", "06", "15", "1026", "    Today  Ann Lee's B'day"},
+      {"06-15-2026", "0", "0", "06", "15", "1027", "    Today  Ann Lee's 999th B'day"},
+      {"06-15-2026", "0", "0", "06", "15", "2026", "    Today  Ann Lee's 0th B'day"},
+      {"12-30-2026", "30", "0", "01", "02", "2027", "   3 days  Ann Lee's 0th B'day"},
+      {"12-30-2026", "30", "0", "01", "02", "2028", "   3 days  Ann Lee's B'day"},
       {"06-15-2026", "99", "99", "00", "15", "1990", ""},
       // Windows that are no number count as 0.
       {"06-15-2026", "", "x", "06", "15", "1990", "    Today  Ann Lee's 36th B'day"},
