@@ -13,6 +13,10 @@ ensure_packages() {
     # files (cups, its client and text filter), read back with poppler's
     # pdftotext, in the font the text filter picks.
     wanted+=(cups cups-client cups-filters poppler-utils fonts-dejavu-core)
+    # The sync tests: a private CardDAV server (Radicale, its passwords made
+    # with apache2-utils' htpasswd), vdirsyncer between it and a vdir, khard
+    # reading the vdir, curl putting cards on the server.
+    wanted+=(radicale vdirsyncer khard apache2-utils curl)
   fi
   local missing=()
   local pkg
