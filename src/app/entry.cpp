@@ -1,6 +1,7 @@
 #include "app/entry.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "app/exchange_modes.h"
 #include "app/program_reset.h"
 #include "app/startup.h"
+#include "app/vdir_sync.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/system_clock.h"
@@ -172,6 +174,8 @@ int Main(int argc, char** argv) {
   }
   real.Install(".");
   ResetProgramState();
+  // The vdir a running TELLARA keeps in step at its start and its exit.
+  if (const char* vdir = std::getenv("TELLARA_VDIR")) syncVdir = vdir;
   int code = 0;
   try {
     code = RunProgram(args);

@@ -2,6 +2,7 @@
 
 #include "app/error_handler.h"
 #include "app/startup.h"
+#include "app/vdir_sync.h"
 #include "core/settings.h"
 #include "data/data_file.h"
 #include "data/filters.h"
@@ -46,6 +47,7 @@ void ResetProgramState() {
   ResetEnvelopeState();
   ResetPersonalDataState();
   ResetStartupState();
+  ResetVdirSyncState();
   ResetErrorHandlerState();
   // F9 on the record form prints through the reports, which sit above it.
   recordFormPrint = QuickPrintRecord;
