@@ -299,3 +299,48 @@ TEST_F(SyncE2e, ACardMadeWithKhardReachesZebDat) {
 
 }  // namespace
 }  // namespace tellara::e2e
+
+namespace tellara::e2e {
+namespace {
+
+// A running TELLARA with TELLARA_VDIR keeps that vdir in step at its start
+// and its exit, without a server or vdirsyncer.
+TEST(VdirSyncE2e, ARunningTellaraSyncsTheVdirOfTellaraVdirAtItsStartAndExit) {
+  TellaraDir dir;
+  dir.Write("zeb.cfg", OptionsFile("Test User"));
+  dir.Write("zeb.dat", ContactBytes("Lee", "Ann"));
+  std::filesystem::create_directory(dir.File("vdir"));
+  dir.Write("vdir/bob.vcf", "BEGIN:VCARD\nVERSION:3.0\nUID:bob\nN:Stone;Bob;;;\nEND:VCARD\n");
+  {
+    TmuxSession session(dir, "", 80, 25, "env TELLARA_VDIR=vdir");
+    ASSERT_TRUE(session.PassTitleScreen());
+    EXPECT_EQ(LiveRecords(dir.Read("zeb.bak")).size(), 2u) << "Bob came in before the backup";
+    // A contact added in the session.
+    session.Type("1");
+    ASSERT_TRUE(session.WaitFor("1  Add New Record"));
+    session.Type("a");
+    ASSERT_TRUE(session.WaitFor("First/Middle:"));
+    session.Send("Tab");
+    session.Type("Konrad");
+    session.Send("Tab");
+    session.Type("Zuse");
+    session.Send("F10");
+    ASSERT_TRUE(session.WaitForGone("ADD RECORD"));
+    session.Type("4");
+    ASSERT_TRUE(session.WaitFor("M A I N   M E N U"));
+    EXPECT_EQ(session.ExitFromMainMenu(), 0);
+  }
+  // The family names of the cards, from their N lines.
+  std::string names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.File("vdir"))) {
+    const std::string card = dir.Read("vdir/" + entry.path().filename().string());
+    const size_t n = card.find("\nN:") + 3;
+    names += card.substr(n, card.find(';', n) - n) + " ";
+  }
+  EXPECT_NE(names.find("Lee"), std::string::npos) << "at the start: " << names;
+  EXPECT_NE(names.find("Zuse"), std::string::npos) << "at the exit: " << names;
+  EXPECT_NE(names.find("Stone"), std::string::npos) << names;
+}
+
+}  // namespace
+}  // namespace tellara::e2e
