@@ -1,5 +1,8 @@
 #include "exchange/sync.h"
 
+#include <string_view>
+#include <unordered_map>
+
 #include "core/file_names.h"
 #include "data/data_file.h"
 #include "exchange/sync_state.h"
@@ -81,8 +84,18 @@ SyncOutcome SyncWithVdir(const std::string& vdir) {
   }
 
   RemoveLeftoverCardFiles(vdir);
+  // A card file as the last sync left it is not read now.
+  std::unordered_map<std::string_view, const SyncedContact*> syncedByFile;
+  for (const SyncedContact& c : state.contacts) syncedByFile.emplace(c.file, &c);
   std::vector<RemoteCard> remote;
-  for (const CardFile& file : ReadCardFiles(vdir)) remote.push_back(ReadRemoteCard(file));
+  for (const CardFile& file : ReadCardFiles(vdir)) {
+    const auto synced = syncedByFile.find(file.name);
+    if (file.problem.empty() && synced != syncedByFile.end() && synced->second->card == file.text) {
+      remote.push_back(UnchangedRemoteCard(file, synced->second->uid));
+    } else {
+      remote.push_back(ReadRemoteCard(file));
+    }
+  }
 
   const std::string now = platform::UtcTimestamp();
   const SyncPlan plan = PlanSync(local, state, remote, {where, maxRecords, now, NewUid});
@@ -106,7 +119,7 @@ SyncOutcome SyncWithVdir(const std::string& vdir) {
   if (!plan.conflicts.empty()) {
     platform::ReplaceFile(kSyncConflictsFileName, ConflictList(plan, where, now));
   }
-  for (const CardFile& card : plan.writes) WriteCardFile(vdir, card.name, card.text);
+  WriteCardFiles(vdir, plan.writes);
   if (plan.localChanged || plan.uidsChanged) {
     std::vector<ContactRecord> after;
     std::vector<std::string> afterUids;

@@ -306,7 +306,8 @@ const ContactRecord& Planner::Stored(size_t li) {
 void Planner::PairNewRecordsWithNewCards() {
   std::unordered_multimap<std::string_view, size_t> cardByRecord;
   for (size_t ci = 0; ci < remote_.size(); ++ci) {
-    if (!cardTaken_[ci] && !cardLeftAlone_[ci]) cardByRecord.emplace(remote_[ci].record.bytes, ci);
+    if (!cardTaken_[ci] && !cardLeftAlone_[ci])
+      cardByRecord.emplace(remote_[ci].Record().bytes, ci);
   }
   const auto take = [&](size_t li, size_t ci) {
     recordTaken_[li] = true;
@@ -352,7 +353,7 @@ void Planner::Merge(const std::optional<ContactRecord>& base,
                     const std::string& uid, const std::string& file) {
   const ContactRecord& here = local_[li].record;
   const RemoteCard& remote = remote_[ci];
-  const ContactRecord& there = remote.record;
+  const ContactRecord& there = remote.Record();
   const CardSince card(there, cardBase, before);
   ContactRecord merged = here;
   FieldSet toCard;
@@ -419,12 +420,27 @@ void Planner::Settle(size_t e) {
   }
   if (!li && !ci) return;  // gone from both sides
   const RemoteCard* card = ci ? &remote_[*ci] : nullptr;
-  // What the card read at the last sync; a card of the same bytes needs no
-  // reading.
+  // A card as the last sync left it, byte for byte, is not read unless the
+  // record changed.
+  const bool cardAsItWas = card && card->text == synced.card;
+  const ContactRecord* here = li ? &local_[*li].record : nullptr;
+  if (cardAsItWas && (!here || *here == synced.record)) {
+    if (!here) {  // deleted here
+      plan_.deletes.push_back(card->file);
+      ++plan_.cardsRemoved;
+      return;
+    }
+    // In step, and as it was: what TELLARA wrote may still be on its way.
+    out_[*li] = LocalContact{*here, synced.uid};
+    plan_.state.contacts.push_back(synced);
+    if (card->uid.empty()) noUid_.push_back(card->file);
+    return;
+  }
+  // What the card read at the last sync.
   std::optional<ContactRecord> cardBase;
-  if (card) cardBase = card->text == synced.card ? card->record : RecordOfText(synced.card);
-  const bool changedThere = card && CardSince(card->record, cardBase, synced.before).Changed();
-  if (!li) {  // deleted here
+  if (card) cardBase = cardAsItWas ? card->Record() : RecordOfText(synced.card);
+  const bool changedThere = card && CardSince(card->Record(), cardBase, synced.before).Changed();
+  if (!here) {  // deleted here
     if (changedThere) {
       comingBack_.push_back(e);
     } else {
@@ -433,9 +449,8 @@ void Planner::Settle(size_t e) {
     }
     return;
   }
-  const ContactRecord& here = local_[*li].record;
   if (!card) {  // deleted there
-    if (here == synced.record) {
+    if (*here == synced.record) {
       ++plan_.removedHere;
       return;
     }
@@ -443,27 +458,20 @@ void Planner::Settle(size_t e) {
     // else it held.
     const std::string uid = synced.uid.empty() ? FreshUid() : synced.uid;
     const PatchedCard patched =
-        PatchCard(synced.card, here, DifferingFields(here, synced.record), {uid, settings_.rev});
+        PatchCard(synced.card, *here, DifferingFields(*here, synced.record), {uid, settings_.rev});
     const std::string text =
-        patched.text.empty() ? NewCardText(here, {uid, settings_.rev}) : patched.text;
+        patched.text.empty() ? NewCardText(*here, {uid, settings_.rev}) : patched.text;
     plan_.writes.push_back({synced.file, text, ""});
     ++plan_.cardsAdded;
-    out_[*li] = LocalContact{here, uid};
-    plan_.state.contacts.push_back({uid, synced.file, here, text, std::nullopt});
+    out_[*li] = LocalContact{*here, uid};
+    plan_.state.contacts.push_back({uid, synced.file, *here, text, std::nullopt});
     return;
   }
-  if (here == synced.record && card->text == synced.card) {
-    // In step, and as it was: what TELLARA wrote may still be on its way.
-    out_[*li] = LocalContact{here, synced.uid};
-    plan_.state.contacts.push_back(synced);
-    if (card->uid.empty()) noUid_.push_back(card->file);
-    return;
-  }
-  if (here == synced.record && cardBase && card->record == *cardBase) {
+  if (*here == synced.record && !changedThere && card->Record() == *cardBase) {
     // In step: only the card's bytes differ (line ends, order), so the
     // other side has it.
-    out_[*li] = LocalContact{here, synced.uid};
-    plan_.state.contacts.push_back({synced.uid, synced.file, here, card->text, std::nullopt});
+    out_[*li] = LocalContact{*here, synced.uid};
+    plan_.state.contacts.push_back({synced.uid, synced.file, *here, card->text, std::nullopt});
     if (card->uid.empty()) noUid_.push_back(card->file);
     return;
   }
@@ -480,8 +488,8 @@ void Planner::AddFromCards() {
       return;
     }
     ++live;
-    added_.push_back({card.record, card.uid});
-    plan_.state.contacts.push_back({card.uid, card.file, card.record, card.text, std::nullopt});
+    added_.push_back({card.Record(), card.uid});
+    plan_.state.contacts.push_back({card.uid, card.file, card.Record(), card.text, std::nullopt});
     ++plan_.addedHere;
     if (card.uid.empty()) noUid_.push_back(card.file);
   };
@@ -578,7 +586,7 @@ SyncPlan Planner::Plan() {
 }  // namespace
 
 RemoteCard ReadRemoteCard(const CardFile& file) {
-  RemoteCard card{file.name, file.text, "", {}, file.problem, ""};
+  RemoteCard card{file.name, file.text, "", std::nullopt, file.problem, ""};
   if (!card.problem.empty()) return card;
   const VcardFile read = ReadVcards(file.text);
   if (read.damage) {
@@ -603,8 +611,17 @@ RemoteCard ReadRemoteCard(const CardFile& file) {
     }
   }
   card.record = RecordOfCard(vcard);
-  if (Blank(card.record)) card.ignored = "holds nothing TELLARA keeps";
+  if (Blank(*card.record)) card.ignored = "holds nothing TELLARA keeps";
   return card;
+}
+
+RemoteCard UnchangedRemoteCard(const CardFile& file, const std::string& uid) {
+  return {file.name, file.text, uid, std::nullopt, "", ""};
+}
+
+const ContactRecord& RemoteCard::Record() const {
+  if (!record) record = RecordOfText(text).value_or(ContactRecord());
+  return *record;
 }
 
 SyncPlan PlanSync(const std::vector<LocalContact>& local, const SyncState& state,

@@ -24,6 +24,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,10 @@ struct RemoteCard {
   std::string file;
   std::string text;
   std::string uid;  // its UID property; empty when it has none
-  ContactRecord record;
+  // What TELLARA reads from the card, read when first asked for: the card
+  // of a contact whose text is as the last sync left it may need none.
+  const ContactRecord& Record() const;
+  mutable std::optional<ContactRecord> record;
   // Why it cannot be read as one card (damaged, several cards, a file that
   // cannot be opened); empty when it can.
   std::string problem;
@@ -54,6 +58,9 @@ struct RemoteCard {
   std::string ignored;
 };
 RemoteCard ReadRemoteCard(const CardFile& file);
+// A card file whose text is the one the last sync kept for the contact of
+// UID `uid`: not read now.
+RemoteCard UnchangedRemoteCard(const CardFile& file, const std::string& uid);
 
 // A field changed on both sides to different values: TELLARA's was kept.
 struct SyncConflict {

@@ -17,24 +17,19 @@ std::string CardFilePath(const std::string& vdir, const std::string& name) {
 
 std::vector<CardFile> ReadCardFiles(const std::string& vdir) {
   std::vector<CardFile> cards;
-  for (const std::string& name : platform::FolderEntries(vdir)) {
-    if (!IsCardFileName(name)) continue;
-    CardFile card{name, "", ""};
-    try {
-      card.text = platform::ReadWholeFile(CardFilePath(vdir, name), kCardFileLimit);
-    } catch (const Failure& failure) {
-      card.problem = failure.detail;
-    }
-    cards.push_back(std::move(card));
+  for (platform::FolderFile& file :
+       platform::ReadFolderFiles(vdir, IsCardFileName, kCardFileLimit)) {
+    cards.push_back({std::move(file.name), std::move(file.bytes), std::move(file.problem)});
   }
   return cards;
 }
 
-void WriteCardFile(const std::string& vdir, const std::string& name, const std::string& text) {
+void WriteCardFiles(const std::string& vdir, const std::vector<CardFile>& cards) {
+  std::vector<std::pair<std::string, std::string>> files;
+  files.reserve(cards.size());
+  for (const CardFile& card : cards) files.emplace_back(CardFilePath(vdir, card.name), card.text);
   // Never through a link onto a file of TELLARA's own.
-  platform::NewFile file(CardFilePath(vdir, name), kOwnFileNames);
-  file.Append(text);
-  file.Commit(true);
+  platform::ReplaceFiles(files, kOwnFileNames);
 }
 
 void DeleteCardFile(const std::string& vdir, const std::string& name) {

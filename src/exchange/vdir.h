@@ -36,10 +36,12 @@ std::vector<CardFile> ReadCardFiles(const std::string& vdir);
 // The path of the card file `name` of `vdir`.
 std::string CardFilePath(const std::string& vdir, const std::string& name);
 
-// Writes the card file `name` whole, flushed to the disk, in place of the
-// one there; a failure leaves the old file as it was. A card file that is
-// a link onto one of TELLARA's own files is refused.
-void WriteCardFile(const std::string& vdir, const std::string& name, const std::string& text);
+// Writes the card files `cards` whole, in place of those there, all of
+// them flushed to the disk before the first is put in place; a failure
+// leaves each file the old one or the new one. A card file that is a link
+// onto one of TELLARA's own files is refused. The caller has removed the
+// leftovers of the vdir (RemoveLeftoverCardFiles).
+void WriteCardFiles(const std::string& vdir, const std::vector<CardFile>& cards);
 // Removes the card file `name`, when it is there.
 void DeleteCardFile(const std::string& vdir, const std::string& name);
 // Removes the new files a writing stopped halfway left in `vdir`. The

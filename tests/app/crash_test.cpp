@@ -177,9 +177,10 @@ class CrashTest : public ContactsTest, public ::testing::WithParamInterface<Oper
     }
     for (const auto& entry : std::filesystem::directory_iterator(vdir())) {
       const std::string name = entry.path().filename().string();
-      cards.push_back(name.ends_with(".vcf")
-                          ? Trim(ReadRemoteCard({name, dir.Read("vdir/" + name), ""}).record.bytes)
-                          : "not a card: " + name);
+      cards.push_back(
+          name.ends_with(".vcf")
+              ? Trim(ReadRemoteCard({name, dir.Read("vdir/" + name), ""}).Record().bytes)
+              : "not a card: " + name);
     }
     std::sort(records.begin(), records.end());
     std::sort(cards.begin(), cards.end());

@@ -93,13 +93,13 @@ class SyncMergeTest : public ::testing::Test {
   std::string File(const std::string& last) const {
     for (const auto& [name, text] : files) {
       const RemoteCard card = ReadRemoteCard({name, text, ""});
-      if (card.record.Get(Field::lastName) == last) return name;
+      if (card.Record().Get(Field::lastName) == last) return name;
     }
     return "";
   }
   ContactRecord Card(const std::string& last) const {
     const std::string name = File(last);
-    return name.empty() ? ContactRecord() : ReadRemoteCard({name, files.at(name), ""}).record;
+    return name.empty() ? ContactRecord() : ReadRemoteCard({name, files.at(name), ""}).Record();
   }
   // Replaces the card's line that begins with `head` (or adds it).
   void EditCard(const std::string& last, const std::string& head, const std::string& line) {
