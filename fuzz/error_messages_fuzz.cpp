@@ -1,6 +1,6 @@
-// The error handler on any zeb.err: it shows its box for a failure or
-// refuses the file with a failure of its own. The first byte of the input
-// is the failure's number, the rest the file.
+// The error handler on any zeb.err: it shows its box for a failure, with
+// the file's explanation or, when the file is damaged, its own. The first
+// byte of the input is the failure's number, the rest the file.
 #include "app/error_handler.h"
 #include "fuzz_support.h"
 #include "platform/keys.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "core/file_names.h"
 #include "core/sounds.h"
-#include "core/text.h"
 #include "core/value_reader.h"
 #include "data/data_file.h"
 #include "platform/files.h"
@@ -32,38 +32,34 @@ struct Explanation {
   std::string second;
 };
 
-// Reads the entries of zeb.err from the start until one carries `number` or
-// the end marker (a negative number). The end marker's first line gets the
-// number and location added. A file that cannot be read, that ends before its
-// end marker or that holds something other than a number where an entry's
-// number belongs is itself a failure, which the caller does not catch again.
-Explanation LookUpExplanation(const Failure& failure) {
-  ValueReader reader(platform::ReadWholeFile(kErrorFileName, kErrorFileLimit));
+// The explanation of `failure` in the entries of zeb.err (`bytes`), read
+// from the start until one carries its number or is the end marker (a
+// negative number), whose first line gets the number and location added.
+// Nothing when the entries are damaged before that: an entry that does not
+// begin with a number or that ends early, a file without its end marker.
+std::optional<Explanation> ExplanationIn(std::string bytes, const Failure& failure) {
+  ValueReader reader(std::move(bytes));
   for (;;) {
-    auto number = reader.NextInt();
-    if (!number) {
-      if (reader.LastWasBad()) {
-        throw Failure{Failure::kTypeMismatch, 0,
-                      std::string(kErrorFileName) + " line " + std::to_string(reader.Line()) +
-                          ": an entry must begin with a failure number, not \"" +
-                          MessageExcerpt(reader.BadValue()) + "\""};
-      }
-      throw Failure{Failure::kPastEndOfFile, 0,
-                    std::string(kErrorFileName) + " ends without its end marker"};
-    }
-    auto first = reader.NextText();
-    auto second = first ? reader.NextText() : std::nullopt;
-    if (!second) {
-      throw Failure{
-          Failure::kPastEndOfFile, 0,
-          std::string(kErrorFileName) + " ends inside the entry for " + std::to_string(*number)};
-    }
+    const auto number = reader.NextInt();
+    if (!number) return std::nullopt;
+    const auto first = reader.NextText();
+    const auto second = first ? reader.NextText() : std::nullopt;
+    if (!second) return std::nullopt;
     if (*number < 0) {
-      return {*first + std::to_string(failure.number) + " at " + std::to_string(failure.location),
-              *second};
+      return Explanation{
+          *first + std::to_string(failure.number) + " at " + std::to_string(failure.location),
+          *second};
     }
-    if (*number == failure.number) return {*first, *second};
+    if (*number == failure.number) return Explanation{*first, *second};
   }
+}
+
+// The explanation when a damaged zeb.err gives none: the failure's number
+// and location, and what to do about the file.
+Explanation BuiltInExplanation(const Failure& failure) {
+  return {"TELLARA met error " + std::to_string(failure.number) + " at " +
+              std::to_string(failure.location) + "; ZEB.ERR cannot explain it.",
+          "ZEB.ERR is damaged: please install it again."};
 }
 
 // Ends whatever print job was being written. The job is abandoned anyway, so
@@ -111,7 +107,12 @@ void HandleFailure(const Failure& failure) {
   dataFile.Close();
   EndPrintJob();
   PlayErrorSound();
-  const Explanation text = LookUpExplanation(failure);
+  // A zeb.err that cannot be read at all is a failure of its own, which the
+  // caller does not catch again; a damaged one gives way to a text of the
+  // program's own, and the failure is reported all the same.
+  const Explanation text =
+      ExplanationIn(platform::ReadWholeFile(kErrorFileName, kErrorFileLimit), failure)
+          .value_or(BuiltInExplanation(failure));
   DrawErrorBox(failure, text);
   platform::Screen().ShowCursor(false);
   for (;;) {

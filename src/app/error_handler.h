@@ -11,7 +11,9 @@ namespace tellara {
 inline bool errorHandlerArmed;  // unexpected failures go to the error handler
 
 // Reports `failure` in the error box and returns when the user pressed Esc.
-// A failure while it runs propagates to the caller.
+// Its two lines come from zeb.err, or are built in when that file is
+// damaged. A failure while it runs (zeb.err missing, say) propagates to the
+// caller.
 void HandleFailure(const Failure& failure);
 
 // Runs `work`; once the handler is armed, an unexpected failure in it (or

@@ -13,7 +13,8 @@ namespace tellara {
 namespace {
 
 // Runs `mode` on the files of the current directory (no terminal, keyboard,
-// sound or printer), writes what it says and gives its status.
+// sound or printer), writes what it says and gives its status. A message
+// may quote a file's name or a value from it: it is shown as printable text.
 template <typename Mode>
 int RunMode(Mode mode) {
   platform::current = platform::Platform{};
@@ -22,7 +23,7 @@ int RunMode(Mode mode) {
   try {
     outcome = mode();
   } catch (const Failure& failure) {
-    std::fprintf(stderr, "tellara: %s\n", failure.detail.c_str());
+    std::fprintf(stderr, "tellara: %s\n", PrintableText(failure.detail).c_str());
     return 1;
   }
   std::fwrite(outcome.out.data(), 1, outcome.out.size(), stdout);
@@ -30,7 +31,9 @@ int RunMode(Mode mode) {
     std::fprintf(stderr, "tellara: standard output could not be written\n");
     return 1;
   }
-  if (!outcome.error.empty()) std::fprintf(stderr, "tellara: %s\n", outcome.error.c_str());
+  if (!outcome.error.empty()) {
+    std::fprintf(stderr, "tellara: %s\n", PrintableText(outcome.error).c_str());
+  }
   return outcome.status;
 }
 

@@ -46,14 +46,26 @@ void LoadOptionsFrom(const std::string& bytes) {
   std::vector<std::variant<std::string, long>> values;
   values.reserve(kStoredSettings.size());
   int line = 0;
+  // One value a line: a quote that its line does not close would take the
+  // lines after it into its value, and the fault would show only where the
+  // values run out, far from where it is.
+  const auto checkQuote = [&reader](const char* setting, const std::string& value) {
+    if (!reader.LastQuoteUnclosed()) return;
+    ThrowDamaged(Failure::kPastEndOfFile,
+                 std::string(kOptionsFileName) + " line " + std::to_string(reader.Line()) +
+                     ": the quote that begins " + setting + " is not closed on that line (\"" +
+                     MessageExcerpt(value) + "\")");
+  };
   for (const auto& setting : kStoredSettings) {
     ++line;
     if (std::holds_alternative<std::string*>(setting.value)) {
       auto text = reader.NextText();
+      checkQuote(setting.name, text.value_or(""));
       if (!text) ThrowEndsAt(line, setting.name);
       values.emplace_back(*text);
     } else {
       auto number = reader.NextInt();
+      checkQuote(setting.name, number ? std::to_string(*number) : reader.BadValue());
       if (!number) {
         if (!reader.LastWasBad()) ThrowEndsAt(line, setting.name);
         ThrowDamaged(Failure::kTypeMismatch, std::string(kOptionsFileName) + " line " +

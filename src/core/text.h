@@ -29,6 +29,19 @@ long NumericValue(std::string_view text);
 // followed by "...".
 std::string MessageExcerpt(std::string_view value, size_t width = 24);
 
+// Text as it may go to a terminal or down a pipe (standard output and
+// standard error), in UTF-8: every control character is shown in caret
+// notation instead of acting. The C0 codes and DEL become ^@ to ^_ and ^?
+// (escape ^[, tab ^I, line feed ^J, form feed ^L), the C1 codes U+0080 to
+// U+009F the escape a terminal reads them as (U+009B, a one-character control
+// sequence introducer, becomes ^[[), and a byte that is not UTF-8 becomes "?".
+// Every other character stays as it is.
+std::string PrintableText(std::string_view utf8);
+// The same for code page 437 text (the fields of a record), turned into
+// UTF-8: codes 1 to 31 and 127 in caret notation, code 0 the blank it shows
+// on the screen, every other code the character it shows on the screen.
+std::string PrintableRecordText(std::string_view cp437);
+
 // The ending of an ordinal number: "st", "nd", "rd" after 1, 2 and 3 (21st,
 // 102nd), "th" after the rest and after 11, 12 and 13 (11th, 112th).
 std::string OrdinalSuffix(long n);

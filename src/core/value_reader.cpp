@@ -40,6 +40,7 @@ void ValueReader::SkipSeparatorAfterQuote() {
 
 std::optional<std::string> ValueReader::NextText() {
   lastBad_ = false;
+  lastUnclosed_ = false;
   // Leading blanks are skipped; a line end before any value is a separator
   // only when it ends an empty value, so an empty line is an empty text.
   while (pos_ < bytes_.size() && (bytes_[pos_] == ' ' || bytes_[pos_] == '\t')) ++pos_;
@@ -49,6 +50,7 @@ std::optional<std::string> ValueReader::NextText() {
     size_t end = bytes_.find('"', pos_ + 1);
     if (end == std::string::npos) end = bytes_.size();
     std::string value = bytes_.substr(pos_ + 1, end - pos_ - 1);
+    lastUnclosed_ = end == bytes_.size() || value.find_first_of("\r\n") != std::string::npos;
     for (char c : value) {
       if (c == '\n') ++line_;
     }

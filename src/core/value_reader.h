@@ -22,6 +22,9 @@ class ValueReader {
   int Line() const { return valueLine_; }
   const std::string& BadValue() const { return bad_; }
   bool LastWasBad() const { return lastBad_; }
+  // The last value began with a double quote that the line it began on
+  // does not close: it ran on into the next line, or to the end of the file.
+  bool LastQuoteUnclosed() const { return lastUnclosed_; }
 
  private:
   void SkipSeparator();
@@ -32,6 +35,7 @@ class ValueReader {
   int valueLine_ = 0;
   std::string bad_;
   bool lastBad_ = false;
+  bool lastUnclosed_ = false;
 };
 
 }  // namespace tellara

@@ -31,9 +31,16 @@ std::string ContactName(const ContactRecord& r) {
   const std::string last = r.Get(Field::lastName);
   const std::string first = r.Get(Field::firstMiddle);
   if (last.empty() && first.empty()) return "(no name)";
-  return platform::Cp437ToUtf8AllGlyphs(first.empty()  ? last
-                                        : last.empty() ? first
-                                                       : last + ", " + first);
+  return PrintableRecordText(first.empty() ? last : last.empty() ? first : last + ", " + first);
+}
+
+// Adds a line of a report for the terminal (the import report, the query's
+// header). Every line goes through here: the values it quotes come from a
+// file or a command line, and none of their control characters may reach
+// the terminal or split the line.
+void AddReportLine(std::string& report, std::string_view line) {
+  report += PrintableText(line);
+  report += '\n';
 }
 
 std::string Contacts(size_t n) {
@@ -112,8 +119,8 @@ ExchangeOutcome ImportContacts(const std::string& file, bool dryRun) {
   ExchangeOutcome outcome;
   std::string added;
   for (const ImportedContact& contact : read.contacts) {
-    outcome.out += ContactName(contact.record) + "\n";
-    for (const std::string& note : contact.notes) outcome.out += "  " + note + "\n";
+    AddReportLine(outcome.out, ContactName(contact.record));
+    for (const std::string& note : contact.notes) AddReportLine(outcome.out, "  " + note);
     added += contact.record.bytes;
   }
   const size_t room = live < static_cast<size_t>(maxRecords) ? maxRecords - live : 0;
@@ -128,15 +135,17 @@ ExchangeOutcome ImportContacts(const std::string& file, bool dryRun) {
   const std::string total =
       std::to_string(live + read.contacts.size()) + " of " + std::to_string(maxRecords);
   if (dryRun) {
-    outcome.out += Contacts(read.contacts.size()) +
-                   " read; a dry run writes nothing (zeb.dat would hold " + total + ")\n";
+    AddReportLine(outcome.out, Contacts(read.contacts.size()) +
+                                   " read; a dry run writes nothing (zeb.dat would hold " + total +
+                                   ")");
     return outcome;
   }
   if (!added.empty() || whole < old.size()) ReplaceDataFile(old.substr(0, whole) + added);
-  outcome.out += Contacts(read.contacts.size()) + " imported: zeb.dat holds " + total + "\n";
+  AddReportLine(outcome.out, Contacts(read.contacts.size()) + " imported: zeb.dat holds " + total);
   if (whole < old.size()) {
-    outcome.out += "zeb.dat ended in part of a record (" + std::to_string(old.size() - whole) +
-                   " bytes), which no record read and which is left out now\n";
+    AddReportLine(outcome.out, "zeb.dat ended in part of a record (" +
+                                   std::to_string(old.size() - whole) +
+                                   " bytes), which no record read and which is left out now");
   }
   return outcome;
 }
@@ -166,16 +175,18 @@ ExchangeOutcome QueryContacts(const std::string& text) {
     for (Field f : {Field::homeEmailOther, Field::workEmailOther}) {
       const std::string address = r->Get(f);
       if (!LooksLikeEmail(address)) continue;
-      lines += platform::Cp437ToUtf8AllGlyphs(address) + "\t" +
-               platform::Cp437ToUtf8AllGlyphs(name) + "\t" +
-               platform::Cp437ToUtf8AllGlyphs(r->Get(Field::company)) + "\n";
+      // Tabs separate the columns: one inside a value is shown, not kept.
+      lines += PrintableRecordText(address) + "\t" + PrintableRecordText(name) + "\t" +
+               PrintableRecordText(r->Get(Field::company)) + "\n";
       ++count;
     }
   }
-  const std::string header =
-      count == 0 ? "TELLARA: no address matches \"" + text + "\"\n"
-                 : "TELLARA: " + std::to_string(count) +
-                       (count == 1 ? " address matches \"" : " addresses match \"") + text + "\"\n";
+  std::string header;
+  AddReportLine(header, count == 0
+                            ? "TELLARA: no address matches \"" + text + "\""
+                            : "TELLARA: " + std::to_string(count) +
+                                  (count == 1 ? " address matches \"" : " addresses match \"") +
+                                  text + "\"");
   return {count == 0 ? 1 : 0, header + lines, ""};
 }
 

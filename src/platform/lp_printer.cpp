@@ -1,12 +1,15 @@
 #include "platform/lp_printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -19,6 +22,14 @@ extern char** environ;
 namespace tellara::platform {
 
 namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+// How often a wait on the spooler looks at the keyboard.
+constexpr milliseconds kLookEvery{50};
+// How long a spooler sent SIGTERM has to end before SIGKILL follows.
+constexpr milliseconds kGrace{1000};
 
 // What the spooler said, on one line and not too long.
 std::string Tidy(const std::string& said) {
@@ -68,14 +79,19 @@ void IgnoreSigpipe() {
 
 }  // namespace
 
-LpPrinter::LpPrinter() : LpPrinter({"lp", "-s", "-o", "document-format=text/plain"}) {}
+LpPrinter::LpPrinter(SpoolerWait wait)
+    : LpPrinter({"lp", "-s", "-o", "document-format=text/plain"}, std::move(wait)) {}
 
-LpPrinter::LpPrinter(std::vector<std::string> command) : command_(std::move(command)) {}
+LpPrinter::LpPrinter(std::vector<std::string> command, SpoolerWait wait)
+    : command_(std::move(command)), wait_(std::move(wait)) {}
 
 LpPrinter::~LpPrinter() {
   if (pid_ > 0) {
+    // The program is ending: no key is looked at any more.
+    wait_.stopped = nullptr;
+    int status = 0;
     std::string said;
-    Finish(&said);
+    Finish(&status, &said);
   }
 }
 
@@ -107,7 +123,11 @@ void LpPrinter::StartJob() {
   sigaddset(&defaults, SIGPIPE);
   posix_spawnattr_setsigmask(&attr, &none);
   posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // A process group of its own, so that ending a spooler that does not
+  // answer ends whatever it started too.
+  posix_spawnattr_setpgroup(&attr, 0);
+  posix_spawnattr_setflags(&attr,
+                           POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
   std::vector<std::string> args = command_;
   for (std::string& option : Options(format_)) args.push_back(std::move(option));
@@ -128,16 +148,47 @@ void LpPrinter::StartJob() {
   }
   pid_ = pid;
   jobFd_ = pipeFds[1];
+  // Writes never block: a spooler that stops reading is waited for with a
+  // deadline, and the keyboard is looked at meanwhile.
+  fcntl(jobFd_, F_SETFL, fcntl(jobFd_, F_GETFL) | O_NONBLOCK);
+  // Where the kernel offers it, a descriptor that tells when the spooler ends;
+  // elsewhere its end is looked for every few milliseconds.
+  exitFd_ = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
 }
 
-int LpPrinter::Finish(std::string* said) {
+LpPrinter::Waited LpPrinter::WaitFor(int fd, short events, Instant since) const {
+  const Instant deadline = since + wait_.answerTime;
+  const Instant looksFrom = since + wait_.keysAfter;
+  for (;;) {
+    const Instant now = steady_clock::now();
+    if (wait_.stopped && now >= looksFrom && wait_.stopped()) return Waited::stopped;
+    const auto left = deadline - now;
+    if (left <= steady_clock::duration::zero()) return Waited::late;
+    const auto slice = std::min<steady_clock::duration>(left, kLookEvery);
+    const int ms = static_cast<int>(std::chrono::ceil<milliseconds>(slice).count());
+    pollfd p{fd, events, 0};
+    const int n = poll(&p, fd >= 0 ? 1 : 0, ms);
+    // Without a descriptor a slice has passed: the caller looks again.
+    if (n > 0 || (n == 0 && fd < 0)) return Waited::ready;
+  }
+}
+
+LpPrinter::Waited LpPrinter::Finish(int* status, std::string* said) {
   if (jobFd_ >= 0) close(jobFd_);
   jobFd_ = -1;
-  int status = 0;
-  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  said->clear();
+  const Instant since = steady_clock::now();
+  for (;;) {
+    const pid_t done = waitpid(pid_, status, WNOHANG);
+    if (done == pid_ || (done < 0 && errno != EINTR)) break;
+    if (done < 0) continue;
+    const Waited waited = WaitFor(exitFd_, POLLIN, since);
+    if (waited != Waited::ready) {
+      Kill();
+      return waited;
+    }
   }
   pid_ = -1;
-  said->clear();
   if (errFd_ >= 0) {
     char buffer[1024];
     ssize_t n;
@@ -146,10 +197,51 @@ int LpPrinter::Finish(std::string* said) {
       said->append(buffer, static_cast<size_t>(n));
       at += n;
     }
-    close(errFd_);
-    errFd_ = -1;
   }
-  return status;
+  CloseFiles();
+  return Waited::ready;
+}
+
+void LpPrinter::Kill() {
+  if (jobFd_ >= 0) close(jobFd_);
+  jobFd_ = -1;
+  kill(-pid_, SIGTERM);
+  kill(-pid_, SIGCONT);  // a spooler stopped (by reading the terminal) gets it now
+  const Instant graceEnds = steady_clock::now() + std::min<milliseconds>(kGrace, wait_.answerTime);
+  // Looks for its end without reaping it: until it is reaped, its number
+  // cannot pass to another process, and it still names its process group.
+  const auto ended = [this] {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+           info.si_pid == pid_;
+  };
+  while (!ended() && steady_clock::now() < graceEnds) {
+    pollfd p{exitFd_, POLLIN, 0};
+    poll(&p, exitFd_ >= 0 ? 1 : 0, static_cast<int>(kLookEvery.count()));
+  }
+  // The spooler if it is still there, and whatever it started.
+  kill(-pid_, SIGKILL);
+  int status = 0;
+  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+  pid_ = -1;
+  CloseFiles();
+}
+
+void LpPrinter::CloseFiles() {
+  for (int* fd : {&jobFd_, &errFd_, &exitFd_}) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
+  }
+}
+
+Failure LpPrinter::NoAnswer(Waited why) const {
+  const auto seconds = std::chrono::ceil<std::chrono::seconds>(wait_.answerTime).count();
+  return Failure{Failure::kDeviceTimeout, 0,
+                 why == Waited::stopped
+                     ? "the wait for " + command_[0] + " was ended with Esc"
+                     : command_[0] + " did not answer within " + std::to_string(seconds) +
+                           (seconds == 1 ? " second" : " seconds")};
 }
 
 std::vector<std::string> LpPrinter::Options(const PageFormat& format) {
@@ -177,34 +269,48 @@ void LpPrinter::Write(const std::string& bytes) {
   if (pid_ <= 0) StartJob();
   const std::string data = Cp437ToUtf8KeepingLineEnds(bytes);
   size_t done = 0;
+  Instant progress = steady_clock::now();  // when the spooler last took bytes
   while (done < data.size()) {
     ssize_t n = write(jobFd_, data.data() + done, data.size() - done);
     if (n >= 0) {
       done += static_cast<size_t>(n);
+      // The spooler is taking the job: the time it has starts again.
+      progress = steady_clock::now();
       continue;
     }
     if (errno == EINTR) continue;
-    const int e = errno;
-    if (e != EPIPE) kill(pid_, SIGTERM);  // the job is spoiled: do not let it print
-    std::string said;
-    const int status = Finish(&said);
-    if (e == EPIPE) {
-      std::string detail = Tidy(said);
-      if (detail.empty()) {
-        detail = command_[0] + " stopped taking the print job";
-        if (WIFEXITED(status))
-          detail += " (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
-      }
-      throw Failure{RefusalNumber(said), 0, detail};
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      const Waited waited = WaitFor(jobFd_, POLLOUT, progress);
+      if (waited == Waited::ready) continue;
+      Kill();
+      throw NoAnswer(waited);
     }
-    throw Failure{Failure::kIoError, 0, std::string("writing the print job: ") + std::strerror(e)};
+    const int e = errno;
+    if (e != EPIPE) {
+      Kill();  // the job is spoiled: do not let it print
+      throw Failure{Failure::kIoError, 0,
+                    std::string("writing the print job: ") + std::strerror(e)};
+    }
+    // The spooler stopped reading: what it said is why.
+    int status = 0;
+    std::string said;
+    const Waited waited = Finish(&status, &said);
+    if (waited != Waited::ready) throw NoAnswer(waited);
+    std::string detail = Tidy(said);
+    if (detail.empty()) {
+      detail = command_[0] + " stopped taking the print job";
+      if (WIFEXITED(status)) detail += " (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
+    }
+    throw Failure{RefusalNumber(said), 0, detail};
   }
 }
 
 void LpPrinter::EndJob() {
   if (pid_ <= 0) return;
+  int status = 0;
   std::string said;
-  const int status = Finish(&said);
+  const Waited waited = Finish(&status, &said);
+  if (waited != Waited::ready) throw NoAnswer(waited);
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
   std::string detail = Tidy(said);
   if (detail.empty()) {

@@ -18,7 +18,8 @@ struct Failure {
   static constexpr int kOwnReport = 0;      // a refusal of the program's own, told without a number
   static constexpr int kOutOfMemory = 7;    // out of memory
   static constexpr int kTypeMismatch = 13;  // a file holds text where a number belongs
-  static constexpr int kDeviceFault = 25;   // the printer (spooler) reported a fault
+  static constexpr int kDeviceTimeout = 24;      // the printer (spooler) did not answer in time
+  static constexpr int kDeviceFault = 25;        // the printer (spooler) reported a fault
   static constexpr int kBadFileNumber = 52;      // a file name or file number is not valid
   static constexpr int kFileNotFound = 53;       // a file is missing
   static constexpr int kFileInUse = 55;          // a file is already open or in use

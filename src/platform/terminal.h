@@ -26,6 +26,7 @@
 
 #include "platform/colour_map.h"
 #include "platform/key_decoder.h"
+#include "platform/keys.h"
 #include "platform/lp_printer.h"
 #include "platform/platform.h"
 #include "platform/real_tones.h"
@@ -131,7 +132,9 @@ struct RealPlatform {
   RealTones tones{
       {.terminalFd = [this] { return console.OutFd(); }, .ringBell = [this] { console.Bell(); }}};
   SystemClock clock;
-  LpPrinter printer;
+  // Esc ends a wait on a print spooler that does not answer.
+  LpPrinter printer{
+      SpoolerWait{.stopped = [this] { return keyboard.Read(0) == keys::Ordinary(keys::kEsc); }}};
 
   bool Open(std::string* error) { return console.Open(error); }
   bool OpenOnFd(int inFd, int outFd, std::string* error, const char* termType = nullptr) {

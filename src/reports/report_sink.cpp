@@ -42,7 +42,14 @@ void ReportSink::Place(int column) {
 
 void ReportSink::Write(std::string_view text) {
   BeginWriting();
-  pending_ += text;
+  // Only the sink ends lines and pages: a line end, form feed or escape in
+  // a record (a damaged or hand-made zeb.dat) would break the page or reach
+  // the printer as a command. Each such byte takes its column as a "?"; a
+  // zero byte, which the program reads as a blank, as a blank.
+  for (const char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    pending_ += code == 0 ? ' ' : code < 0x20 || code == 0x7F ? '?' : c;
+  }
   lineLength_ += static_cast<int>(text.size());
 }
 

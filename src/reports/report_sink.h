@@ -35,7 +35,8 @@ class ReportSink {
   // A column of a layout given for the text file, which on paper stands
   // printLeftMargin - 1 columns further right.
   void Place(int column);
-  // Continues the current line.
+  // Continues the current line. A control code in `text` is written as "?"
+  // (a zero byte as a blank): lines and pages end only where the sink ends them.
   void Write(std::string_view text);
   // Ends the current line.
   void EndLine();

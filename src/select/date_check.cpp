@@ -11,7 +11,6 @@
 #include "data/data_file.h"
 #include "data/filters.h"
 #include "data/record_picker.h"
-#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
@@ -260,7 +259,9 @@ std::string DateListText() {
   std::string text;
   for (const ContactRecord& record : LiveRecords(bytes)) {
     for (const ListedDate& date : ListedDatesOf(record, today)) {
-      text += platform::Cp437ToUtf8KeepingLineEnds(DateLineText(date)) + "\n";
+      // A name holding a line end or an escape must not break the list
+      // or act on the terminal it is shown on.
+      text += PrintableRecordText(DateLineText(date)) + "\n";
     }
   }
   return text;

@@ -187,31 +187,43 @@ TEST_F(ErrorHandlerTest, ShippedFileExplainsTheFailures) {
   EXPECT_EQ(other.first.substr(other.first.size() - 10), "99 at 2150");
 }
 
-TEST_F(ErrorHandlerTest, BrokenErrorFileIsAFailureOfItsOwn) {
+// A damaged zeb.err still lets the failure be reported: the box shows its
+// number and location with a text of the program's own, and Esc leads on as
+// after any other report. A missing one is a failure of its own.
+TEST_F(ErrorHandlerTest, DamagedErrorFileGivesTheBuiltInExplanation) {
   const struct {
     const char* name;
-    const char* contents;  // nullptr: the file is missing
+    std::string contents;
   } cases[] = {
-      {"missing", nullptr},
       {"no end marker", "61,\"a\",\"b\"\r\n75,\"c\",\"d\"\r\n"},
       {"ends inside an entry", "61,\"a\",\"b\"\r\n-1,\"c\"\r\n"},
       {"not a number", "61,\"a\",\"b\"\r\nsixty,\"c\",\"d\"\r\n-1,\"e\",\"f\"\r\n"},
+      {"a zero byte", std::string("6\0001,\"a\",\"b\"\r\n-1,\"c\",\"d\"\r\n", 25)},
       {"empty", ""},
   };
   for (const auto& c : cases) {
-    fs::remove(dir.File("zeb.err"));
-    if (c.contents != nullptr) dir.Write("zeb.err", c.contents);
-    Key(keys::kEsc);
-    EXPECT_THROW(HandleFailure(Failure{99, 0, ""}), Failure) << c.name;
-    hp.keyboard.Read(0);
+    SCOPED_TRACE(c.name);
+    dir.Write("zeb.err", c.contents);
+    const auto lines = Report(Failure{99, 2150, ""});
+    EXPECT_EQ(lines.first, "TELLARA met error 99 at 2150; ZEB.ERR cannot explain it.");
+    EXPECT_EQ(lines.second, "ZEB.ERR is damaged: please install it again.");
+    EXPECT_EQ(Text(12, 26, 29), "(Report Error  99  at  2150 )") << ScreenDump();
+    EXPECT_EQ(hp.keyboard.Pending(), 0u) << "Esc ended the wait";
   }
+  // An entry read before the damage is found explains its failure as ever.
+  dir.Write("zeb.err", "61,\"The disk is full.\",\"Make room.\"\r\nsixty,\"c\",\"d\"\r\n");
+  EXPECT_EQ(Report(Failure{61, 0, ""}).first, "The disk is full.");
+
+  fs::remove(dir.File("zeb.err"));
+  Key(keys::kEsc);
+  EXPECT_EQ(FailureOf([] { HandleFailure(Failure{99, 0, ""}); }).number, 53) << "missing";
 }
 
 // The handler in the main menu loop: a failure inside a menu target.
 class ErrorInMainMenuTest : public ErrorHandlerTest {
  protected:
-  void SetUp() override {
-    ErrorHandlerTest::SetUp();
+  void FreshCase() override {
+    ErrorHandlerTest::FreshCase();
     errorHandlerArmed = true;
     personalName = "Grace Hopper";
     // The options file cannot be written: a directory stands in its place,
@@ -270,19 +282,39 @@ TEST_F(ErrorInMainMenuTest, FailureShowsTheBoxThenTheMainMenu) {
   EXPECT_TRUE(fs::is_directory(dir.File("zeb.cfg"))) << "nothing took its place";
 }
 
+// A failure without an entry of its own shows the end marker's lines; a
+// damaged zeb.err does not end the program at its first failure either: the
+// box explains it with the built-in text. The main menu comes back.
 TEST_F(ErrorInMainMenuTest, FailureWithoutAnEntryOfItsOwn) {
-  dir.Write("zeb.err",
-            "61,\"The disk is full.\",\"Make room.\"\r\n"
-            "-1,\"Unexpected error: number \",\"Please report it.\"\r\n");
-  BoxWatcher watcher(hp);
-  platform::current.keyboard = &watcher;
-  QueueFailingSave();
-  Key(keys::kEsc);
-  RunMenu();
-  ASSERT_EQ(watcher.lines.size(), 1u);
-  EXPECT_EQ(Trimmed(watcher.lines[0].first), "Unexpected error: number 75 at 0");
-  EXPECT_EQ(Trimmed(watcher.lines[0].second), "Please report it.");
-  EXPECT_EQ(Text(20, 22, 37), " Enter Letter or Number of Selection ");
+  const struct {
+    const char* what;
+    const char* file;
+    const char* first;
+    const char* second;
+  } cases[] = {
+      {"an end marker",
+       "61,\"The disk is full.\",\"Make room.\"\r\n"
+       "-1,\"Unexpected error: number \",\"Please report it.\"\r\n",
+       "Unexpected error: number 75 at 0", "Please report it."},
+      {"a damaged file", "61,\"The disk is full.\",\"Make room.\"\r\n\"no end marker\"\r\n",
+       "TELLARA met error 75 at 0; ZEB.ERR cannot explain it.",
+       "ZEB.ERR is damaged: please install it again."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FreshCase();
+    dir.Write("zeb.err", c.file);
+    BoxWatcher watcher(hp);
+    platform::current.keyboard = &watcher;
+    QueueFailingSave();
+    Key(keys::kEsc);
+    RunMenu();
+    ASSERT_EQ(watcher.lines.size(), 1u);
+    EXPECT_EQ(Trimmed(watcher.lines[0].first), c.first);
+    EXPECT_EQ(Trimmed(watcher.lines[0].second), c.second);
+    EXPECT_EQ(Text(20, 22, 37), " Enter Letter or Number of Selection ") << ScreenDump();
+    EXPECT_TRUE(errorHandlerArmed);
+  }
 }
 
 TEST_F(ErrorInMainMenuTest, TwoFailuresInARowShowTheSameLines) {

@@ -181,7 +181,9 @@ TEST_F(FileRefusalTest, AFileLargerThanItCanBeIsRefusedUnread) {
 
 // What a damaged file holds is shown as a short piece of printable text:
 // zero bytes, bytes above 127 and line ends as "?", a long value cut. A
-// damaged zeb.cfg tells the way out that keeps the contacts.
+// damaged zeb.cfg tells the way out that keeps the contacts. (A damaged
+// zeb.err is no failure of its own: the error box explains the failure it
+// reports with a text of the program's own.)
 TEST_F(FileRefusalTest, ADamagedFileIsToldInOneShortLineOfPrintableText) {
   const std::string options = dir.Read("zeb.cfg");
   // The options file with the value of line 52 (a colour) replaced.
@@ -206,7 +208,6 @@ TEST_F(FileRefusalTest, ADamagedFileIsToldInOneShortLineOfPrintableText) {
        "\"999999999999999999999999...\""},
       {"a quoted value over two lines", "zeb.cfg", withColour("\"1\r\n2\""), "\"1??2\""},
       {"random bytes", "zeb.cfg", noise, nullptr},
-      {"a zero byte", "zeb.err", "6\0001,\"a\",\"b\"\r\n"s, "\"6?1\""},
       {"a zero byte", "zeb.idx", "\0001,\"MAIN MENU\",\"\"\r\n"s, "\"?1\""},
   };
   for (const auto& c : cases) {

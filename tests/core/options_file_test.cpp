@@ -113,13 +113,29 @@ TEST_F(OptionsFileTest, MalformedFilesAreReportedAndChangeNothing) {
   // Beyond an int: read as one it would turn into another number.
   auto hugeNumber = lines;
   hugeNumber[52] = "4000000000";
+  // A quote its line does not close, in a text, in a number, and on the last
+  // line without a line end after it.
+  auto withLine = [&](size_t index, const std::string& text) {
+    auto changed = lines;
+    changed[index] = text;
+    return join(changed);
+  };
+  auto openLast = join(lines);
+  openLast.resize(openLast.size() - 3);  // the closing quote and the line end
   const struct {
     std::string bytes;
     std::string mentions;
   } cases[] = {
-      {join(truncated), "line 61"},  {"", "line 1"},
-      {join(notNumber), "line 53"},  {join(emptyNumber), "line 71"},
+      {join(truncated), "line 61"},
+      {"", "line 1"},
+      {join(notNumber), "line 53"},
+      {join(emptyNumber), "line 71"},
       {join(hugeNumber), "line 53"},
+      {withLine(0, "\"Ada"), "line 1: the quote that begins personalName is not closed"},
+      {withLine(7, "\"Complete TELLARA List"),
+       "line 8: the quote that begins titleCompleteList is not closed"},
+      {withLine(50, "\"1"), "line 51: the quote that begins colBorder_fg is not closed"},
+      {openLast, "line 91: the quote that begins customColorsInUse is not closed"},
   };
   for (const auto& c : cases) {
     dir.Write("zeb.cfg", c.bytes);

@@ -100,6 +100,44 @@ TEST(ExchangeE2e, RefusalsSayWhyAndWriteNothing) {
             "tellara: no zeb.dat in this directory: run it in the TELLARA directory\n");
 }
 
+// Whether a vCard or CSV file holds a control character (C0, DEL or the
+// C1 control sequence introducer) other than its CR LF line ends.
+bool HoldsControls(std::string text) {
+  for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 2);
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F') return true;
+  }
+  return text.find("\xC2\x9B") != std::string::npos;
+}
+
+// What a file holds reaches the user's terminal as text and never as an
+// escape sequence: the import report, a message naming a file, and the
+// export to standard output, which stays a valid vCard or CSV file.
+TEST(ExchangeE2e, NothingFromAFileActsOnTheTerminal) {
+  TellaraDir dir;
+  // \033 is the escape; \033]52 writes to the clipboard, \033[2J clears the screen.
+  std::string evil = ContactBytes("Lee\033[2J", "Ann\r\n\f");
+  const std::string email = "a\033]52;c;eA==\x07";
+  evil.replace(246, email.size(), email);  // homeEmailOther
+  dir.Write("zeb.dat", evil);
+  dir.Write("card.vcf",
+            "BEGIN:VCARD\r\nVERSION:4.0\r\nN:Moss;Cy;;;\r\n"
+            "URL:http://x\033]52;c;SGVsbG8=\x07\033[2J\r\nEND:VCARD\r\n");
+  EXPECT_EQ(RunWithoutTerminal(dir, "--import card.vcf --dry-run"),
+            "Moss, Cy\n"
+            "  no field for URL \"http://x^[]52;c;SGVsbG8=^G^[[2J\"\n"
+            "1 contact read; a dry run writes nothing (zeb.dat would hold 2 of 1000)\n"
+            "status=0\n");
+  EXPECT_EQ(RunWithoutTerminal(dir, "--import " + Quote("new\033[2J.vcf")), "status=1\n");
+  EXPECT_EQ(dir.Read("stderr.txt"), "tellara: new^[[2J.vcf: No such file or directory\n");
+  for (const char* format : {"vcard", "csv"}) {
+    const std::string out = RunWithoutTerminal(dir, std::string("--export ") + format);
+    EXPECT_FALSE(HoldsControls(out.substr(0, out.rfind("status=")))) << format << ":\n" << out;
+    EXPECT_NE(out.find("Lee\xE2\x86\x90[2J"), std::string::npos)
+        << format << ": the escape as the glyph it shows on the screen";
+  }
+}
+
 TEST(ExchangeE2e, NothingIsWrittenWhileAnotherTellaraHasTheDirectoryOpen) {
   TellaraDir dir;
   dir.Write("zeb.cfg", OptionsFile("Test User"));

@@ -223,6 +223,42 @@ TEST_F(ExchangeTest, RefusalsWriteNothing) {
   }
 }
 
+// A card's values reach the report as printable text: an escape sequence
+// in a URL, an X- property, a unit of ORG, a country, a category or a name
+// suffix can neither write to the clipboard nor clear the user's terminal.
+TEST_F(ExchangeTest, ImportReportShowsControlCharactersOfTheCard) {
+  StartWith({});
+  // \033 is the escape.
+  dir.Write("evil.vcf",
+            "BEGIN:VCARD\r\nVERSION:4.0\r\n"
+            "N:Lee\033[2J;Ann;;;Jr.\033[31m\r\n"
+            "ORG:Acme;Sales\033[5m\r\n"
+            "ADR;TYPE=home:;;1 Main St;Town;;;Land\033]0\r\n"
+            "CATEGORIES:friends\x07\x7F\r\n"
+            "URL:http://x\033]52;c;SGVsbG8=\x07\033[2J\r\n"
+            "X-PET:Rex\xC2\x9B"  // U+009B, the control sequence introducer
+            "2J\r\n"
+            "END:VCARD\r\n");
+  for (bool dryRun : {true, false}) {
+    const ExchangeOutcome outcome = Import("evil.vcf", dryRun);
+    ASSERT_EQ(outcome.status, 0) << outcome.error;
+    SCOPED_TRACE(outcome.out);
+    for (const char* shown : {"no field for the name's suffix \"Jr.^[[31m\"",
+                              "no field for the unit \"Sales^[[5m\" of ORG",
+                              "no field for the country of the home address \"Land^[]0\"",
+                              "no field for the category \"friends^G^?\"",
+                              "no field for URL \"http://x^[]52;c;SGVsbG8=^G^[[2J\"",
+                              "no field for X-PET \"Rex^[[2J\""}) {
+      EXPECT_NE(outcome.out.find(std::string("\n  ") + shown + "\n"), std::string::npos) << shown;
+    }
+    for (const char c : outcome.out) {
+      const auto byte = static_cast<unsigned char>(c);
+      EXPECT_TRUE(byte >= 0x20 || byte == '\n') << "control byte " << int{byte};
+    }
+    EXPECT_EQ(outcome.out.find("\xC2\x9B"), std::string::npos) << "a C1 control in UTF-8";
+  }
+}
+
 TEST_F(ExchangeTest, QueryListsAddressesForMailClients) {
   ContactRecord ann = Contact("Lee", "Ann");
   ann.Set(Field::homeEmailOther, "ann@home.example");
@@ -272,6 +308,19 @@ TEST_F(ExchangeTest, QueryListsAddressesForMailClients) {
     EXPECT_EQ(outcome.status, c.status) << c.text;
     EXPECT_EQ(outcome.out, c.out) << c.text;
   }
+}
+
+// A mail client splits the query's lines at tabs: a tab or an escape in a
+// stored value, or in the text asked for, is shown and splits nothing.
+TEST_F(ExchangeTest, QueryShowsControlCodesInsteadOfSendingThem) {
+  ContactRecord eve = Contact("Lee\033[2J", "Eve");
+  eve.Set(Field::company, "Acme\tInc\r\n");
+  eve.Set(Field::homeEmailOther, "eve@x.example");
+  StartWith({eve});
+  EXPECT_EQ(QueryContacts("eve").out,
+            "TELLARA: 1 address matches \"eve\"\n"
+            "eve@x.example\tEve Lee^[[2J\tAcme^IInc^M^J\n");
+  EXPECT_EQ(QueryContacts("\033]0;t\x07").out, "TELLARA: no address matches \"^[]0;t^G\"\n");
 }
 
 TEST_F(ExchangeTest, ExportNeverWritesTheProgramsOwnFiles) {

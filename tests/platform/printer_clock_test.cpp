@@ -1,8 +1,13 @@
 // The print spooler backend and the system clock.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <regex>
@@ -105,6 +110,77 @@ TEST_F(PrinterTest, SpoolerThatStopsReadingDoesNotKillTheProgram) {
     for (int i = 0; i < 64; ++i) printer.Write(block);
   });
   EXPECT_EQ(again.number, 25);
+}
+
+// A spooler that does not answer: the wait on it ends at its deadline, or
+// when the user presses Esc. It is ended then (SIGKILL after a SIGTERM it
+// may ignore) and reaped: the program has no child left, not even a zombie.
+TEST_F(PrinterTest, SpoolerThatDoesNotAnswerIsEndedAndReaped) {
+  const std::string block(256 * 1024, 'x');  // more than a pipe holds
+  const struct {
+    const char* what;
+    const char* lp;     // the fake lp on PATH
+    bool reads;         // it takes the job: the wait is for its end
+    int escAfterLooks;  // Esc at this look at the keyboard; 0: never
+    const char* detail;
+  } cases[] = {
+      {"never reads", "exec sleep 1000", false, 0, "lp did not answer within 1 second"},
+      {"reads, never ends", "cat >/dev/null; exec sleep 1000", true, 0,
+       "lp did not answer within 1 second"},
+      {"ignores SIGTERM", "trap '' TERM; cat >/dev/null; while :; do sleep 1; done", true, 0,
+       "lp did not answer within 1 second"},
+      {"never reads, Esc", "exec sleep 1000", false, 3, "the wait for lp was ended with Esc"},
+      {"never ends, Esc", "cat >/dev/null; exec sleep 1000", true, 3,
+       "the wait for lp was ended with Esc"},
+  };
+  const std::string path = std::getenv("PATH");
+  setenv("PATH", (dir_.path() + ":" + path).c_str(), 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir_.Write("lp", std::string("#!/bin/sh\n") + c.lp + "\n");
+    chmod(dir_.File("lp").c_str(), 0755);
+    int looks = 0;
+    SpoolerWait wait{.answerTime = c.escAfterLooks == 0 ? std::chrono::milliseconds(300)
+                                                        : std::chrono::milliseconds(3600 * 1000),
+                     .stopped = [&] { return ++looks == c.escAfterLooks; },
+                     .keysAfter = std::chrono::milliseconds(0)};
+    LpPrinter printer(wait);
+    const Failure f = FailureOf([&] {
+      printer.Write(c.reads ? "report\r\n" : block);
+      printer.EndJob();
+    });
+    EXPECT_EQ(f.number, 24);
+    EXPECT_EQ(f.detail, c.detail);
+    EXPECT_FALSE(printer.JobOpen());
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a child is left";
+    EXPECT_EQ(errno, ECHILD);
+    // The next job starts afresh.
+    dir_.Write("lp", "#!/bin/sh\ncat >> \"" + dir_.File("job") + "\"\n");
+    EXPECT_NO_THROW({
+      printer.Write("next\r\n");
+      printer.EndJob();
+    });
+    EXPECT_EQ(ReadJob(), "next\r\n");
+    std::remove(dir_.File("job").c_str());
+  }
+  setenv("PATH", path.c_str(), 1);
+}
+
+// While the spooler answers in its usual fraction of a second, the keys
+// typed meanwhile are not the wait's: they stay for the screens after it.
+TEST_F(PrinterTest, KeysAreLeftAloneWhileTheSpoolerAnswers) {
+  int looks = 0;
+  LpPrinter printer({"sh", "-c", "sleep 0.1; cat > \"$0\"", dir_.File("job")},
+                    SpoolerWait{.stopped =
+                                    [&] {
+                                      ++looks;
+                                      return true;
+                                    },
+                                .keysAfter = std::chrono::hours(1)});
+  printer.Write("x\r\n");
+  printer.EndJob();
+  EXPECT_EQ(ReadJob(), "x\r\n");
+  EXPECT_EQ(looks, 0);
 }
 
 TEST_F(PrinterTest, SystemSpoolerIsLp) {

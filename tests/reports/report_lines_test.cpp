@@ -75,6 +75,22 @@ TEST_F(ReportLinesTest, ListColumnsRulesAndFormFeeds) {
       << "no line end before the form feed";
 }
 
+// A record's line end, form feed or escape reaches neither a text file nor
+// the printer: each takes its one column as a "?", so that the line, the
+// page and the placing of the next column stay as the layout has them.
+TEST_F(ReportLinesTest, ControlCodesOfRecordTextAreWrittenAsQuestionMarks) {
+  const auto [text, paper] = OnBothSinks([](ReportSink& sink) {
+    sink.Place(1);
+    sink.Write(std::string("Lee\r\nX\fY\x1B[2J\t\x7F\0!", 16));
+    sink.Place(20);
+    sink.Write("next");
+    sink.EndLine();
+    sink.FormFeed();
+  });
+  EXPECT_EQ(text, "Lee??X?Y?[2J?? !   next\r\n\f");
+  EXPECT_EQ(paper, "   Lee??X?Y?[2J?? !   next\r\n\f");
+}
+
 TEST_F(ReportLinesTest, CityLine) {
   const struct {
     const char* city;

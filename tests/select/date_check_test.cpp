@@ -394,5 +394,19 @@ TEST_F(DateListTextTest, ReadsTheOptionsAndTheContactsAndWritesNothing) {
   EXPECT_EQ(Text().rfind("error: zeb.cfg ends at line 1", 0), 0u) << Text();
 }
 
+// A name holding line ends, a form feed or an escape sequence (a damaged or
+// hand-made zeb.dat) is one line of plain text still: it can neither split
+// the list nor act on the terminal of the login script.
+TEST_F(DateListTextTest, ControlCodesInANameAreShownNotSent) {
+  TickKinds("X", " ", " ", " ");
+  checkDaysAhead = "3";
+  checkDaysPast = "0";
+  SaveOptions();
+  ContactRecord record = BornOn("12", "21", "1980", "Lee\r\nFake\fline");
+  record.Set(Field::firstMiddle, "\x1B]0;title\x07\x1B[2J");
+  dir.Write("zeb.dat", FileOf({record}));
+  EXPECT_EQ(Text(), "    Today  ^[]0;title^G^[[2J Lee^M^JFake^Lline's 46th B'day\n");
+}
+
 }  // namespace
 }  // namespace tellara::testing
