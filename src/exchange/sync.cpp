@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "core/file_names.h"
+#include "core/text.h"
 #include "data/data_file.h"
 #include "exchange/sync_state.h"
 #include "exchange/sync_uids.h"
@@ -14,21 +15,27 @@
 namespace tellara {
 namespace {
 
+// A line of the report or the conflict list: whatever a file name or a
+// card holds is shown, never acted on by a terminal.
+std::string Line(std::string_view text) {
+  return PrintableText(text) + "\n";
+}
+
 std::string Count(size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 // The conflict list: a line for each field changed on both sides.
 std::string ConflictLine(const SyncConflict& c) {
-  return c.contact + ": " + c.field + " changed on both sides: kept " + c.kept + ", not " +
-         c.other + " (" + c.file + ")\n";
+  return Line(c.contact + ": " + c.field + " changed on both sides: kept " + c.kept + ", not " +
+              c.other + " (" + c.file + ")");
 }
 
 std::string ConflictList(const SyncPlan& plan, const std::string& vdir, const std::string& when) {
-  std::string text = "TELLARA's sync with " + vdir + " at " + when +
-                     " (UTC): " + Count(plan.conflicts.size(), "field was", "fields were") +
-                     " changed in TELLARA and in the vdir to different values. TELLARA kept "
-                     "its own value on both sides; the other value is this list's.\n";
+  std::string text = Line("TELLARA's sync with " + vdir + " at " + when +
+                          " (UTC): " + Count(plan.conflicts.size(), "field was", "fields were") +
+                          " changed in TELLARA and in the vdir to different values. TELLARA "
+                          "kept its own value on both sides; the other value is this list's.");
   for (const SyncConflict& c : plan.conflicts) text += ConflictLine(c);
   return text;
 }
@@ -138,18 +145,18 @@ SyncOutcome SyncWithVdir(const std::string& vdir) {
   if (plan.stateChanged) WriteSyncState(plan.state);
 
   outcome.done = true;
-  for (const std::string& line : told) outcome.report += line + "\n";
-  for (const std::string& line : plan.notes) outcome.report += line + "\n";
-  for (const std::string& line : plan.problems) outcome.report += line + "\n";
+  for (const std::string& line : told) outcome.report += Line(line);
+  for (const std::string& line : plan.notes) outcome.report += Line(line);
+  for (const std::string& line : plan.problems) outcome.report += Line(line);
   for (const SyncConflict& c : plan.conflicts) outcome.report += ConflictLine(c);
   outcome.conflicts = plan.conflicts.size();
   if (!plan.conflicts.empty()) {
-    outcome.report += Count(plan.conflicts.size(), "field was", "fields were") +
-                      " changed on both sides: TELLARA kept its values; the list is in " +
-                      platform::DirectoryPath() + "/" + kSyncConflictsFileName + "\n";
+    outcome.report += Line(Count(plan.conflicts.size(), "field was", "fields were") +
+                           " changed on both sides: TELLARA kept its values; the list is in " +
+                           platform::DirectoryPath() + "/" + kSyncConflictsFileName);
   }
   outcome.summary = Summary(plan);
-  outcome.report += where + ": " + outcome.summary + "\n";
+  outcome.report += Line(where + ": " + outcome.summary);
   if (!plan.problems.empty()) {
     outcome.status = 1;
     outcome.error = "zeb.dat and " + vdir +

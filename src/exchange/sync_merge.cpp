@@ -64,7 +64,7 @@ std::string UnitText(const Unit& u, const ContactRecord& r) {
     text = r.Get(u.fields[0]) + "-" + r.Get(u.fields[1]);
     if (!r.Get(u.fields[2]).empty()) text += "-" + r.Get(u.fields[2]);
   }
-  return "\"" + platform::Cp437ToUtf8AllGlyphs(text) + "\"";
+  return "\"" + PrintableRecordText(text) + "\"";
 }
 
 // "Lee, Ann", in UTF-8.
@@ -72,9 +72,7 @@ std::string NameOf(const ContactRecord& r) {
   const std::string last = r.Get(Field::lastName);
   const std::string first = r.Get(Field::firstMiddle);
   if (last.empty() && first.empty()) return "(no name)";
-  return platform::Cp437ToUtf8AllGlyphs(first.empty()  ? last
-                                        : last.empty() ? first
-                                                       : last + ", " + first);
+  return PrintableRecordText(first.empty() ? last : last.empty() ? first : last + ", " + first);
 }
 
 // The name of a relative a record gives only because it has a date for a
