@@ -122,12 +122,13 @@ TEST_F(SyncTest, TheConflictListHoldsTheValuesNotKeptAndStaysUntilTheNextConflic
 
 TEST_F(SyncTest, ACardThatCannotBeReadIsNamedAndTheRestIsSynced) {
   dir.Write("zeb.dat", FileOf({Contact("Lee", "Ann")}));
-  WriteCard("broken.vcf", "BEGIN:VCARD\nVERSION:3.0\nN:Park;Dee;;;\n");
+  // Its name holds an escape sequence, which the report shows, never sends.
+  WriteCard("broken\x1b[2J.vcf", "BEGIN:VCARD\nVERSION:3.0\nN:Park;Dee;;;\n");
   WriteCard("bob.vcf", "BEGIN:VCARD\nVERSION:3.0\nUID:bob\nN:Stone;Bob;;;\nEND:VCARD\n");
   const SyncOutcome outcome = Sync();
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_NE(outcome.report.find("broken.vcf: line 3: the card that begins on line 1 has no "
-                                "END:VCARD; left alone\n"),
+  EXPECT_NE(outcome.report.find("broken^[[2J.vcf: line 3: the card that begins on line 1 has "
+                                "no END:VCARD; left alone\n"),
             std::string::npos)
       << outcome.report;
   EXPECT_EQ(outcome.error, "zeb.dat and " + vdir() +
@@ -135,7 +136,7 @@ TEST_F(SyncTest, ACardThatCannotBeReadIsNamedAndTheRestIsSynced) {
                                "bringing every card in");
   EXPECT_EQ(Slots(), 2) << "Bob came in";
   EXPECT_EQ(Cards().size(), 3u) << "Ann went out";
-  EXPECT_EQ(Card("broken.vcf"), "BEGIN:VCARD\nVERSION:3.0\nN:Park;Dee;;;\n");
+  EXPECT_EQ(Card("broken\x1b[2J.vcf"), "BEGIN:VCARD\nVERSION:3.0\nN:Park;Dee;;;\n");
 }
 
 TEST_F(SyncTest, LeftoversOfAStoppedSyncAreRemoved) {
