@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/text.h"
+#include "exchange/charset.h"
 #include "exchange/vcard_contacts.h"
 #include "exchange/vcard_mapping.h"
 #include "platform/cp437.h"
@@ -157,7 +158,8 @@ std::string HeadOf(const VcardProperty& p) {
     if (text.find_first_of(":;") != std::string::npos) text = "\"" + text + "\"";
     head += text;
   }
-  return head;
+  // UTF-8 whatever bytes the card held there, as a value is.
+  return platform::IsUtf8(head) ? head : ToUtf8(head, Charset::utf8);
 }
 
 std::string Joined(const std::vector<std::string>& parts, char separator) {

@@ -16,6 +16,7 @@
 #include "exchange/imported_contact.h"
 #include "exchange/vcard.h"
 #include "platform/cp437.h"
+#include "test_support.h"
 
 namespace tellara {
 namespace {
@@ -206,6 +207,25 @@ TEST(CardPatch, TextThatIsNoSingleCardIsNotPatched) {
     EXPECT_EQ(PatchCard(text, r, FieldSet().set(FieldNumber(Field::lastName)), kStamp).text, "")
         << text;
   }
+}
+
+// A parameter of bytes that are no UTF-8, longer than a folded line: the
+// line written again is UTF-8 and folded, and the patch ends.
+TEST(CardPatch, AParameterThatIsNoUtf8IsWrittenAsUtf8) {
+  const std::string card = "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lee;Ann\r\nADR;HOME;X-" +
+                           std::string(90, '\xBB') + "=1:;;Main St;Salem;;01970;\r\nEND:VCARD\r\n";
+  const ContactRecord before = Read(card);
+  ContactRecord after = before;
+  after.Set(Field::homeZip, "01971");
+  PatchedCard patched;
+  ASSERT_EQ(testing::RunInChild([&] {
+              patched = PatchCard(card, after, DifferingFields(after, before), kStamp);
+              return platform::IsUtf8(patched.text) ? 0 : 1;
+            }),
+            0)
+      << "the patch did not end, or is no UTF-8";
+  patched = PatchCard(card, after, DifferingFields(after, before), kStamp);
+  EXPECT_EQ(Read(patched.text).Get(Field::homeZip), "01971");
 }
 
 TEST(CardPatch, ANewContactsCardCarriesItsUidAndRevAndReadsAsTheRecord) {
