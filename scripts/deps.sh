@@ -9,6 +9,9 @@ ensure_packages() {
     # faketime sets the date the end-to-end tests run the program on;
     # clang with its runtime libraries builds the fuzz targets (libFuzzer).
     wanted+=(libgtest-dev libbenchmark-dev tmux faketime clang-14 libclang-rt-14-dev)
+    # The terminal matrix: a terminal emulator library that reads what the
+    # program writes, and the locale sources its Latin-1 locale is made from.
+    wanted+=(libvterm-dev locales)
     # The printing tests: a private print scheduler whose jobs become PDF
     # files (cups, its client and text filter), read back with poppler's
     # pdftotext, in the font the text filter picks.

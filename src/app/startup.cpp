@@ -100,6 +100,9 @@ int RunProgram(const std::vector<std::string>& args) {
       if (dateCheckOnly) {
         SetColor(7, 0);
         ClearScreen();
+        // Shown before the program lets the terminal go: a terminal without
+        // an alternate screen (the Linux console) keeps what it shows then.
+        platform::Screen().Flush();
         return checked ? 0 : 1;
       }
     }

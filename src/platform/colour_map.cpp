@@ -76,7 +76,13 @@ int PcToXterm256(int pc) {
   return table[pc & 15];
 }
 
-TerminalColour MapColour(int pcFg, int pcBg, ColourDepth depth, int paperBg) {
+bool BoldShowsBright(std::string_view termType) {
+  constexpr std::string_view kConsole = "linux";
+  return termType.substr(0, kConsole.size()) == kConsole &&
+         (termType.size() == kConsole.size() || termType[kConsole.size()] == '-');
+}
+
+TerminalColour MapColour(int pcFg, int pcBg, ColourDepth depth, int paperBg, bool boldShowsBright) {
   pcFg &= 15;
   pcBg &= 7;
   TerminalColour out;
@@ -93,8 +99,11 @@ TerminalColour MapColour(int pcFg, int pcBg, ColourDepth depth, int paperBg) {
       out.fg = PcToAnsi(pcFg & 7);
       out.bg = PcToAnsi(pcBg);
       out.bold = pcFg >= 8;
-      // Bold need not brighten: light blue on blue must not become blue on blue.
-      if (out.bold && (pcFg & 7) == pcBg) out.fg = pcBg == 7 ? PcToAnsi(0) : PcToAnsi(7);
+      // Where bold need not brighten, light blue on blue must not become blue
+      // on blue.
+      if (out.bold && !boldShowsBright && (pcFg & 7) == pcBg) {
+        out.fg = pcBg == 7 ? PcToAnsi(0) : PcToAnsi(7);
+      }
       break;
     case ColourDepth::kNone:
       out.reverse = pcBg != (paperBg & 7);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace tellara::platform {
 
@@ -37,13 +38,24 @@ std::uint32_t VgaRgb(int pc);
 // The nearest colour cube or grey ramp entry (16-255) to an RGB value.
 int NearestXterm256(std::uint32_t rgb);
 
+// Whether the terminal type is known to show bold text in the bright form of
+// its colour, as the PC's text screen does: the Linux console (TERM linux and
+// its variants). Emulators that call themselves xterm or screen may or may
+// not brighten bold (many draw it in a heavier face of the same colour), and
+// tmux hands bold on to whatever terminal it runs in.
+bool BoldShowsBright(std::string_view termType);
+
 // A PC foreground 0-15 and background 0-7 on a terminal of the given depth:
 // 256 colours use the VGA-like entries, 16 the ANSI colours in PC order, 8
-// the dark ANSI colours with bold for bright foregrounds (a bright colour on
-// its own dark form, which would vanish, in white, or black on light grey).
-// Without colours a cell on the paper (`paperBg`, the background the screen
-// was cleared in) is in normal video and one on any other background, a box,
-// a bar or a field, in reverse video; bright foregrounds are bold.
-TerminalColour MapColour(int pcFg, int pcBg, ColourDepth depth, int paperBg);
+// the dark ANSI colours with bold for bright foregrounds. On 8 colours a
+// bright colour on its own dark background (light blue on blue) is, where
+// bold shows bright (`boldShowsBright`), bold of that same colour: exactly
+// the PC's colours. Elsewhere bold may show only a heavier face, and the
+// text would vanish into its background: it is white there (black on light
+// grey). Without colours a cell on the paper (`paperBg`, the background the
+// screen was cleared in) is in normal video and one on any other background,
+// a box, a bar or a field, in reverse video; bright foregrounds are bold.
+TerminalColour MapColour(int pcFg, int pcBg, ColourDepth depth, int paperBg,
+                         bool boldShowsBright = false);
 
 }  // namespace tellara::platform

@@ -86,6 +86,37 @@ const LetterRow kLetterRows[] = {{"QWERTYUIOP", 16}, {"ASDFGHJKL", 30}, {"ZXCVBN
 constexpr int kAltOne = 120;
 constexpr int kAltZero = 129;
 
+bool IsCharacterIn(const TerminalKey& key, int first, int last) {
+  return !key.isKeyCode && key.value >= first && key.value <= last;
+}
+
+// The bytes of a control sequence after its introducer: parameters and
+// intermediates (0x20 to 0x3F; after "Esc O" only parameters, 0x30 to 0x3F),
+// then one final byte (0x40 to 0x7E).
+constexpr int kFirstFinal = 0x40, kLastFinal = 0x7E;
+
+// How many of `after` (which begins with "[" or "O") the control sequence
+// takes, and whether it has reached its final byte.
+struct SequenceExtent {
+  size_t length;
+  bool complete;
+};
+SequenceExtent ControlSequence(const std::vector<TerminalKey>& after) {
+  const bool csi = after[0].value == '[';
+  size_t i = 1;
+  // The Linux console's F1 to F5: "Esc [ [" and a letter.
+  if (csi && i < after.size() && IsCharacterIn(after[i], '[', '[')) ++i;
+  if (i == 1) {
+    while (i < after.size() && IsCharacterIn(after[i], csi ? 0x20 : 0x30, 0x3F)) ++i;
+  }
+  if (i < after.size() && IsCharacterIn(after[i], kFirstFinal, kLastFinal)) return {i + 1, true};
+  return {i, false};
+}
+
+bool BeginsControlSequence(const std::vector<TerminalKey>& after) {
+  return !after.empty() && (IsCharacterIn(after[0], '[', '[') || IsCharacterIn(after[0], 'O', 'O'));
+}
+
 }  // namespace
 
 std::optional<std::string> DecodeAltKey(const TerminalKey& next) {
@@ -103,6 +134,37 @@ std::optional<std::string> DecodeAltKey(const TerminalKey& next) {
   return std::nullopt;
 }
 
+bool EscapeSequenceGoesOn(const std::vector<TerminalKey>& after) {
+  if (!BeginsControlSequence(after)) return false;
+  const SequenceExtent extent = ControlSequence(after);
+  return !extent.complete && extent.length == after.size();
+}
+
+EscapeBurst DecodeEscapeBurst(const std::vector<TerminalKey>& after) {
+  const std::string esc = keys::Ordinary(keys::kEsc);
+  const std::string unknown = keys::Extended(keys::kUnknown);
+  if (after.empty()) return {esc, 0};
+  const TerminalKey& next = after[0];
+  if (next.isKeyCode) {
+    // Backspace is the one key code whose sequence need not begin with Esc
+    // (it is ^? or ^H): Esc and Backspace together are Alt-Backspace.
+    if (next.value == KEY_BACKSPACE) return {unknown, 1};
+    return {esc, 0};
+  }
+  if (next.value == keys::kEsc) return {esc, 0};
+  if (BeginsControlSequence(after)) {
+    const SequenceExtent extent = ControlSequence(after);
+    // "Esc O" with nothing after it is Alt-O (Alt-Shift-O); "Esc [" is Alt-[
+    // or a sequence cut short, and as unknown as a whole one.
+    if (!extent.complete && extent.length == 1 && next.value == 'O') {
+      return {*DecodeAltKey(next), 1};
+    }
+    return {unknown, extent.length};
+  }
+  if (std::optional<std::string> alt = DecodeAltKey(next)) return {*alt, 1};
+  return {unknown, 1};
+}
+
 std::optional<std::string> DecodeKey(const TerminalKey& key) {
   if (key.isKeyCode) {
     if (key.value == KEY_ENTER) return keys::Ordinary(keys::kEnter);
@@ -113,7 +175,8 @@ std::optional<std::string> DecodeKey(const TerminalKey& key) {
     for (const NameEntry& e : kNames) {
       if (key.name == e.name) return keys::Extended(e.scan);
     }
-    return std::nullopt;
+    if (key.value == KEY_RESIZE || key.value == KEY_MOUSE) return std::nullopt;
+    return keys::Extended(keys::kUnknown);
   }
   const int ch = key.value;
   if (ch == '\n' || ch == '\r') return keys::Ordinary(keys::kEnter);

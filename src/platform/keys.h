@@ -17,6 +17,13 @@ inline constexpr int kShiftTab = 15, kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5
                      kIns = 82, kDel = 83, kCtrlLeft = 115, kCtrlRight = 116, kCtrlEnd = 117,
                      kCtrlPgDn = 118, kCtrlHome = 119, kCtrlPgUp = 132, kF11 = 133, kF12 = 134;
 
+// An extended key that no screen acts on, so that every screen refuses it (with
+// the beep where it beeps for a key it does not know): a key the PC keyboard
+// has no scan code of its own for, such as Ctrl-Up, Shift-F1, Alt-Enter or Alt
+// with a punctuation mark, and any control sequence the terminal description
+// does not name.
+inline constexpr int kUnknown = 255;
+
 // The one-byte form of an ordinary key.
 inline std::string Ordinary(int byte) {
   return std::string(1, static_cast<char>(byte));

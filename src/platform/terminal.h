@@ -18,7 +18,9 @@
 // (which then end the program with 128 + the signal number) and crashes.
 #pragma once
 
+#include <array>
 #include <chrono>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -90,6 +92,9 @@ class TerminalConsole : public Console {
   struct State;
   struct Style;
   Style& StyleFor(int fg, int bg);
+  // The colour pair of a terminal foreground and background, made the first
+  // time it is asked for; 0 when the terminal has no more.
+  int PairFor(int fg, int bg);
   void DefineMissingKeys();
   void DrawNotice();
   void PutCell(int row, int col, const Cell& cell);
@@ -97,23 +102,27 @@ class TerminalConsole : public Console {
   // Takes on a new terminal size reported by SIGWINCH and draws afresh.
   void CheckResize();
   std::string KeyName(int code) const;
-  // The next key ncurses has, without waiting: the one put back, or the one
-  // it has buffered or can read at once.
-  std::optional<TerminalKey> NextKey();
+  // The next key: the first one put back, or the one ncurses has buffered or
+  // can read within `waitMs` (0: at once).
+  std::optional<TerminalKey> NextKey(int waitMs = 0);
 
   std::unique_ptr<State> state_;
   Cell shown_[kRows][kCols];
   bool shownValid_ = false;
   bool noticeShown_ = false;
   bool utf8_ = false;
+  // Where the locale is not UTF-8: what its character set shows each code as
+  // (terminal_glyphs.h), 0 where it lacks it.
+  std::array<char32_t, 256> localeGlyphs_{};
   ColourDepth depth_ = ColourDepth::kNone;
-  int cursorState_ = -1;  // what curs_set was last given
-  int cursorShape_ = -1;  // the DECSCUSR shape last sent
+  bool boldShowsBright_ = false;  // the terminal type's bold shows the bright colour
+  int cursorState_ = -1;          // what curs_set was last given
+  int cursorShape_ = -1;          // the DECSCUSR shape last sent
   int shownRow_ = 0, shownCol_ = 0;
   int shownPaper_ = 0;  // the paper the terminal's cells were worked out for
   std::chrono::steady_clock::time_point lastFlush_;  // of Flush, or of opening
   std::map<int, std::string> definedKeys_;  // codes given to sequences by DefineMissingKeys
-  std::optional<TerminalKey> pendingKey_;   // read after an Esc, and not an Alt key's second half
+  std::deque<TerminalKey> pendingKeys_;     // read after an Esc, and keys of their own
 };
 
 class TerminalKeyboard : public Keyboard {

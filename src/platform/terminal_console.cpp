@@ -6,6 +6,7 @@
 #include <term.h>
 #include <termios.h>
 #include <unistd.h>
+#include <wchar.h>
 
 #include <algorithm>
 #include <clocale>
@@ -15,15 +16,13 @@
 
 #include "platform/cp437.h"
 #include "platform/terminal.h"
+#include "platform/terminal_glyphs.h"
 #include "platform/terminal_restore.h"
 #include "platform/terminal_state.h"
 
 namespace tellara::platform {
 
 namespace {
-
-// How long ncurses waits after Esc for the rest of a key's sequence.
-constexpr int kEscDelayMs = 25;
 
 // The console that is open, for RestoreTerminal.
 TerminalConsole* gActive = nullptr;
@@ -59,49 +58,11 @@ bool UsableTerminalType(const char* type, int fd, std::string* why) {
   return true;
 }
 
-// Line-drawing characters and a few symbols that the terminal's alternate
-// character set has, for terminals that cannot show Unicode: each code with
-// the letter ncurses names the alternate glyph by. Double and mixed lines use
-// the single forms.
-struct AlternateEntry {
-  const char* codes;
-  char letter;
-};
-const AlternateEntry kAlternates[] = {
-    {"\xB3\xBA", 'x'},          // vertical line
-    {"\xC4\xCD", 'q'},          // horizontal line
-    {"\xDA\xC9\xD5\xD6", 'l'},  // upper left corner
-    {"\xBF\xBB\xB7\xB8", 'k'},  // upper right corner
-    {"\xC0\xC8\xD3\xD4", 'm'},  // lower left corner
-    {"\xD9\xBC\xBD\xBE", 'j'},  // lower right corner
-    {"\xC3\xCC\xC6\xC7", 't'},  // tee pointing right
-    {"\xB4\xB9\xB5\xB6", 'u'},  // tee pointing left
-    {"\xC2\xCB\xD1\xD2", 'w'},  // tee pointing down
-    {"\xC1\xCA\xCF\xD0", 'v'},  // tee pointing up
-    {"\xC5\xCE\xD7\xD8", 'n'},  // crossing
-    {"\xDB", '0'},              // solid block
-    {"\xB0\xB1\xB2", 'a'},      // shaded blocks
-    {"\x18\x1E", '-'},          // up arrows
-    {"\x19\x1F", '.'},          // down arrows
-    {"\x10\x1A", '+'},          // right arrows
-    {"\x11\x1B", ','},          // left arrows
-    {"\x04", '`'},              // diamond
-    {"\xF8", 'f'},              // degree
-    {"\xF1", 'g'},              // plus-minus
-    {"\xF3", 'y'},              // less or equal
-    {"\xF2", 'z'},              // greater or equal
-    {"\xE3", '{'},              // pi
-    {"\x9C", '}'},              // pound sterling
-    {"\x07\xF9\xFA", '~'},      // bullets
-};
-
+// The terminal's alternate character set's glyph for `code`, for terminals
+// that cannot show Unicode; nullptr where it has none.
 const cchar_t* AlternateGlyph(unsigned char code) {
-  for (const AlternateEntry& e : kAlternates) {
-    if (std::strchr(e.codes, static_cast<char>(code)) != nullptr && code != 0) {
-      return NCURSES_WACS(e.letter);
-    }
-  }
-  return nullptr;
+  const char letter = AlternateLetter(code);
+  return letter != 0 ? NCURSES_WACS(letter) : nullptr;
 }
 
 }  // namespace
@@ -228,6 +189,15 @@ bool TerminalConsole::OpenOnFd(int inFd, int outFd, std::string* error, const ch
 
   const char* codeset = nl_langinfo(CODESET);
   utf8_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+  localeGlyphs_ = {};
+  if (!utf8_) {
+    localeGlyphs_ = LocaleGlyphs(codeset != nullptr ? codeset : "ANSI_X3.4-1968");
+    // A character the locale writes two columns wide would push the rest of
+    // the row along.
+    for (char32_t& glyph : localeGlyphs_) {
+      if (glyph != 0 && wcwidth(static_cast<wchar_t>(glyph)) != 1) glyph = 0;
+    }
+  }
   if (has_colors()) {
     start_color();
     // Pair 0 is the terminal's own colours and is used for nothing the
@@ -237,6 +207,10 @@ bool TerminalConsole::OpenOnFd(int inFd, int outFd, std::string* error, const ch
     assume_default_colors(-1, -1);
   }
   depth_ = DepthFor(has_colors(), COLORS);
+  boldShowsBright_ = BoldShowsBright(type);
+  // A pair for every combination a screen can show: 8 x 8 on 8 colours,
+  // 16 x 8 otherwise.
+  s.fewPairs = COLOR_PAIRS - 1 < (depth_ == ColourDepth::k8 ? 64 : 128);
   s.setCursorStyle = Capability("Ss");
   DefineMissingKeys();
 
@@ -286,25 +260,52 @@ void TerminalConsole::Close() {
   fclose(s.out);
   fclose(s.in);
   s = State{};
-  pendingKey_.reset();
+  pendingKeys_.clear();
   if (gActive == this) gActive = nullptr;
 }
 TerminalConsole::Style& TerminalConsole::StyleFor(int fg, int bg) {
   State& s = *state_;
   Style& style = s.styles[fg & 15][bg & 7];
   if (style.ready) return style;
-  TerminalColour tc = MapColour(fg, bg, depth_, paper_);
+  TerminalColour tc = MapColour(fg, bg, depth_, paper_, boldShowsBright_);
   style.attrs = (tc.bold ? A_BOLD : A_NORMAL) | (tc.reverse ? A_REVERSE : A_NORMAL);
   style.pair = 0;
+  style.hidden = false;
   if (depth_ != ColourDepth::kNone) {
-    // Pair 0 stays unused: the cells the terminal shows after it was cleared
-    // are in pair 0, so a cell in any other pair is always drawn.
-    if (s.nextPair < COLOR_PAIRS) {
-      if (init_extended_pair(s.nextPair, tc.fg, tc.bg) == OK) style.pair = s.nextPair++;
+    int pairFg = tc.fg, pairBg = tc.bg;
+    // A terminal of 8 colours often has 63 pairs to give (pair 0 is its
+    // own colours), and the colour chart shows all 64 combinations: each
+    // pair is shared wherever the same thing shows.
+    if (s.fewPairs) {
+      if (pairFg == pairBg && !tc.bold) {
+        // Text in its own background colour does not show: a blank on that
+        // background, in a pair the screen has anyway, shows the same.
+        style.hidden = true;
+        const TerminalColour grey = MapColour(7, 0, depth_, paper_);
+        pairFg = pairBg != grey.fg ? grey.fg : grey.bg;
+      } else if (boldShowsBright_ && pairFg > pairBg) {
+        // The Linux console reverses a cell's colours before bold brightens
+        // its text: the pair of the colours the other way round, reversed,
+        // shows the same, the bright text too.
+        std::swap(pairFg, pairBg);
+        style.attrs |= A_REVERSE;
+      }
     }
+    style.pair = PairFor(pairFg, pairBg);
   }
   style.ready = true;
   return style;
+}
+
+int TerminalConsole::PairFor(int fg, int bg) {
+  State& s = *state_;
+  const auto key = std::make_pair(fg, bg);
+  if (auto it = s.pairs.find(key); it != s.pairs.end()) return it->second;
+  // Pair 0 stays unused: the cells the terminal shows after it was cleared
+  // are in pair 0, so a cell in any other pair is always drawn.
+  if (s.nextPair >= COLOR_PAIRS || init_extended_pair(s.nextPair, fg, bg) != OK) return 0;
+  s.pairs[key] = s.nextPair;
+  return s.nextPair++;
 }
 
 void TerminalConsole::PutCell(int row, int col, const Cell& cell) {
@@ -313,11 +314,16 @@ void TerminalConsole::PutCell(int row, int col, const Cell& cell) {
   // Bold shows only in a glyph: a blank is drawn without it, as the terminal
   // has it after it erased the cell, so that what the terminal holds does not
   // depend on how the cell came to be blank, and runs of blanks can be erased.
-  if (cell.ch == ' ' || cell.ch == 0 || cell.ch == 255) attrs &= ~A_BOLD;
+  if (cell.ch == ' ' || cell.ch == 0 || cell.ch == 255 || style.hidden) attrs &= ~A_BOLD;
   int pair = style.pair;
   wchar_t text[2] = {0, 0};
-  if (utf8_) {
+  if (style.hidden) {
+    text[0] = L' ';
+  } else if (utf8_) {
     text[0] = static_cast<wchar_t>(kCp437Unicode[cell.ch]);
+  } else if (localeGlyphs_[cell.ch] != 0) {
+    // The locale's own character set has it (ncurses writes it in that set).
+    text[0] = static_cast<wchar_t>(localeGlyphs_[cell.ch]);
   } else if (const cchar_t* alt = AlternateGlyph(cell.ch)) {
     attr_t altAttrs = 0;
     short altPair = 0;

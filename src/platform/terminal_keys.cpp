@@ -19,22 +19,24 @@ namespace tellara::platform {
 namespace {
 
 // Key sequences terminals send that their descriptions do not always list,
-// with the terminfo name of the key they stand for.
+// with the terminfo name of the key they stand for; among them Ctrl with the
+// keys the PC tells apart, as xterm sends them.
 struct ExtraKey {
   const char* sequence;
   const char* name;
 };
 const ExtraKey kExtraKeys[] = {
-    {"\033[1;5H", "kHOM5"}, {"\033[1;5F", "kEND5"}, {"\033[7^", "kHOM5"}, {"\033[8^", "kEND5"},
-    {"\033[1~", "khome"},   {"\033[4~", "kend"},    {"\033[7~", "khome"}, {"\033[8~", "kend"},
-    {"\033[H", "khome"},    {"\033[F", "kend"},     {"\033OH", "khome"},  {"\033OF", "kend"},
-    {"\033[Z", "kcbt"},     {"\033[2~", "kich1"},   {"\033[3~", "kdch1"}, {"\033[5~", "kpp"},
-    {"\033[6~", "knp"},     {"\033[A", "kcuu1"},    {"\033[B", "kcud1"},  {"\033[C", "kcuf1"},
-    {"\033[D", "kcub1"},    {"\033OA", "kcuu1"},    {"\033OB", "kcud1"},  {"\033OC", "kcuf1"},
-    {"\033OD", "kcub1"},    {"\033[[A", "kf1"},     {"\033[[B", "kf2"},   {"\033[[C", "kf3"},
-    {"\033[[D", "kf4"},     {"\033[[E", "kf5"},     {"\033OP", "kf1"},    {"\033OQ", "kf2"},
-    {"\033OR", "kf3"},      {"\033[11~", "kf1"},    {"\033[12~", "kf2"},  {"\033[13~", "kf3"},
-    {"\033[20~", "kf9"},    {"\033[21~", "kf10"},
+    {"\033[1;5H", "kHOM5"}, {"\033[1;5F", "kEND5"}, {"\033[7^", "kHOM5"},   {"\033[8^", "kEND5"},
+    {"\033[1~", "khome"},   {"\033[4~", "kend"},    {"\033[7~", "khome"},   {"\033[8~", "kend"},
+    {"\033[H", "khome"},    {"\033[F", "kend"},     {"\033OH", "khome"},    {"\033OF", "kend"},
+    {"\033[Z", "kcbt"},     {"\033[2~", "kich1"},   {"\033[3~", "kdch1"},   {"\033[5~", "kpp"},
+    {"\033[6~", "knp"},     {"\033[A", "kcuu1"},    {"\033[B", "kcud1"},    {"\033[C", "kcuf1"},
+    {"\033[D", "kcub1"},    {"\033OA", "kcuu1"},    {"\033OB", "kcud1"},    {"\033OC", "kcuf1"},
+    {"\033OD", "kcub1"},    {"\033[[A", "kf1"},     {"\033[[B", "kf2"},     {"\033[[C", "kf3"},
+    {"\033[[D", "kf4"},     {"\033[[E", "kf5"},     {"\033OP", "kf1"},      {"\033OQ", "kf2"},
+    {"\033OR", "kf3"},      {"\033[11~", "kf1"},    {"\033[12~", "kf2"},    {"\033[13~", "kf3"},
+    {"\033[20~", "kf9"},    {"\033[21~", "kf10"},   {"\033[1;5D", "kLFT5"}, {"\033[1;5C", "kRIT5"},
+    {"\033[5;5~", "kPRV5"}, {"\033[6;5~", "kNXT5"},
 };
 
 long MillisSince(std::chrono::steady_clock::time_point start) {
@@ -74,14 +76,14 @@ std::string TerminalConsole::KeyName(int code) const {
   return name != nullptr ? name : "";
 }
 
-std::optional<TerminalKey> TerminalConsole::NextKey() {
-  if (pendingKey_) {
-    std::optional<TerminalKey> key = std::move(pendingKey_);
-    pendingKey_.reset();
+std::optional<TerminalKey> TerminalConsole::NextKey(int waitMs) {
+  if (!pendingKeys_.empty()) {
+    TerminalKey key = std::move(pendingKeys_.front());
+    pendingKeys_.pop_front();
     return key;
   }
-  // What ncurses has buffered already, or what the terminal has sent.
-  wtimeout(stdscr, 0);
+  // What ncurses has buffered already, or what the terminal sends in time.
+  wtimeout(stdscr, waitMs);
   wint_t ch = 0;
   const int rc = wget_wch(stdscr, &ch);
   if (rc == ERR) return std::nullopt;
@@ -109,14 +111,23 @@ std::optional<std::string> TerminalConsole::ReadKey(int timeoutMs) {
       // are dropped until the terminal is large enough again.
       if (TooSmall()) continue;
       // ncurses hands over an Esc once the escape delay has passed without
-      // the rest of a key's sequence; what came with it within that delay is
-      // buffered already. A letter or a digit there makes an Alt key;
-      // anything else is the next key.
+      // the rest of a key's sequence, or once what followed it made no
+      // sequence it knows; what came with it within that delay is buffered
+      // already. Together they are one key: Esc, an Alt key, or a control
+      // sequence the terminal description does not name, which is read to
+      // its final byte (the rest of it may be a moment behind).
       if (!key->isKeyCode && key->value == keys::kEsc) {
-        if (std::optional<TerminalKey> next = NextKey()) {
-          if (auto alt = DecodeAltKey(*next)) return alt;
-          pendingKey_ = std::move(next);
+        std::vector<TerminalKey> after;
+        for (int wait = 0;; wait = kEscDelayMs) {
+          std::optional<TerminalKey> next = NextKey(wait);
+          if (!next) break;
+          after.push_back(std::move(*next));
+          if (!EscapeSequenceGoesOn(after)) break;
         }
+        EscapeBurst burst = DecodeEscapeBurst(after);
+        pendingKeys_.insert(pendingKeys_.begin(), after.begin() + static_cast<long>(burst.used),
+                            after.end());
+        return std::move(burst.key);
       }
       if (auto decoded = DecodeKey(*key)) return decoded;
       continue;

@@ -31,10 +31,24 @@ TEST(DateCheckCommandTest, OnlyCheckOrCInAnyCase) {
   }
 }
 
+// The headless console that keeps the screen as it stood at its last flush:
+// what the terminal was left showing.
+class FlushedConsole : public platform::HeadlessConsole {
+ public:
+  void Flush() override {
+    HeadlessConsole::Flush();
+    for (int row = 1; row <= platform::kRows; ++row) {
+      for (int col = 1; col <= platform::kCols; ++col) flushed[row - 1][col - 1] = At(row, col);
+    }
+  }
+  platform::Cell flushed[platform::kRows][platform::kCols];
+};
+
 class CommandLineTest : public ScenarioTest {
  protected:
   void SetUp() override {
     ScenarioTest::SetUp();
+    platform::current.console = &console;
     personalName = "Grace Hopper";
     SetDefaultOptions();
     SaveOptions();
@@ -64,14 +78,18 @@ class CommandLineTest : public ScenarioTest {
     dir.Write("zeb.dat", FileOf({record}));
   }
   bool CheckShown() const { return Find(3, "Ann Lee's") == 1; }
+  // The screen cleared to light grey on black, and the terminal brought up
+  // to date with it before the program let it go.
   bool ClearedLightGreyOnBlack() const {
+    const platform::Cell cleared{' ', 7, 0, false};
     for (int row = 1; row <= 25; ++row) {
       for (int col = 1; col <= 80; ++col) {
-        if (At(row, col) != platform::Cell{' ', 7, 0, false}) return false;
+        if (At(row, col) != cleared || console.flushed[row - 1][col - 1] != cleared) return false;
       }
     }
     return true;
   }
+  FlushedConsole console;
 };
 
 TEST_F(CommandLineTest, TheStartUpCheckComesBeforeTheMainMenu) {

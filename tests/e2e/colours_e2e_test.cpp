@@ -208,7 +208,9 @@ TEST(ColoursE2e, WithoutColoursBoxesAreReversed) {
 
 // On eight colours every sample of the CUSTOM COLORS chart shows its number
 // in a colour other than its background, the bright ones too (unless the
-// colour value means the same colour for both).
+// colour value means the same colour for both: nothing shows there, and the
+// terminal, with too few colour pairs for every combination, may hold
+// blanks).
 TEST(ColoursE2e, ChartOnEightColoursShowsEveryNumber) {
   TellaraDir dir;
   dir.Write("zeb.cfg", OptionsFile("Test User"));
@@ -224,8 +226,8 @@ TEST(ColoursE2e, ChartOnEightColoursShowsEveryNumber) {
       std::string text;
       for (int col = 5 * f + 1; col <= 5 * f + 5; ++col) text += At(cells, b + 3, col).glyph;
       const std::string number = std::to_string(value);
-      EXPECT_EQ(text, " " + std::string(3 - number.size(), ' ') + number + " ");
       if (f == b) continue;  // the same colour for text and background
+      EXPECT_EQ(text, " " + std::string(3 - number.size(), ' ') + number + " ");
       const Look look = At(cells, b + 3, 5 * f + 4).look;
       // The terminal's default colours are light grey on black.
       const int fg = look.fg < 0 ? 7 : look.fg, bg = look.bg < 0 ? 0 : look.bg;

@@ -41,6 +41,7 @@ TEST(ColourMap, MapColourAtEachDepth) {
     ColourDepth depth;
     int paper;
     TerminalColour expected;
+    bool boldShowsBright = false;
   } cases[] = {
       // White on blue.
       {15, 1, ColourDepth::k256, 0, {231, 19, false, false}},
@@ -57,6 +58,21 @@ TEST(ColourMap, MapColourAtEachDepth) {
       {1, 1, ColourDepth::k8, 0, {4, 4, false, false}},
       // Black on light grey.
       {0, 7, ColourDepth::k8, 0, {0, 7, false, false}},
+      // Where bold shows bright, the PC's own colours: light blue, light red,
+      // yellow and light cyan each on its dark form (Default Colors' prompt
+      // and error boxes, help, border text), dark grey on black, white on
+      // light grey.
+      {9, 1, ColourDepth::k8, 0, {4, 4, true, false}, true},
+      {12, 4, ColourDepth::k8, 0, {1, 1, true, false}, true},
+      {14, 6, ColourDepth::k8, 0, {3, 3, true, false}, true},
+      {11, 3, ColourDepth::k8, 0, {6, 6, true, false}, true},
+      {8, 0, ColourDepth::k8, 0, {0, 0, true, false}, true},
+      {15, 7, ColourDepth::k8, 0, {7, 7, true, false}, true},
+      {14, 1, ColourDepth::k8, 0, {3, 4, true, false}, true},
+      {1, 1, ColourDepth::k8, 0, {4, 4, false, false}, true},
+      // It changes nothing on other depths.
+      {9, 1, ColourDepth::k16, 0, {12, 4, false, false}, true},
+      {9, 1, ColourDepth::kNone, 1, {-1, -1, true, false}, true},
       // Without colours: reverse off the paper, normal on it, bold when bright.
       {0, 7, ColourDepth::kNone, 0, {-1, -1, false, true}},
       {1, 3, ColourDepth::kNone, 0, {-1, -1, false, true}},
@@ -70,9 +86,18 @@ TEST(ColourMap, MapColourAtEachDepth) {
       {7, 9, ColourDepth::kNone, 1, {-1, -1, false, false}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(MapColour(c.fg, c.bg, c.depth, c.paper), c.expected)
+    EXPECT_EQ(MapColour(c.fg, c.bg, c.depth, c.paper, c.boldShowsBright), c.expected)
         << "fg " << c.fg << " bg " << c.bg << " depth " << static_cast<int>(c.depth) << " paper "
-        << c.paper;
+        << c.paper << (c.boldShowsBright ? ", bold shows bright" : "");
+  }
+}
+
+TEST(ColourMap, BoldShowsBrightOnTheLinuxConsoleOnly) {
+  for (const char* type : {"linux", "linux-16color", "linux-c"}) {
+    EXPECT_TRUE(BoldShowsBright(type)) << type;
+  }
+  for (const char* type : {"xterm", "screen", "vt100", "linuxx", "xterm-linux", ""}) {
+    EXPECT_FALSE(BoldShowsBright(type)) << type;
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/keys.h"
 
@@ -50,10 +51,22 @@ TEST(KeyDecoder, ExtendedKeysByName) {
   for (const auto& c : cases) {
     EXPECT_EQ(DecodeKey({true, KEY_MAX + 37, c.name}), c.expected) << c.name;
   }
-  EXPECT_EQ(DecodeKey({true, KEY_MAX + 38, "kDN3"}), std::nullopt);
-  EXPECT_EQ(DecodeKey({true, KEY_MAX + 38, ""}), std::nullopt);
   EXPECT_EQ(DecodeKey({true, KEY_RESIZE, keyname(KEY_RESIZE)}), std::nullopt);
   EXPECT_EQ(DecodeKey({true, KEY_MOUSE, keyname(KEY_MOUSE)}), std::nullopt);
+}
+
+// Keys the terminal description names and the PC has no code for (Alt-Down,
+// Ctrl-Up, Shift-F1 as F13, Shift-Up as "scroll back"): one extended key that
+// every screen refuses with its beep, never a key dropped without a sound.
+TEST(KeyDecoder, KeysWithoutAPcCodeAreTheUnknownKey) {
+  const TerminalKey cases[] = {
+      {true, KEY_MAX + 38, "kDN3"}, {true, KEY_MAX + 39, "kUP5"}, {true, KEY_MAX + 40, ""},
+      {true, KEY_F(13), "kf13"},    {true, KEY_F(25), "kf25"},    {true, KEY_SR, "kri"},
+      {true, KEY_SF, "kind"},       {true, KEY_SLEFT, "kLFT"},    {true, KEY_SDC, "kDC"},
+  };
+  for (const auto& key : cases) {
+    EXPECT_EQ(DecodeKey(key), Ext(keys::kUnknown)) << key.name << " " << key.value;
+  }
 }
 
 TEST(KeyDecoder, Characters) {
@@ -105,6 +118,83 @@ TEST(KeyDecoder, AltKeys) {
     EXPECT_EQ(DecodeAltKey(c.next), c.expected)
         << (c.next.isKeyCode ? "key code " : "character ") << c.next.value;
   }
+}
+
+TerminalKey Char(int ch) {
+  return {false, ch, ""};
+}
+std::vector<TerminalKey> Chars(const std::string& text) {
+  std::vector<TerminalKey> out;
+  for (unsigned char c : text) out.push_back(Char(c));
+  return out;
+}
+
+// An Esc with what came right after it: Esc alone, an Alt key, or a control
+// sequence the terminal description does not name (the terminal library then
+// hands over Esc and the rest as characters), and how many of the keys after
+// the Esc it takes.
+TEST(KeyDecoder, EscapeBursts) {
+  const std::string esc = Byte(27), unknown = Ext(keys::kUnknown);
+  const TerminalKey up{true, KEY_UP, "kcuu1"};
+  const struct {
+    const char* what;
+    std::vector<TerminalKey> after;
+    EscapeBurst expected;
+  } cases[] = {
+      {"Esc alone", {}, {esc, 0}},
+      {"Esc, then Esc: two keys", Chars("\033"), {esc, 0}},
+      {"Esc, then Esc and Up decoded", {up}, {esc, 0}},
+      {"Alt-Q pastes", Chars("q"), {Ext(16), 1}},
+      {"Alt-y and a key typed behind it", Chars("yz"), {Ext(21), 1}},
+      {"Alt-7", Chars("7"), {Ext(126), 1}},
+      {"Alt-Enter", Chars("\r"), {unknown, 1}},
+      {"Alt-Enter as line feed", Chars("\n"), {unknown, 1}},
+      {"Alt-Space", Chars(" "), {unknown, 1}},
+      {"Alt-Tab", Chars("\t"), {unknown, 1}},
+      {"Alt-Backspace", Chars("\x7f"), {unknown, 1}},
+      {"Alt-Backspace as ^H", Chars("\b"), {unknown, 1}},
+      {"Alt-Backspace decoded", {{true, KEY_BACKSPACE, "kbs"}}, {unknown, 1}},
+      {"Alt-comma", Chars(","), {unknown, 1}},
+      {"Alt-semicolon", Chars(";"), {unknown, 1}},
+      {"Alt-Ctrl-P", Chars("\x10"), {unknown, 1}},
+      {"Alt with a letter outside ASCII", {Char(0xE9)}, {unknown, 1}},
+      {"Alt-[", Chars("["), {unknown, 1}},
+      {"Alt-O", Chars("O"), {Ext(24), 1}},
+      {"Ctrl-Up", Chars("[1;5A"), {unknown, 5}},
+      {"Shift-Up and a key behind it", Chars("[1;2Ax"), {unknown, 5}},
+      {"Alt-Up", Chars("[1;3A"), {unknown, 5}},
+      {"Shift-F1", Chars("[1;2P"), {unknown, 5}},
+      {"Ctrl-PgDn", Chars("[6;5~"), {unknown, 5}},
+      {"a private sequence", Chars("[?25h"), {unknown, 5}},
+      {"a sequence cut short", Chars("[1;5"), {unknown, 4}},
+      {"a sequence broken by a key code", {Char('['), Char('1'), up}, {unknown, 2}},
+      {"the Linux console's F6 to F10 style", Chars("[17;2~"), {unknown, 6}},
+      {"the Linux console's F1 style", Chars("[[A"), {unknown, 3}},
+      {"a modified F1 in the SS3 form", Chars("O2P"), {unknown, 3}},
+      {"an SS3 key", Chars("Ox"), {unknown, 2}},
+      {"Alt-O and Enter", Chars("O\r"), {Ext(24), 1}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DecodeEscapeBurst(c.after), c.expected) << c.what;
+  }
+}
+
+// While the keys after an Esc are a control sequence short of its final
+// byte, the next key belongs to it.
+TEST(KeyDecoder, ControlSequenceGoesOnToItsFinalByte) {
+  const struct {
+    std::string after;
+    bool goesOn;
+  } cases[] = {
+      {"", false},  {"[", true},      {"[1", true},    {"[1;5", true}, {"[1;5A", false},
+      {"[?", true}, {"[6;5~", false}, {"[[", true},    {"[[A", false}, {"O", true},
+      {"O2", true}, {"O2P", false},   {"OP", false},   {"O\r", false}, {"[1\r", false},
+      {"q", false}, {"\r", false},    {"\033", false}, {"[A", false},  {"[1;5Ax", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EscapeSequenceGoesOn(Chars(c.after)), c.goesOn) << "Esc" << c.after;
+  }
+  EXPECT_FALSE(EscapeSequenceGoesOn({{true, KEY_UP, "kcuu1"}}));
 }
 
 }  // namespace

@@ -277,13 +277,25 @@ TEST_F(TerminalTest, KeysArriveInPcForm) {
   }
 }
 
-// Alt with a letter or a digit reaches the program as Esc and the key in one
-// burst, and is one extended key; an Esc that stands alone for the escape
-// delay, and what follows an Esc and is no letter or digit, stay keys of
-// their own.
+// How a sequence sent to the terminal is written in a failure message.
+std::string Shown(const std::string& sent) {
+  std::string out;
+  for (unsigned char c : sent) {
+    out += c == 27              ? std::string("Esc")
+           : c < 32 || c == 127 ? "^" + std::to_string(c)
+                                : std::string(1, static_cast<char>(c));
+  }
+  return out;
+}
+
+// Alt with any key reaches the program as Esc and the key in one burst, and
+// is one extended key: with a letter or a digit the PC's, with anything else
+// the unknown key. An Esc that stands alone for the escape delay, and an Esc
+// that another Esc follows, stay Esc.
 TEST_F(TerminalTest, AltKeysAreOneKeyAndEscStaysEsc) {
   Pty pty(25, 80);
   Open(pty, "tmux-256color");
+  const std::string unknown = Ext(keys::kUnknown);
   const struct {
     std::string sent;
     std::vector<std::string> expected;
@@ -292,18 +304,27 @@ TEST_F(TerminalTest, AltKeysAreOneKeyAndEscStaysEsc) {
       {"\033N", {Ext(49)}},
       {"\033q", {Ext(16)}},
       {"\0331", {Ext(120)}},
+      {"\033O", {Ext(24)}},
       {"\033y\033n", {Ext(21), Ext(49)}},
       {"\033\033[A", {"\033", Ext(keys::kUp)}},
       {"\033\033y", {"\033", Ext(21)}},
-      {"\033[", {"\033", "["}},
+      {"\033\r", {unknown}},
+      {"\033 ", {unknown}},
+      {"\033\t", {unknown}},
+      {"\033\x7f", {unknown}},
+      {"\033\b", {unknown}},
+      {"\033-", {unknown}},
+      {"\033/", {unknown}},
+      {"\033\r\033\r", {unknown, unknown}},
+      {"\033[", {unknown}},
       {"\033", {"\033"}},
   };
   for (const auto& c : cases) {
     pty.Send(c.sent);
     for (const std::string& key : c.expected) {
-      EXPECT_EQ(console.ReadKey(2000), key) << "sent Esc" << c.sent.substr(1);
+      EXPECT_EQ(console.ReadKey(2000), key) << "sent " << Shown(c.sent);
     }
-    EXPECT_EQ(console.ReadKey(0), std::nullopt) << "sent Esc" << c.sent.substr(1);
+    EXPECT_EQ(console.ReadKey(0), std::nullopt) << "sent " << Shown(c.sent);
   }
   // Esc typed by a person and a letter some time after it: the Esc has come
   // on its own once the escape delay is over, and the letter is a key too.
@@ -311,6 +332,47 @@ TEST_F(TerminalTest, AltKeysAreOneKeyAndEscStaysEsc) {
   EXPECT_EQ(console.ReadKey(2000), "\033");
   pty.Send("y");
   EXPECT_EQ(console.ReadKey(2000), "y");
+}
+
+// Cursor and function keys with Ctrl, Shift or Alt, as xterm sends them, and
+// control sequences no terminal description names: whatever TERM says, each
+// is one key, read to its final byte, and never Esc followed by the rest. The
+// ones the PC has codes for keep them; the rest are the unknown key.
+TEST_F(TerminalTest, ModifiedKeysAreOneKeyOnEveryTerminal) {
+  const std::string unknown = Ext(keys::kUnknown);
+  const struct {
+    std::string sent;
+    std::string expected;
+  } cases[] = {
+      {"\033[1;5A", unknown},   // Ctrl-Up
+      {"\033[1;2A", unknown},   // Shift-Up
+      {"\033[1;3B", unknown},   // Alt-Down
+      {"\033[1;2P", unknown},   // Shift-F1
+      {"\033[15;5~", unknown},  // Ctrl-F5
+      {"\033[3;5~", unknown},   // Ctrl-Del
+      {"\033[1;5D", Ext(keys::kCtrlLeft)},
+      {"\033[1;5C", Ext(keys::kCtrlRight)},
+      {"\033[5;5~", Ext(keys::kCtrlPgUp)},
+      {"\033[6;5~", Ext(keys::kCtrlPgDn)},
+      {"\033[1;5H", Ext(keys::kCtrlHome)},
+      {"\033[1;5F", Ext(keys::kCtrlEnd)},
+      {"\033[Z", Ext(keys::kShiftTab)},
+      {"\033[99x", unknown},  // a sequence no terminal has
+      {"\033O2P", unknown},   // Shift-F1 in the SS3 form
+  };
+  for (const char* type :
+       {"xterm-256color", "xterm", "screen", "tmux-256color", "linux", "vt100"}) {
+    Pty pty(25, 80);
+    Open(pty, type);
+    for (const auto& c : cases) {
+      // A key typed behind it is a key of its own.
+      pty.Send(c.sent + "k");
+      EXPECT_EQ(console.ReadKey(2000), c.expected) << type << ": sent " << Shown(c.sent);
+      EXPECT_EQ(console.ReadKey(2000), "k") << type << ": sent " << Shown(c.sent);
+      EXPECT_EQ(console.ReadKey(0), std::nullopt) << type << ": sent " << Shown(c.sent);
+    }
+    console.Close();
+  }
 }
 
 // Waiting for a key sleeps in the kernel until the key comes: the thread gives
@@ -415,6 +477,28 @@ TEST_F(TerminalTest, ColoursOnAnEightColourTerminal) {
   EXPECT_TRUE(std::regex_search(out, std::regex("\033\\[[0-9;]*1[0-9;]*m|\033\\[1m")));
   EXPECT_NE(out.find("33"), std::string::npos);
   EXPECT_NE(out.find("44"), std::string::npos);
+  console.Close();
+
+  // Light blue on blue: bold blue where bold shows bright (the Linux
+  // console), bold white where it may not.
+  const struct {
+    const char* type;
+    const char* foreground;
+  } cases[] = {{"linux", "\033[34m"}, {"xterm", "\033[37m"}, {"screen", "\033[37m"}};
+  for (const auto& c : cases) {
+    Pty other(25, 80);
+    Open(other, c.type);
+    console.Write(2, 1, "Prompt", 9, 1);
+    console.Flush();
+    ASSERT_TRUE(other.WaitFor("Prompt")) << c.type;
+    const std::string sent = other.Seen();
+    // The foreground set last before the text.
+    const std::string before = sent.substr(0, sent.find("Prompt"));
+    const size_t last = before.rfind("\033[3");
+    ASSERT_NE(last, std::string::npos) << c.type;
+    EXPECT_EQ(before.substr(last, 5), c.foreground) << c.type << ": " << Shown(before.substr(last));
+    console.Close();
+  }
 }
 
 // Blinking, bright and light-background cells on terminals with 256, 8 and
