@@ -171,20 +171,6 @@ std::string Joined(const std::vector<std::string>& parts, char separator) {
   return out;
 }
 
-// A content line, folded, with the line end `eol`.
-std::string ContentLine(std::string_view line, std::string_view eol) {
-  std::string out;
-  AppendVcardLine(out, line);
-  if (eol == "\r\n") return out;
-  std::string converted;
-  converted.reserve(out.size());
-  for (size_t i = 0; i < out.size(); ++i) {
-    if (out[i] == '\r' && i + 1 < out.size() && out[i + 1] == '\n') continue;
-    converted += out[i];
-  }
-  return converted;
-}
-
 // The text of a property, taken from a card written with CR LF, with `eol`.
 std::string WithLineEnds(std::string_view text, std::string_view eol) {
   if (eol == "\r\n") return std::string(text);
@@ -195,6 +181,13 @@ std::string WithLineEnds(std::string_view text, std::string_view eol) {
     out += text[i];
   }
   return out;
+}
+
+// A content line, folded, with the line end `eol`.
+std::string ContentLine(std::string_view line, std::string_view eol) {
+  std::string out;
+  AppendVcardLine(out, line);
+  return WithLineEnds(out, eol);
 }
 
 // N with the parts of the changed names replaced.

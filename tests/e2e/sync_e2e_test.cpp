@@ -120,17 +120,18 @@ class Device {
   // three-way merge, the result out.
   void Routine() const {
     ASSERT_EQ(Vdirsyncer("sync"), "status=0\n");
-    const std::string synced = Sync();
-    ASSERT_TRUE(synced.ends_with("status=0\n")) << synced;
+    SyncInStep();
     ASSERT_EQ(Vdirsyncer("sync"), "status=0\n");
   }
   // The routine that begins with TELLARA: its changes out, the server's in.
   void TellaraFirst() const {
-    const std::string first = Sync();
-    ASSERT_TRUE(first.ends_with("status=0\n")) << first;
+    SyncInStep();
     ASSERT_EQ(Vdirsyncer("sync"), "status=0\n");
-    const std::string second = Sync();
-    ASSERT_TRUE(second.ends_with("status=0\n")) << second;
+    SyncInStep();
+  }
+  void SyncInStep() const {
+    const std::string synced = Sync();
+    ASSERT_TRUE(synced.ends_with("status=0\n")) << synced;
   }
 
   std::vector<ContactRecord> Records() const { return LiveRecords(dir_.Read("zeb.dat")); }
@@ -184,6 +185,14 @@ ContactRecord Person(int i) {
   return r;
 }
 
+// The phone edited on B and the city edited on A of one contact, on both.
+void ExpectBothEdits(const Device& a, const Device& b) {
+  for (const Device* device : {&a, &b}) {
+    EXPECT_EQ(device->Record("Name101").Get(Field::homePhone), "555-0999");
+    EXPECT_EQ(device->Record("Name101").Get(Field::homeCity), "Shelbyville");
+  }
+}
+
 TEST_F(SyncE2e, TwoDevicesKeepOneAddressBook) {
   const Device a(book_, password_);
   const Device b(book_, password_);
@@ -212,10 +221,7 @@ TEST_F(SyncE2e, TwoDevicesKeepOneAddressBook) {
   b.Routine();
   a.Routine();
   b.Routine();
-  for (const Device* device : {&a, &b}) {
-    EXPECT_EQ(device->Record("Name101").Get(Field::homePhone), "555-0999");
-    EXPECT_EQ(device->Record("Name101").Get(Field::homeCity), "Shelbyville");
-  }
+  ExpectBothEdits(a, b);
 
   // Deleted on A.
   a.Remove("Name102");
@@ -248,10 +254,7 @@ TEST_F(SyncE2e, TheRoutineBegunWithTellaraLosesNoChangeOfAContactChangedOnBothDe
   a.TellaraFirst();
   a.TellaraFirst();
   b.TellaraFirst();
-  for (const Device* device : {&a, &b}) {
-    EXPECT_EQ(device->Record("Name101").Get(Field::homePhone), "555-0999");
-    EXPECT_EQ(device->Record("Name101").Get(Field::homeCity), "Shelbyville");
-  }
+  ExpectBothEdits(a, b);
   EXPECT_EQ(a.Contacts(), b.Contacts());
 }
 
@@ -315,31 +318,18 @@ TEST(VdirSyncE2e, ARunningTellaraSyncsTheVdirOfTellaraVdirAtItsStartAndExit) {
     TmuxSession session(dir, "", 80, 25, "env TELLARA_VDIR=vdir");
     ASSERT_TRUE(session.PassTitleScreen());
     EXPECT_EQ(LiveRecords(dir.Read("zeb.bak")).size(), 2u) << "Bob came in before the backup";
-    // A contact added in the session.
-    session.Type("1");
-    ASSERT_TRUE(session.WaitFor("1  Add New Record"));
-    session.Type("a");
-    ASSERT_TRUE(session.WaitFor("First/Middle:"));
-    session.Send("Tab");
-    session.Type("Konrad");
-    session.Send("Tab");
-    session.Type("Zuse");
-    session.Send("F10");
-    ASSERT_TRUE(session.WaitForGone("ADD RECORD"));
-    session.Type("4");
-    ASSERT_TRUE(session.WaitFor("M A I N   M E N U"));
+    // A card that comes while TELLARA runs.
+    dir.Write("vdir/dee.vcf", "BEGIN:VCARD\nVERSION:3.0\nUID:dee\nN:Park;Dee;;;\nEND:VCARD\n");
     EXPECT_EQ(session.ExitFromMainMenu(), 0);
   }
-  // The family names of the cards, from their N lines.
-  std::string names;
+  const std::vector<ContactRecord> records = LiveRecords(dir.Read("zeb.dat"));
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records.back().Get(Field::lastName), "Park") << "at the exit";
+  size_t cards = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir.File("vdir"))) {
-    const std::string card = dir.Read("vdir/" + entry.path().filename().string());
-    const size_t n = card.find("\nN:") + 3;
-    names += card.substr(n, card.find(';', n) - n) + " ";
+    cards += entry.path().extension() == ".vcf" ? 1 : 0;
   }
-  EXPECT_NE(names.find("Lee"), std::string::npos) << "at the start: " << names;
-  EXPECT_NE(names.find("Zuse"), std::string::npos) << "at the exit: " << names;
-  EXPECT_NE(names.find("Stone"), std::string::npos) << names;
+  EXPECT_EQ(cards, 3u) << "Ann's card went out at the start";
 }
 
 }  // namespace

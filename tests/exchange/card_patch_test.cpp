@@ -67,6 +67,13 @@ const std::string kServerCard =  // as Radicale stores a card and vdirsyncer dow
     "URL:http://example.com/dee\n"
     "END:VCARD\n";
 
+// An address whose street is longer than TELLARA's field, with a region
+// TELLARA holds as its code and a country it has no field for.
+const std::string kLongStreetCard =
+    "BEGIN:VCARD\nVERSION:3.0\nUID:x\nN:Lee;Ann;;;\n"
+    "ADR;TYPE=HOME:;;1234 Long Boulevard of Forty Characters;Springfield;Illinois;62701;USA\n"
+    "END:VCARD\n";
+
 std::vector<PatchCase> Cases() {
   return {
       {"a server's card: a phone changed, every other line stays where it was",
@@ -97,17 +104,14 @@ std::vector<PatchCase> Cases() {
        {},
        {{Field::lastName, "Perrault"}, {Field::firstMiddle, "Simon"}}},
       {"the city changed: a street longer than TELLARA's field stays whole, the country too",
-       "BEGIN:VCARD\nVERSION:3.0\nUID:x\nN:Lee;Ann;;;\n"
-       "ADR;TYPE=HOME:;;1234 Long Boulevard of Forty Characters;Springfield;IL;62701;USA\n"
-       "END:VCARD\n",
+       kLongStreetCard,
        {{Field::homeCity, "Shelbyville"}},
        "",
-       {"ADR;TYPE=HOME:;;1234 Long Boulevard of Forty Characters;Shelbyville;IL;62701;USA\n"},
+       {"ADR;TYPE=HOME:;;1234 Long Boulevard of Forty Characters;Shelbyville;Illinois;62701;"
+        "USA\n"},
        {{Field::homeCity, "Shelbyville"}, {Field::homeStreet1, "1234 Long Boulevard of Forty C"}}},
       {"street 1 changed: the street is TELLARA's now, the rest of the address stays",
-       "BEGIN:VCARD\nVERSION:3.0\nUID:x\nN:Lee;Ann;;;\n"
-       "ADR;TYPE=HOME:;;1234 Long Boulevard of Forty Characters;Springfield;Illinois;62701;USA\n"
-       "END:VCARD\n",
+       kLongStreetCard,
        {{Field::homeStreet1, "1 Short Street"}},
        "",
        {"ADR;TYPE=HOME:;;1 Short Street;Springfield;Illinois;62701;USA\n"},

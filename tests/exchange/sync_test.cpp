@@ -39,12 +39,10 @@ TEST(SyncState, ReadsBackWhatWasWrittenAndNothingOfAFileCutShort) {
   EXPECT_EQ(ParseSyncState(text + "x"), std::nullopt);
 }
 
+// A TELLARA directory with a vdir in it.
 class SyncTest : public ContactsTest {
  protected:
-  void SetUp() override {
-    ContactsTest::SetUp();
-    std::filesystem::create_directory(vdir());
-  }
+  SyncTest() { std::filesystem::create_directory(vdir()); }
   std::string vdir() const { return dir.File("vdir"); }
   std::set<std::string> Cards() const {
     std::set<std::string> names;
