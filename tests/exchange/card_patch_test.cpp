@@ -67,6 +67,12 @@ const std::string kServerCard =  // as Radicale stores a card and vdirsyncer dow
     "URL:http://example.com/dee\n"
     "END:VCARD\n";
 
+// `text` with `from` (which it holds once) replaced by `to`.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  text.replace(text.find(from), from.size(), to);
+  return text;
+}
+
 // An address whose street is longer than TELLARA's field, with a region
 // TELLARA holds as its code and a country it has no field for.
 const std::string kLongStreetCard =
@@ -79,20 +85,8 @@ std::vector<PatchCase> Cases() {
       {"a server's card: a phone changed, every other line stays where it was",
        kServerCard,
        {{Field::homePhone, "555-0199"}},
-       "BEGIN:VCARD\n"
-       "VERSION:3.0\n"
-       "UID:dee-1\n"
-       "EMAIL;TYPE=HOME:dee@home.example\n"
-       "EMAIL;TYPE=WORK:dee@work.example\n"
-       "EMAIL:dee@third.example\n"
-       "FN:Dee Park\n"
-       "IMPP:xmpp:dee@example.com\n"
-       "N:Park;Dee;;;\n"
-       "PHOTO;ENCODING=b;TYPE=PNG:iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk\n"
-       "TEL;TYPE=home,voice:555-0199\n"
-       "URL:http://example.com/dee\n"
-       "REV:20260102T030405Z\n"
-       "END:VCARD\n",
+       Replaced(Replaced(kServerCard, "TEL;TYPE=HOME:555-0100\n", "TEL;TYPE=home,voice:555-0199\n"),
+                "END:VCARD\n", "REV:20260102T030405Z\nEND:VCARD\n"),
        {},
        {{Field::homePhone, "555-0199"}}},
       {"the name changed: the suffix stays, FN follows, CR LF stays",
