@@ -114,7 +114,10 @@ SyncOutcome SyncWithVdir(const std::string& vdir) {
 
   // The order of the writes. Each file is written whole beside its place,
   // flushed and renamed into place, so that at every instant it is the old
-  // file or the new one. Until zeb.syn is written last, the next sync
+  // file or the new one (the card files together: all of them flushed
+  // before the first is renamed). Everything is on the disk before zeb.syn
+  // says it is, so that even after a power cut the state never names a card
+  // or a record that is not there. Until zeb.syn is written last, the next sync
   // compares both sides with the old state: a change written to one side
   // so far is then a change of both sides to the same value, which is in
   // step; a card written for a new record and the record are one contact by

@@ -10,7 +10,6 @@
 #include "exchange/imported_contact.h"
 #include "exchange/vcard.h"
 #include "exchange/vcard_mapping.h"
-#include "platform/cp437.h"
 
 namespace tellara {
 namespace {
@@ -113,7 +112,6 @@ class CardSince {
     if (!putBack_ || !Written(u)) return CardUnit::changed;
     return SameUnit(u, there_, *before_) ? CardUnit::unseen : CardUnit::changedUnseen;
   }
-  bool PutBack() const { return putBack_; }
   // Whether the other side changed anything.
   bool Changed() const {
     if (base_ && there_ == *base_) return false;
