@@ -144,7 +144,7 @@ SyncOutcome SyncWithVdir(const std::string& vdir) {
     if (plan.localChanged) ReplaceDataFile(bytes);
     KeepUidsOfRecords(after, afterUids);
   }
-  for (const std::string& name : plan.deletes) DeleteCardFile(vdir, name);
+  DeleteCardFiles(vdir, plan.deletes);
   if (plan.stateChanged) WriteSyncState(plan.state);
 
   outcome.done = true;

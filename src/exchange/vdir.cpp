@@ -32,8 +32,9 @@ void WriteCardFiles(const std::string& vdir, const std::vector<CardFile>& cards)
   platform::ReplaceFiles(files, kOwnFileNames);
 }
 
-void DeleteCardFile(const std::string& vdir, const std::string& name) {
-  platform::DeleteFile(CardFilePath(vdir, name));
+void DeleteCardFiles(const std::string& vdir, const std::vector<std::string>& names) {
+  for (const std::string& name : names) platform::DeleteFile(CardFilePath(vdir, name));
+  if (!names.empty()) platform::FlushFolder(vdir);
 }
 
 void RemoveLeftoverCardFiles(const std::string& vdir) {

@@ -42,8 +42,9 @@ std::string CardFilePath(const std::string& vdir, const std::string& name);
 // onto one of TELLARA's own files is refused. The caller has removed the
 // leftovers of the vdir (RemoveLeftoverCardFiles).
 void WriteCardFiles(const std::string& vdir, const std::vector<CardFile>& cards);
-// Removes the card file `name`, when it is there.
-void DeleteCardFile(const std::string& vdir, const std::string& name);
+// Removes the card files `names` that are there, and flushes the removals
+// to the disk.
+void DeleteCardFiles(const std::string& vdir, const std::vector<std::string>& names);
 // Removes the new files a writing stopped halfway left in `vdir`. The
 // caller holds the TELLARA directory; no other copy of TELLARA syncs with
 // the same vdir at the same time.

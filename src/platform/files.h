@@ -155,6 +155,10 @@ void RemoveTemporaryFiles();
 void RemoveTemporaryFilesIn(const std::string& folder);
 // Removes the file if it exists.
 void DeleteFile(const std::string& name);
+// Makes the renames and removals in a folder durable. They are done
+// already, so a folder that cannot be flushed changes nothing for the
+// program.
+void FlushFolder(const std::string& folder);
 // Whether `name` and `other` are one file on the disk (one a link to the
 // other, or two names of it); false when either is not there.
 bool SameFile(const std::string& name, const std::string& other);

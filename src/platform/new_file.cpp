@@ -104,8 +104,8 @@ std::string FolderOf(const std::string& target) {
   return slash == std::string::npos ? "." : target.substr(0, slash + 1);
 }
 
-// Makes the renames into a folder durable. The files are in place already,
-// so a folder that cannot be flushed changes nothing for the program.
+}  // namespace
+
 void FlushFolder(const std::string& folder) {
   const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
@@ -113,8 +113,6 @@ void FlushFolder(const std::string& folder) {
     ::close(dfd);
   }
 }
-
-}  // namespace
 
 void ReplaceFile(const std::string& name, const std::string& bytes) {
   NewFile file(name);
