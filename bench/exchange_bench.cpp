@@ -142,8 +142,9 @@ void BM_ReadVcards(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadVcards)->Unit(benchmark::kMillisecond);
 
-// One whole run of the program in `dir` with `args`, its standard output
-// thrown away; false when it could not be started or did not end with 0.
+// One whole run of the program in `dir` (its TELLARA directory, by
+// TELLARA_DIR=.) with `args`, its standard output thrown away; false when it
+// could not be started or did not end with 0.
 bool RunProgram(const std::string& dir, const std::vector<std::string>& args) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -152,8 +153,13 @@ bool RunProgram(const std::string& dir, const std::vector<std::string>& args) {
   std::vector<char*> argv = {const_cast<char*>(TELLARA_BINARY)};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  std::vector<char*> env = {const_cast<char*>("TELLARA_DIR=.")};
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (std::string(*e).rfind("TELLARA_DIR=", 0) != 0) env.push_back(*e);
+  }
+  env.push_back(nullptr);
   pid_t pid = 0;
-  const int started = posix_spawn(&pid, TELLARA_BINARY, &actions, nullptr, argv.data(), environ);
+  const int started = posix_spawn(&pid, TELLARA_BINARY, &actions, nullptr, argv.data(), env.data());
   posix_spawn_file_actions_destroy(&actions);
   if (started != 0) return false;
   int status = 0;

@@ -5,7 +5,11 @@
 //
 // TELLARA_BENCH_BASELINE=/path/to/an/older/tellara runs that binary too, turn
 // about with this one in the same run, and reports the ratios of the two
-// (this build / the older one).
+// (this build / the older one). BM_FirstScreenBesideAbook does the same with
+// abook, another address book for the terminal, on the same 1000 contacts
+// (converted from TELLARA's vCard export into abook's own file), until its
+// first full screen. TELLARA_BENCH_PROGRAM=/path/to/tellara measures that
+// binary instead of this build's (an installed one, say).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -21,7 +25,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/program_reset.h"
 #include "bench_data.h"
@@ -38,6 +44,16 @@ namespace {
 // The last text the main menu draws: the end of the status line on row 25
 // (its last cell, column 80, is put in by a sequence of its own).
 constexpr const char* kLastText = "ESC=Exi";
+// The last text of abook's first screen: the heading of its list, which it
+// draws after the contacts and the count.
+constexpr const char* kAbookLastText = "Home Phone";
+constexpr const char* kAbook = "/usr/bin/abook";
+
+// The TELLARA binary measured: TELLARA_BENCH_PROGRAM, or this build's.
+std::string Program() {
+  const char* program = std::getenv("TELLARA_BENCH_PROGRAM");
+  return program != nullptr ? program : TELLARA_BINARY;
+}
 
 double NowMs() {
   struct timespec t;
@@ -77,8 +93,34 @@ struct StartDir : tellara::testing::TempDir {
     SaveOptions();
     platform::current = platform::Platform{};
   }
+  // abook's address book of the same contacts, from TELLARA's vCard export;
+  // false when abook cannot be run.
+  bool WriteAbookFile() const {
+    const std::string in = "'" + path() + "'";
+    const std::string command = "cd " + in + " && TELLARA_DIR=. '" + Program() +
+                                "' --export vcard contacts.vcf && HOME=" + in + " " + kAbook +
+                                " --convert --informat vcard --infile contacts.vcf"
+                                " --outformat abook --outfile addressbook";
+    return std::system(command.c_str()) == 0 && Exists("addressbook");
+  }
   std::string data;
 };
+
+// A program to start: its arguments (the binary first), the directory it is
+// started in, and the last text of its first screen.
+struct Command {
+  std::vector<std::string> argv;
+  std::string marker = kLastText;
+  bool tellara = true;  // it writes zeb.bak, which is checked
+};
+
+Command Tellara(const std::string& binary) {
+  return Command{{binary, "CHECK"}};
+}
+
+Command Abook(const StartDir& dir) {
+  return Command{{kAbook, "--datafile", dir.File("addressbook")}, kAbookLastText, false};
+}
 
 // What one start measured.
 struct Start {
@@ -89,10 +131,10 @@ struct Start {
   std::string problem;
 };
 
-// Starts `binary` with CHECK in `dir` on a new pseudo-terminal of type `term`,
-// waits for its first screen and for it to go quiet, then ends it with
-// SIGTERM (which it answers by restoring the terminal).
-Start StartOnce(const std::string& binary, const StartDir& dir, const char* term) {
+// Starts `command` in `dir` (with HOME there too) on a new pseudo-terminal of
+// type `term`, waits for its first screen and for it to go quiet, then ends
+// it with SIGTERM (which it answers by restoring the terminal).
+Start StartOnce(const Command& command, const StartDir& dir, const char* term) {
   Start result;
   int master = -1, slave = -1;
   struct winsize ws {};
@@ -116,10 +158,15 @@ Start StartOnce(const std::string& binary, const StartDir& dir, const char* term
     close(master);
     close(slave);
     if (chdir(dir.path().c_str()) != 0) _exit(126);
+    setenv("TELLARA_DIR", ".", 1);
+    setenv("HOME", dir.path().c_str(), 1);
     setenv("TERM", term, 1);
     setenv("LC_ALL", "C.UTF-8", 1);
+    std::vector<char*> argv;
+    for (const std::string& arg : command.argv) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
     *execAt = NowMs();
-    execl(binary.c_str(), binary.c_str(), "CHECK", static_cast<char*>(nullptr));
+    execv(argv[0], argv.data());
     _exit(127);
   }
   close(slave);
@@ -134,9 +181,9 @@ Start StartOnce(const std::string& binary, const StartDir& dir, const char* term
     return true;
   };
   const double deadline = NowMs() + 10000;
-  while (seen.find(kLastText) == std::string::npos && NowMs() < deadline) readFor(50);
+  while (seen.find(command.marker) == std::string::npos && NowMs() < deadline) readFor(50);
   const double shownAt = NowMs();
-  if (seen.find(kLastText) == std::string::npos) result.problem = "no main menu";
+  if (seen.find(command.marker) == std::string::npos) result.problem = "no first screen";
   // The rest of the first screen, until nothing more comes for 100 ms.
   while (readFor(100)) {
   }
@@ -153,7 +200,7 @@ Start StartOnce(const std::string& binary, const StartDir& dir, const char* term
   result.cpuMs = Ms(usage.ru_utime) + Ms(usage.ru_stime);
   close(master);
   munmap(execAt, sizeof(double));
-  if (result.problem.empty() && dir.Read("zeb.bak") != dir.data) {
+  if (command.tellara && result.problem.empty() && dir.Read("zeb.bak") != dir.data) {
     result.problem = "the start-up backup was not written";
   }
   return result;
@@ -173,25 +220,31 @@ struct Totals {
   }
 };
 
-void BM_FirstScreen(benchmark::State& state, const char* term, bool sound) {
-  StartDir dir(sound);
-  const char* baselineEnv = std::getenv("TELLARA_BENCH_BASELINE");
-  const std::string baseline = baselineEnv != nullptr ? baselineEnv : "";
-  Totals own, base;
+// Starts this build, and `baseline` beside it when there is one, turn about,
+// and reports this build's figures and the ratios to the baseline's. With
+// `staleBackups`, zeb.bak is out of date at every start, as after a run that
+// changed zeb.dat, so that each start writes it afresh; otherwise only the
+// first one does.
+void RunBeside(benchmark::State& state, const StartDir& dir, const char* term,
+               const std::optional<Command>& baseline, bool staleBackups = true) {
+  const Command own = Tellara(Program());
+  Totals mine, base;
   long starts = 0;
   for (auto _ : state) {
     // Every start writes the backup afresh, as after a run that changed the file.
-    const auto staleBackup = [&] { dir.Write("zeb.bak", "last run's backup"); };
+    const auto staleBackup = [&] {
+      if (staleBackups || starts == 0) dir.Write("zeb.bak", "last run's backup");
+    };
     Start baseStart;
-    if (!baseline.empty() && starts % 2 == 1) {
+    if (baseline && starts % 2 == 1) {
       staleBackup();
-      baseStart = StartOnce(baseline, dir, term);
+      baseStart = StartOnce(*baseline, dir, term);
     }
     staleBackup();
-    const Start s = StartOnce(TELLARA_BINARY, dir, term);
-    if (!baseline.empty() && starts % 2 == 0) {
+    const Start s = StartOnce(own, dir, term);
+    if (baseline && starts % 2 == 0) {
       staleBackup();
-      baseStart = StartOnce(baseline, dir, term);
+      baseStart = StartOnce(*baseline, dir, term);
     }
     if (!s.problem.empty() || !baseStart.problem.empty()) {
       state.SkipWithError(
@@ -199,28 +252,48 @@ void BM_FirstScreen(benchmark::State& state, const char* term, bool sound) {
       break;
     }
     state.SetIterationTime(s.ms / 1e3);
-    own.Add(s);
+    mine.Add(s);
     base.Add(baseStart);
     ++starts;
   }
   if (starts == 0) return;
   const double n = static_cast<double>(starts);
-  state.counters["bytes"] = own.bytes / n;
-  state.counters["bytes_max"] = own.mostBytes;
-  state.counters["rss_kB"] = own.rssKb / n;
-  state.counters["rss_kB_max"] = own.mostRssKb;
-  state.counters["cpu_ms"] = own.cpuMs / n;
-  state.counters["screen_ms"] = own.ms / n;
-  if (!baseline.empty()) {
+  state.counters["bytes"] = mine.bytes / n;
+  state.counters["bytes_max"] = mine.mostBytes;
+  state.counters["rss_kB"] = mine.rssKb / n;
+  state.counters["rss_kB_max"] = mine.mostRssKb;
+  state.counters["cpu_ms"] = mine.cpuMs / n;
+  state.counters["screen_ms"] = mine.ms / n;
+  if (baseline) {
     state.counters["base_screen_ms"] = base.ms / n;
     state.counters["base_bytes"] = base.bytes / n;
     state.counters["base_rss_kB"] = base.rssKb / n;
+    state.counters["base_rss_kB_max"] = base.mostRssKb;
     state.counters["base_cpu_ms"] = base.cpuMs / n;
-    state.counters["time_ratio"] = own.ms / base.ms;
-    state.counters["bytes_ratio"] = own.bytes / base.bytes;
-    state.counters["rss_ratio"] = own.rssKb / base.rssKb;
-    state.counters["cpu_ratio"] = own.cpuMs / base.cpuMs;
+    state.counters["time_ratio"] = mine.ms / base.ms;
+    state.counters["bytes_ratio"] = mine.bytes / base.bytes;
+    state.counters["rss_ratio"] = mine.rssKb / base.rssKb;
+    state.counters["rss_max_ratio"] = mine.mostRssKb / base.mostRssKb;
+    state.counters["cpu_ratio"] = mine.cpuMs / base.cpuMs;
   }
+}
+
+void BM_FirstScreen(benchmark::State& state, const char* term, bool sound) {
+  StartDir dir(sound);
+  const char* baseline = std::getenv("TELLARA_BENCH_BASELINE");
+  RunBeside(state, dir, term,
+            baseline != nullptr ? std::optional<Command>(Tellara(baseline)) : std::nullopt);
+}
+
+// The same starts beside abook's; its ratios are TELLARA's figures over abook's.
+void BM_FirstScreenBesideAbook(benchmark::State& state, const char* term, bool sound,
+                               bool staleBackups) {
+  StartDir dir(sound);
+  if (!dir.WriteAbookFile()) {
+    state.SkipWithError("abook is not installed, or could not convert the contacts");
+    return;
+  }
+  RunBeside(state, dir, term, Abook(dir), staleBackups);
 }
 BENCHMARK_CAPTURE(BM_FirstScreen, tmux_sound_on, "tmux-256color", true)
     ->UseManualTime()
@@ -231,6 +304,21 @@ BENCHMARK_CAPTURE(BM_FirstScreen, xterm_sound_on, "xterm-256color", true)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(40);
 BENCHMARK_CAPTURE(BM_FirstScreen, tmux_sound_off, "tmux-256color", false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
+
+BENCHMARK_CAPTURE(BM_FirstScreenBesideAbook, tmux_sound_on, "tmux-256color", true, true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
+BENCHMARK_CAPTURE(BM_FirstScreenBesideAbook, tmux_sound_off, "tmux-256color", false, true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
+// zeb.dat unchanged since the last start: no backup to write.
+BENCHMARK_CAPTURE(BM_FirstScreenBesideAbook, tmux_sound_on_backup_current, "tmux-256color", true,
+                  false)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(40);

@@ -16,6 +16,11 @@ ensure_packages() {
     # files (cups, its client and text filter), read back with poppler's
     # pdftotext, in the font the text filter picks.
     wanted+=(cups cups-client cups-filters poppler-utils fonts-dejavu-core)
+    # The installation and the Debian package: dpkg-shlibdeps (for CPack),
+    # lintian, groff to check the manual page, bash-completion beside which
+    # the completion is used; abook for the side-by-side figures of the
+    # first-screen benchmark only.
+    wanted+=(dpkg-dev lintian groff-base bash-completion abook)
     # The sync tests: a private CardDAV server (Radicale, its passwords made
     # with apache2-utils' htpasswd), vdirsyncer between it and a vdir, khard
     # reading the vdir, curl putting cards on the server.

@@ -10,8 +10,9 @@
 #include "app/exchange_modes.h"
 #include "app/program_reset.h"
 #include "app/startup.h"
+#include "app/tellara_directory.h"
 #include "app/vdir_sync.h"
-#include "platform/files.h"
+#include "platform/installation.h"
 #include "platform/platform.h"
 #include "platform/system_clock.h"
 #include "platform/terminal.h"
@@ -76,18 +77,29 @@ const CommandOption* FindOption(const std::string& arg) {
   return nullptr;
 }
 
+// The TELLARA directory for the usage: where it is, or why there is none.
+std::string DirectoryForUsage() {
+  try {
+    return platform::ResolvedPath(ChosenTellaraDirectory());
+  } catch (const Failure& failure) {
+    return "(none: " + failure.detail + ")";
+  }
+}
+
 void PrintUsage(std::FILE* out) {
   std::fprintf(out,
                "Usage: tellara [CHECK | OPTION]\n"
                "TELLARA, a personal address book for the text terminal.\n"
-               "It works in its TELLARA directory, the folder that holds zeb.dat, zeb.cfg\n"
-               "and the support files: the directory it is started in, here\n"
+               "Every mode works in its TELLARA directory, the folder that holds zeb.dat,\n"
+               "zeb.cfg and the support files; here that is\n"
                "  %s\n"
-               "run.sh starts it in $TELLARA_DIR, or else in $XDG_DATA_HOME/tellara\n"
-               "(~/.local/share/tellara).\n"
+               "It is $TELLARA_DIR when that is set (TELLARA_DIR=. is the directory tellara\n"
+               "is started in), otherwise $XDG_DATA_HOME/tellara, ~/.local/share/tellara\n"
+               "unless XDG_DATA_HOME is set; it is made when missing. A FILE of --import\n"
+               "and --export is where you start tellara, not in the TELLARA directory.\n"
                "CHECK (or C) shows the important-date check only: with \"check dates at\n"
                "start-up\" on, TELLARA ends after it; otherwise it goes on to the main menu.\n",
-               platform::DirectoryPath().c_str());
+               DirectoryForUsage().c_str());
   for (const CommandOption& option : kOptions) {
     const std::string shortName =
         option.shortName != nullptr ? std::string(option.shortName) + "," : "";
@@ -120,6 +132,7 @@ std::optional<int> PrintDateList(const Words&) {
   platform::current.clock = &clock;
   ResetProgramState();
   try {
+    EnterTellaraDirectory();
     WarnAboutTellaraDirectory();
     const std::string text = DateListText();
     std::fwrite(text.data(), 1, text.size(), stdout);
@@ -158,10 +171,17 @@ int Main(int argc, char** argv) {
     if (!status) return RefuseCommandLine(arg + " takes " + option->words);
     return *status;
   }
+  // The vdir a running TELLARA keeps in step at its start and its exit,
+  // which is where the user is, not in the TELLARA directory.
+  const char* named = std::getenv("TELLARA_VDIR");
+  const std::string vdir = named != nullptr ? UserPath(named) : "";
   // One copy at a time in a directory: a second one is refused before it
-  // takes over the terminal or touches a file.
+  // takes over the terminal or touches a file. The support files of the
+  // installation are then brought in, before the start-up looks for them.
   try {
+    EnterTellaraDirectory();
     TakeTellaraDirectory();
+    InstallSupportFiles(InstalledSupportDirectory());
   } catch (const Failure& refusal) {
     std::fprintf(stderr, "tellara: %s\n", refusal.detail.c_str());
     return 2;
@@ -174,8 +194,7 @@ int Main(int argc, char** argv) {
   }
   real.Install(".");
   ResetProgramState();
-  // The vdir a running TELLARA keeps in step at its start and its exit.
-  if (const char* vdir = std::getenv("TELLARA_VDIR")) syncVdir = vdir;
+  syncVdir = vdir;
   int code = 0;
   try {
     code = RunProgram(args);

@@ -4,6 +4,7 @@
 
 #include "app/program_reset.h"
 #include "app/startup.h"
+#include "app/tellara_directory.h"
 #include "core/text.h"
 #include "exchange/exchange.h"
 #include "exchange/sync.h"
@@ -12,9 +13,11 @@
 namespace tellara {
 namespace {
 
-// Runs `mode` on the files of the current directory (no terminal, keyboard,
-// sound or printer), writes what it says and gives its status. A message
-// may quote a file's name or a value from it: it is shown as printable text.
+// Runs `mode` (no terminal, keyboard, sound or printer), writes what it says
+// and gives its status. Each mode first turns a FILE of the user's into a
+// full path, then enters the TELLARA directory and works on its files. A
+// message may quote a file's name or a value from it: it is shown as
+// printable text.
 template <typename Mode>
 int RunMode(Mode mode) {
   platform::current = platform::Platform{};
@@ -42,8 +45,10 @@ int RunMode(Mode mode) {
 std::optional<int> RunSync(const std::vector<std::string>& words) {
   if (words.size() != 1 || words[0].empty()) return std::nullopt;
   return RunMode([&] {
+    const std::string vdir = UserPath(words[0]);
+    EnterTellaraDirectory();
     TakeTellaraDirectory();
-    const SyncOutcome sync = SyncWithVdir(words[0]);
+    const SyncOutcome sync = SyncWithVdir(vdir);
     return ExchangeOutcome{sync.status, sync.report, sync.error};
   });
 }
@@ -54,13 +59,15 @@ std::optional<int> RunExport(const std::vector<std::string>& words) {
   if (format != "VCARD" && format != "CSV") return std::nullopt;
   const std::string file = words.size() == 2 ? words[1] : "";
   return RunMode([&] {
+    const std::string path = UserPath(file);
+    EnterTellaraDirectory();
     // Writing a file waits for no other copy of TELLARA: it refuses while one runs here.
-    if (file.empty()) {
+    if (path.empty()) {
       WarnAboutTellaraDirectory();
     } else {
       TakeTellaraDirectory();
     }
-    return ExportContacts(format == "CSV" ? ExportFormat::csv : ExportFormat::vcard, file);
+    return ExportContacts(format == "CSV" ? ExportFormat::csv : ExportFormat::vcard, path);
   });
 }
 
@@ -78,18 +85,21 @@ std::optional<int> RunImport(const std::vector<std::string>& words) {
   }
   if (file.empty()) return std::nullopt;
   return RunMode([&] {
+    const std::string path = UserPath(file);
+    EnterTellaraDirectory();
     if (dryRun) {
       WarnAboutTellaraDirectory();
     } else {
       TakeTellaraDirectory();
     }
-    return ImportContacts(file, dryRun);
+    return ImportContacts(path, dryRun);
   });
 }
 
 std::optional<int> RunQuery(const std::vector<std::string>& words) {
   if (words.size() != 1) return std::nullopt;
   return RunMode([&] {
+    EnterTellaraDirectory();
     WarnAboutTellaraDirectory();
     return QueryContacts(words[0]);
   });

@@ -1,6 +1,7 @@
 // The command-line modes that exchange contacts with other programs without
 // the screen: --export, --import, --query and --sync, each run on the words
-// after its option in the current directory.
+// after its option in the TELLARA directory (a FILE or VDIR named is where
+// the user is).
 #pragma once
 
 #include <optional>

@@ -45,6 +45,12 @@ inline bool IsOwnFileName(std::string_view path) {
   return false;
 }
 
+// What a mode without the screen says when the TELLARA directory lacks `name`.
+inline std::string NoFileInDirectory(const char* name) {
+  return std::string("no ") + name + " in the TELLARA directory " + platform::DirectoryPath() +
+         " (TELLARA_DIR chooses another)";
+}
+
 // The file of the program's own that `path` is on the disk, whatever its
 // name: a link to it, or another name of it; nothing when it is none.
 inline std::optional<std::string> OwnFileBehind(const std::string& path) {

@@ -34,19 +34,64 @@ ContactRecord ReadSlot(const platform::RecordFile& file, int n) {
   return record;
 }
 
-// Whether zeb.bak holds exactly `bytes` already (the data file has not
-// changed since the backup was made): then there is nothing to rewrite.
-bool BackupHolds(const std::string& bytes) {
-  if (!platform::FileExists(kBackupFileName)) return false;
-  if (platform::FileLength(kBackupFileName) != bytes.size()) return false;
-  platform::RecordFile backup;
-  constexpr size_t kChunk = static_cast<size_t>(kRecordLength) * kScanChunkRecords;
-  backup.Open(kBackupFileName, static_cast<int>(kChunk), false);
-  for (size_t at = 0; at < bytes.size(); at += kChunk) {
-    const std::string chunk = backup.Read(static_cast<long>(at / kChunk) + 1);
-    if (bytes.compare(at, kChunk, chunk) != 0) return false;
+constexpr size_t kScanChunk = static_cast<size_t>(kRecordLength) * kScanChunkRecords;
+
+// Hands `use` the whole records of the file `name` a chunk at a time, in
+// file order (a trailing fragment is no record), until it answers false.
+// The start-up goes through zeb.dat so, never holding it whole in memory.
+template <typename Use>
+void ForEachChunkOfRecords(const char* name, Use use) {
+  platform::RecordFile file;
+  file.Open(name, static_cast<int>(kScanChunk), false);
+  for (long chunk = 1;; ++chunk) {
+    std::string bytes = file.Read(chunk);
+    const bool last = bytes.size() < kScanChunk;
+    bytes.resize(bytes.size() / kRecordLength * kRecordLength);
+    if (!bytes.empty() && !use(bytes)) return;
+    if (last) return;
   }
-  return true;
+}
+
+// The live records of zeb.dat in file order: the file compacted.
+std::string LiveRecordsOfDataFile() {
+  std::string live;
+  ForEachChunkOfRecords(kDataFileName, [&](const std::string& bytes) {
+    for (size_t at = 0; at < bytes.size(); at += kRecordLength) {
+      if (bytes[at + kRecordLayout[FieldNumber(Field::lastName)].offset] != deletedMark) {
+        live.append(bytes, at, kRecordLength);
+      }
+    }
+    return true;
+  });
+  return live;
+}
+
+// Whether zeb.bak holds exactly the records of zeb.dat, `length` bytes of
+// them, already (the data file has not changed since the backup was made):
+// then there is nothing to rewrite.
+bool BackupHoldsDataFile(std::uint64_t length) {
+  if (!platform::FileExists(kBackupFileName)) return false;
+  if (platform::FileLength(kBackupFileName) != length) return false;
+  platform::RecordFile backup;
+  backup.Open(kBackupFileName, static_cast<int>(kScanChunk), false);
+  long chunk = 0;
+  bool same = true;
+  ForEachChunkOfRecords(kDataFileName, [&](const std::string& bytes) {
+    same = backup.Read(++chunk) == bytes;
+    return same;
+  });
+  return same;
+}
+
+// Writes zeb.bak afresh as a copy of the records of zeb.dat, beside the old
+// backup, flushed and renamed over it.
+void WriteBackupOfDataFile() {
+  platform::NewFile backup(kBackupFileName);
+  ForEachChunkOfRecords(kDataFileName, [&](const std::string& bytes) {
+    backup.Append(bytes);
+    return true;
+  });
+  backup.Commit(true);
 }
 
 // Two of the program's own files that are one file on the disk (one a link
@@ -189,10 +234,10 @@ void ScanDataFile() {
     return;
   }
 
-  // The live records in file order: the data file as it is to be (compacted
-  // when it holds marked slots) and its backup. At most maxRecords of them
-  // are kept; more means the file is refused.
-  std::string live;
+  // The live records are counted and indexed here; more than maxRecords of
+  // them means the file is refused. The data file as it is to be (compacted
+  // when it holds marked slots) and its backup are written from the file
+  // afterwards, so that it is never held in memory whole.
   int liveCount = 0;
   int markedSlots = 0;
   const std::uint64_t length = platform::FileLength(kDataFileName);
@@ -208,8 +253,6 @@ void ScanDataFile() {
   file.Open(kDataFileName, kRecordLength * kScanChunkRecords, false);
   if (length > 0) {
     dataFileEmpty = false;
-    live.reserve(static_cast<size_t>(
-        std::min<std::uint64_t>(length, static_cast<std::uint64_t>(maxRecords) * kRecordLength)));
     const std::string message = " Scanning ZEB Data File . . .       ";
     ShowMessage(message, 10);
     const int countCol = static_cast<int>(message.size()) / 2 + 40 - 5;
@@ -228,7 +271,6 @@ void ScanDataFile() {
         if (liveCount <= maxRecords && liveCount < kNameIndexSize) {
           ContactRecord record;
           record.bytes.assign(bytes, at, kRecordLength);
-          live += record.bytes;
           // The record's slot once the file is compacted: its place among the live ones.
           nameIndex[liveCount] = MakeIndexKey(liveCount, record);
         }
@@ -253,8 +295,9 @@ void ScanDataFile() {
   // The backup is then a copy of the compacted file, which undo restores
   // slot for slot. Both are written beside the old file and renamed over it;
   // a backup that is a copy already is left as it is.
-  if (markedSlots > 0) ReplaceDataFile(live);
-  if (!BackupHolds(live)) platform::ReplaceFile(kBackupFileName, live);
+  if (markedSlots > 0) ReplaceDataFile(LiveRecordsOfDataFile());
+  const std::uint64_t recordBytes = static_cast<std::uint64_t>(liveCount) * kRecordLength;
+  if (!BackupHoldsDataFile(recordBytes)) WriteBackupOfDataFile();
   recordCount = liveCount;
   // A file of marked slots only is empty once compacted, as after deleting
   // every record.

@@ -16,12 +16,10 @@ namespace tellara {
 namespace {
 
 // The live records of zeb.dat; a missing file is failure 53 with a message
-// that says where to run the program.
+// that names the TELLARA directory.
 std::vector<ContactRecord> DataFileRecords() {
   if (!platform::FileExists(kDataFileName)) {
-    throw Failure{
-        Failure::kFileNotFound, 0,
-        std::string("no ") + kDataFileName + " in this directory: run it in the TELLARA directory"};
+    throw Failure{Failure::kFileNotFound, 0, NoFileInDirectory(kDataFileName)};
   }
   return LiveRecords(platform::ReadWholeFile(kDataFileName, kDataFileLimit));
 }

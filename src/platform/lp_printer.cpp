@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -56,9 +55,9 @@ int RefusalNumber(const std::string& said) {
 }
 
 // A pitch as the spooler takes it (12, 7.5, 6.25), with a full stop
-// whatever the locale.
+// whatever the locale. Pitches are positive: adding a half rounds them.
 std::string Number(double value) {
-  const long hundredths = std::lround(value * 100);
+  const long hundredths = static_cast<long>(value * 100 + 0.5);
   std::string text = std::to_string(hundredths / 100);
   const long cents = hundredths % 100;
   if (cents != 0) {

@@ -1,7 +1,6 @@
 #include "reports/report_run.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -201,13 +200,25 @@ void ClosePrintedPage(ReportSink& sink) {
   sink.FormFeed();
 }
 
+namespace {
+
+// `part` of `whole` parts of `scale`, rounded; a half goes up, or to the even
+// neighbour. Whole-number arithmetic, exact for every count.
+long ScaledRounded(long part, long whole, long scale, bool halvesToEven) {
+  const long q = part * scale / whole;
+  const long twiceRest = 2 * (part * scale % whole);
+  const bool up = twiceRest > whole || (twiceRest == whole && (!halvesToEven || q % 2 == 1));
+  return up ? q + 1 : q;
+}
+
+}  // namespace
+
 void UpdateReportProgress(int r, int n) {
-  const double done = static_cast<double>(r) / n;
-  char percent[8];
-  std::snprintf(percent, sizeof percent, "%3ld %%", std::lround(done * 100));
+  char percent[16];
+  std::snprintf(percent, sizeof percent, "%3ld %%", ScaledRounded(r, n, 100, false));
   // Halves go to the even neighbour, so that the two counts make 50.
-  const auto full = static_cast<size_t>(std::nearbyint(done * 50));
-  const auto rest = static_cast<size_t>(std::nearbyint(static_cast<double>(n - r) / n * 50));
+  const auto full = static_cast<size_t>(ScaledRounded(r, n, 50, true));
+  const auto rest = static_cast<size_t>(ScaledRounded(n - r, n, 50, true));
   UseRole(Role::MsgBoxHigh);
   PrintAt(boxTop + 3, 39, percent);
   PrintAt(boxTop + 4, 16, std::string(full, cp::kFullBlock) + std::string(rest, cp::kMediumShade));

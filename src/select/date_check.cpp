@@ -248,9 +248,7 @@ void RunDateCheck() {
 std::string DateListText() {
   for (const char* name : {kOptionsFileName, kDataFileName}) {
     if (!platform::FileExists(name)) {
-      throw Failure{
-          Failure::kFileNotFound, 0,
-          std::string("no ") + name + " in this directory: run it in the TELLARA directory"};
+      throw Failure{Failure::kFileNotFound, 0, NoFileInDirectory(name)};
     }
   }
   LoadOptions();

@@ -30,16 +30,7 @@ TEST(ContactsE2e, AddEditAndFindThemAgainInNameOrder) {
     ASSERT_TRUE(session.WaitFor("1  Add New Record"));
 
     // The first contact, saved with F10.
-    session.Type("a");
-    ASSERT_TRUE(session.WaitFor("ADD RECORD"));
-    ASSERT_TRUE(session.WaitFor("Record Number 1"));
-    ASSERT_TRUE(session.WaitFor("First/Middle:"));
-    session.Send("Tab");
-    session.Type("Konrad");
-    session.Send("Tab");
-    session.Type("Zuse");
-    session.Send("F10");
-    ASSERT_TRUE(session.WaitForGone("ADD RECORD"));
+    ASSERT_NO_FATAL_FAILURE(AddContact(session, 1, "Konrad", "Zuse"));
     ASSERT_TRUE(session.WaitFor(kFileMenu));
 
     // The second, saved with Enter in the last field and Yes.

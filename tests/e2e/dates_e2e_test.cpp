@@ -131,8 +131,9 @@ TEST(DatesE2e, TheCheckRunAndTheDatesForALoginScript) {
       " Tomorrow  Dee Park's 26th B'day",
   };
   // No terminal needed: setsid leaves none.
-  const std::string out = Shell("cd " + Quote(dir.path()) + " && " + FakeDate(kToday) + " setsid " +
-                                Quote(TELLARA_BINARY) + " --dates 2>stderr.txt; echo status=$?");
+  const std::string out =
+      Shell("cd " + Quote(dir.path()) + " && TELLARA_DIR=. " + FakeDate(kToday) + " setsid " +
+            Quote(TELLARA_BINARY) + " --dates 2>stderr.txt; echo status=$?");
   EXPECT_EQ(Lines(out), (std::vector<std::string>{expected[0], expected[1], expected[2],
                                                   expected[3], "status=0"}))
       << out;
@@ -157,11 +158,12 @@ TEST(DatesE2e, TheCheckRunAndTheDatesForALoginScript) {
 
 TEST(DatesE2e, DatesWithoutTheFilesSaySoAndFail) {
   TellaraDir dir;
-  const std::string out = Shell("cd " + Quote(dir.path()) + " && " + Quote(TELLARA_BINARY) +
-                                " --dates 2>stderr.txt; echo status=$?");
+  const std::string out = Shell("cd " + Quote(dir.path()) + " && TELLARA_DIR=. " +
+                                Quote(TELLARA_BINARY) + " --dates 2>stderr.txt; echo status=$?");
   EXPECT_EQ(out, "status=1\n");
-  EXPECT_EQ(dir.Read("stderr.txt"),
-            "tellara: no zeb.cfg in this directory: run it in the TELLARA directory\n");
+  EXPECT_EQ(dir.Read("stderr.txt"), "tellara: no zeb.cfg in the TELLARA directory " +
+                                        std::filesystem::canonical(dir.path()).string() +
+                                        " (TELLARA_DIR chooses another)\n");
   EXPECT_FALSE(dir.Exists("zeb.dat")) << "nothing is written";
 }
 

@@ -69,17 +69,22 @@ TEST(ExchangeE2e, RefusalsSayWhyAndWriteNothing) {
   TellaraDir dir;
   dir.Write("zeb.dat", Contacts());
   dir.Write("broken.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Ann\r\n");
+  // A FILE is named as the full path it was taken as.
+  const std::string at = std::filesystem::canonical(dir.path()).string() + "/";
   const struct {
     std::string args;
     std::string out;
     std::string error;
   } cases[] = {
       {"--import broken.vcf", "status=1\n",
-       "tellara: broken.vcf: line 3: the card that begins on line 1 has no END:VCARD; nothing "
-       "imported\n"},
-      {"--import missing.vcf", "status=1\n", "tellara: missing.vcf: No such file or directory\n"},
+       "tellara: " + at +
+           "broken.vcf: line 3: the card that begins on line 1 has no END:VCARD; nothing "
+           "imported\n"},
+      {"--import missing.vcf", "status=1\n",
+       "tellara: " + at + "missing.vcf: No such file or directory\n"},
       {"--export vcard zeb.bak", "status=1\n",
-       "tellara: zeb.bak is one of TELLARA's own files: export to a file of another name\n"},
+       "tellara: " + at +
+           "zeb.bak is one of TELLARA's own files: export to a file of another name\n"},
       // Words a mode does not take: what it takes, then the usage.
       {"--export pdf", "status=2\n", "tellara: --export takes vcard|csv [FILE]\nUsage:"},
       {"--import a.vcf b.vcf", "status=2\n", "tellara: --import takes FILE [--dry-run]\nUsage:"},
@@ -96,8 +101,9 @@ TEST(ExchangeE2e, RefusalsSayWhyAndWriteNothing) {
 
   TellaraDir empty;
   EXPECT_EQ(RunWithoutTerminal(empty, "--export csv"), "status=1\n");
-  EXPECT_EQ(empty.Read("stderr.txt"),
-            "tellara: no zeb.dat in this directory: run it in the TELLARA directory\n");
+  EXPECT_EQ(empty.Read("stderr.txt"), "tellara: no zeb.dat in the TELLARA directory " +
+                                          std::filesystem::canonical(empty.path()).string() +
+                                          " (TELLARA_DIR chooses another)\n");
 }
 
 // Whether a vCard or CSV file holds a control character (C0, DEL or the
@@ -129,7 +135,8 @@ TEST(ExchangeE2e, NothingFromAFileActsOnTheTerminal) {
             "1 contact read; a dry run writes nothing (zeb.dat would hold 2 of 1000)\n"
             "status=0\n");
   EXPECT_EQ(RunWithoutTerminal(dir, "--import " + Quote("new\033[2J.vcf")), "status=1\n");
-  EXPECT_EQ(dir.Read("stderr.txt"), "tellara: new^[[2J.vcf: No such file or directory\n");
+  EXPECT_EQ(dir.Read("stderr.txt"), "tellara: " + std::filesystem::canonical(dir.path()).string() +
+                                        "/new^[[2J.vcf: No such file or directory\n");
   for (const char* format : {"vcard", "csv"}) {
     const std::string out = RunWithoutTerminal(dir, std::string("--export ") + format);
     EXPECT_FALSE(HoldsControls(out.substr(0, out.rfind("status=")))) << format << ":\n" << out;

@@ -59,12 +59,7 @@ TEST(FirstRunE2e, SetupSavedLeadsToTheMainMenu) {
 TEST(FirstRunE2e, AltNKeepsThePersonalData) {
   TellaraDir dir;
   TmuxSession session(dir);
-  ASSERT_TRUE(session.WaitFor("Strike any key to continue", 15));
-  session.Send("Space");
-  ASSERT_TRUE(session.WaitFor("I N I T I A L   S E T U P"));
-  session.Send("Space");
-  ASSERT_TRUE(session.WaitFor("Your Full Name  (Required):"));
-  session.Type("Grace Hopper");
+  ASSERT_NO_FATAL_FAILURE(StartFirstRun(session, "Grace Hopper"));
   session.Send("M-n");
   session.Send("F10");
   ASSERT_TRUE(session.WaitFor("M A I N   M E N U"));

@@ -191,8 +191,8 @@ TEST(MainMenuE2e, WithoutATerminalItSaysSoAndFails) {
   dir.Write("zeb.cfg", OptionsFile("Test User"));
   // setsid: no controlling terminal, as under cron; timeout: it must not hang.
   const std::string out =
-      Shell("cd " + Quote(dir.path()) + " && timeout 10 setsid " + Quote(TELLARA_BINARY) +
-            " </dev/null >stdout.txt 2>stderr.txt; echo status=$?");
+      Shell("cd " + Quote(dir.path()) + " && TELLARA_DIR=. timeout 10 setsid " +
+            Quote(TELLARA_BINARY) + " </dev/null >stdout.txt 2>stderr.txt; echo status=$?");
   EXPECT_NE(out.find("status=1"), std::string::npos) << out;
   EXPECT_NE(dir.Read("stderr.txt").find("tellara: TELLARA needs a terminal"), std::string::npos)
       << dir.Read("stderr.txt");
@@ -225,8 +225,8 @@ TEST(MainMenuE2e, CommandLineOptions) {
   };
   for (const auto& c : cases) {
     const std::string status =
-        Shell("cd " + Quote(dir.path()) + " && setsid " + Quote(TELLARA_BINARY) + " " + c.args +
-              " >stdout.txt 2>stderr.txt </dev/null; echo $?");
+        Shell("cd " + Quote(dir.path()) + " && TELLARA_DIR=. setsid " + Quote(TELLARA_BINARY) +
+              " " + c.args + " >stdout.txt 2>stderr.txt </dev/null; echo $?");
     EXPECT_EQ(std::stoi(status), c.status) << c.args;
     const std::string out = dir.Read("stdout.txt");
     const std::string err = dir.Read("stderr.txt");

@@ -515,6 +515,8 @@ class TerminalRun {
     pid_ = forkpty(&master_, nullptr, nullptr, &ws);
     if (pid_ == 0) {
       if (chdir(dir.path().c_str()) != 0) _exit(126);
+      // The program works in this directory, never in the user's own.
+      setenv("TELLARA_DIR", ".", 1);
       setenv("TERM", term.name, 1);
       setenv("LC_ALL", locale.name, 1);
       if (!locpath.empty()) setenv("LOCPATH", locpath.c_str(), 1);

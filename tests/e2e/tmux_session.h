@@ -51,6 +51,15 @@ class TellaraDir : public testing::TempDir {
 inline const char* kAlsaConfigName = ".asoundrc";
 inline const char* kRecordingName = ".tones.raw";
 
+// How a session starts the program: the binary, and the shell commands that
+// set its environment first. By default the tests' own build, working in the
+// directory the session starts in (TELLARA_DIR=.), never in the TELLARA
+// directory of the user who runs the tests.
+struct Program {
+  std::string binary = TELLARA_BINARY;
+  std::string setup = "TELLARA_DIR=.; export TELLARA_DIR";
+};
+
 class TmuxSession {
  public:
   // Starts the real binary with `args` (shell words, redirections allowed) in
@@ -58,13 +67,15 @@ class TmuxSession {
   // (shell words that run a command: FakeDate's), with the terminal type
   // `term`. When the program has ended, the shell notes its exit status and
   // the terminal's modes (stty -a), in files of its own, so that several
-  // sessions may run in one directory.
+  // sessions may run in one directory. `program` says which binary is
+  // started and how.
   //
   // A binary built with the sanitizers writes what they find into
   // .sanitizer.<pid> in `dir`, and the session fails the test with it when
   // it ends (after the program has).
-  TmuxSession(const TellaraDir& dir, const std::string& args = "", int cols = 80, int rows = 25,
-              const std::string& launcher = "", const std::string& term = "xterm-256color")
+  TmuxSession(const testing::TempDir& dir, const std::string& args = "", int cols = 80,
+              int rows = 25, const std::string& launcher = "",
+              const std::string& term = "xterm-256color", const Program& program = {})
       : dir_(dir),
         socket_(NewSocketName()),
         exitFile_(dir.path() + "/." + socket_ + ".exit-status"),
@@ -83,15 +94,15 @@ class TmuxSession {
         "ALSA_CONFIG_PATH=" + Quote(dir.File(kAlsaConfigName)) +
         " ASAN_OPTIONS=" + Quote(std::string(asan != nullptr ? asan : "") + ":" + sanitizerLog) +
         " UBSAN_OPTIONS=" + Quote(std::string(ubsan != nullptr ? ubsan : "") + ":" + sanitizerLog) +
-        "; export ALSA_CONFIG_PATH ASAN_OPTIONS UBSAN_OPTIONS; ";
+        "; export ALSA_CONFIG_PATH ASAN_OPTIONS UBSAN_OPTIONS; " + program.setup + "; ";
     // The inner shell writes its process id and becomes the program.
     const std::string run = environment + "echo $$ > " + Quote(pidFile_) + "; exec " + launcher +
-                            " " + Quote(TELLARA_BINARY) + " " + args;
-    const std::string program = "cd " + Quote(dir.path()) + " && sh -c " + Quote(run) +
+                            " " + Quote(program.binary) + " " + args;
+    const std::string session = "cd " + Quote(dir.path()) + " && sh -c " + Quote(run) +
                                 "; status=$?; stty -a > " + Quote(modesFile_) +
                                 "; echo $status > " + Quote(exitFile_) + "; sleep 600";
     Tmux("new-session -d -s t -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " " +
-         Quote("env TERM=" + term + " sh -c " + Quote(program)));
+         Quote("env TERM=" + term + " sh -c " + Quote(session)));
   }
   ~TmuxSession() {
     const pid_t pid = Pid();
@@ -225,7 +236,7 @@ class TmuxSession {
     }
   }
 
-  const TellaraDir& dir_;
+  const testing::TempDir& dir_;
   std::string socket_;
   std::string exitFile_;
   std::string pidFile_;
@@ -242,8 +253,8 @@ inline std::string FakeDate(const std::string& dateTime) {
 // gives what it printed and its status: "...status=0". What it said on
 // standard error is in stderr.txt there.
 inline std::string RunWithoutTerminal(const TellaraDir& dir, const std::string& args) {
-  return Shell("cd " + Quote(dir.path()) + " && setsid " + Quote(TELLARA_BINARY) + " " + args +
-               " 2>stderr.txt; echo status=$?");
+  return Shell("cd " + Quote(dir.path()) + " && TELLARA_DIR=. setsid " + Quote(TELLARA_BINARY) +
+               " " + args + " 2>stderr.txt; echo status=$?");
 }
 
 // The options file of a user who has been through the first run.
@@ -304,6 +315,33 @@ inline std::string OptionsFile(const std::string& name) {
                          14, 4, 13, 5, 10, 5, 15, 5, 12, 4, 14, 4, 11, 4, 9,  1, 11, 1, 14, 1};
   for (int c : colours) out += std::to_string(c) + "\r\n";
   return out + "\"NO\"\r\n";
+}
+
+// A first run from its title screen through the INITIAL SETUP to PERSONAL
+// DATA, with `name` typed into its first field.
+inline void StartFirstRun(const TmuxSession& session, const std::string& name) {
+  ASSERT_TRUE(session.WaitFor("Strike any key to continue", 15));
+  session.Send("Space");
+  ASSERT_TRUE(session.WaitFor("I N I T I A L   S E T U P"));
+  session.Send("Space");
+  ASSERT_TRUE(session.WaitFor("Your Full Name  (Required):"));
+  session.Type(name);
+}
+
+// In the ZEB FILE MENU: Add New Record, the first and last name typed into
+// record `number`, saved with F10.
+inline void AddContact(const TmuxSession& session, int number, const std::string& first,
+                       const std::string& last) {
+  session.Type("a");
+  ASSERT_TRUE(session.WaitFor("ADD RECORD"));
+  ASSERT_TRUE(session.WaitFor("Record Number " + std::to_string(number)));
+  ASSERT_TRUE(session.WaitFor("First/Middle:"));
+  session.Send("Tab");
+  session.Type(first);
+  session.Send("Tab");
+  session.Type(last);
+  session.Send("F10");
+  ASSERT_TRUE(session.WaitForGone("ADD RECORD"));
 }
 
 // Leaves the ZEB FILE MENU and the program.

@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "data/data_test_support.h"
 #include "data/filters.h"
+#include "platform/files.h"
 #include "platform/keys.h"
 #include "screen/frame.h"
 #include "screen/menu_engine.h"
@@ -361,12 +362,14 @@ class DateListTextTest : public ScenarioTest {
 };
 
 TEST_F(DateListTextTest, ReadsTheOptionsAndTheContactsAndWritesNothing) {
-  EXPECT_EQ(Text(), "error: no zeb.cfg in this directory: run it in the TELLARA directory");
+  const std::string where =
+      " in the TELLARA directory " + platform::DirectoryPath() + " (TELLARA_DIR chooses another)";
+  EXPECT_EQ(Text(), "error: no zeb.cfg" + where);
   TickKinds("X", "X", " ", " ");
   checkDaysAhead = "3";
   checkDaysPast = "0";
   SaveOptions();
-  EXPECT_EQ(Text(), "error: no zeb.dat in this directory: run it in the TELLARA directory");
+  EXPECT_EQ(Text(), "error: no zeb.dat" + where);
 
   ContactRecord chloe = BornOn("12", "22", "1990", "M\x81ller");  // code page 437 u-umlaut
   chloe.Set(Field::firstMiddle, "Chlo\x82");
