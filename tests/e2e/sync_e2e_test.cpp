@@ -77,8 +77,8 @@ class SyncE2e : public ::testing::Test {
 };
 
 // A device: a TELLARA directory with its vdir, its vdirsyncer and khard,
-// whose configs and state live in the directory (HOME too, so that neither
-// program reads or writes the user's own).
+// whose configs and state live in the directory (HOME too, so that no
+// program, TELLARA neither, reads or writes the user's own).
 class Device {
  public:
   Device(const std::string& book, const std::string& password) {
@@ -105,7 +105,8 @@ class Device {
 
   // tellara --sync vdir, without a terminal: what it printed and its status.
   std::string Sync() const {
-    return Run("cd " + Quote(dir_.path()) + " && setsid " + Quote(TELLARA_BINARY) + " --sync vdir");
+    return Run("cd " + Quote(dir_.path()) + " && " + Env() + "TELLARA_DIR=. setsid " +
+               Quote(TELLARA_BINARY) + " --sync vdir");
   }
   // vdirsyncer with this device's config: its status only, unless it failed.
   std::string Vdirsyncer(const std::string& command) const {
