@@ -11,6 +11,9 @@
 using namespace tellara;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The day the cards' dates are checked against.
+  static platform::HeadlessClock clock;
+  platform::current.clock = &clock;
   if (size == 0) return 0;
   const std::string text = fuzzing::Bytes(data + 1, size - 1);
   const VcardFile file = ReadVcards(text);

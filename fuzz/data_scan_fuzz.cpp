@@ -12,7 +12,7 @@ using namespace tellara;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::HeadlessPlatform hp;
   auto& dir = fuzzing::Directory();
-  dir.Begin(hp, {"zeb.dat", "zeb.bak"});
+  dir.Begin(hp, {"zeb.dat", "zeb.bak", "zeb.uid"});
   const std::string file = fuzzing::Bytes(data, size);
   dir.Write("zeb.dat", file);
   std::string live;

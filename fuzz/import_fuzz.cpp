@@ -11,13 +11,17 @@
 using namespace tellara;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The headless clock says what "later than today" is for the dates.
+  static platform::HeadlessPlatform hp;
+  static const bool installed = (fuzzing::Directory().Begin(hp, {}), true);
+  (void)installed;
   const ContactsRead read = ReadContacts(fuzzing::Bytes(data, size));
   if (!read.problem.empty() && !read.contacts.empty()) std::abort();
   std::vector<ContactRecord> records;
   for (const ImportedContact& contact : read.contacts) {
     if (contact.record.bytes.size() != static_cast<size_t>(kRecordLength)) std::abort();
     if (contact.record.IsDeleted()) std::abort();
-    records.push_back(contact.record);
+    if (contact.leftOut.empty()) records.push_back(contact.record);
   }
   if (records.empty()) return 0;
   for (const std::string& file : {ContactsToVcard(records), ContactsToCsv(records)}) {

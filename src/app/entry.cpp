@@ -12,6 +12,7 @@
 #include "app/startup.h"
 #include "app/tellara_directory.h"
 #include "app/vdir_sync.h"
+#include "core/text.h"
 #include "platform/installation.h"
 #include "platform/platform.h"
 #include "platform/system_clock.h"
@@ -20,6 +21,12 @@
 
 namespace tellara {
 namespace {
+
+// A problem on standard error. What it quotes (an argument, a path, what a
+// command said) may hold control characters: they are shown, never sent.
+void Complain(const std::string& what) {
+  std::fprintf(stderr, "tellara: %s\n", PrintableText(what).c_str());
+}
 
 using Words = std::vector<std::string>;
 std::optional<int> PrintHelp(const Words&);
@@ -99,7 +106,7 @@ void PrintUsage(std::FILE* out) {
                "and --export is where you start tellara, not in the TELLARA directory.\n"
                "CHECK (or C) shows the important-date check only: with \"check dates at\n"
                "start-up\" on, TELLARA ends after it; otherwise it goes on to the main menu.\n",
-               DirectoryForUsage().c_str());
+               PrintableText(DirectoryForUsage()).c_str());
   for (const CommandOption& option : kOptions) {
     const std::string shortName =
         option.shortName != nullptr ? std::string(option.shortName) + "," : "";
@@ -137,7 +144,7 @@ std::optional<int> PrintDateList(const Words&) {
     const std::string text = DateListText();
     std::fwrite(text.data(), 1, text.size(), stdout);
   } catch (const Failure& failure) {
-    std::fprintf(stderr, "tellara: %s\n", failure.detail.c_str());
+    Complain(failure.detail);
     return 1;
   }
   if (std::fflush(stdout) != 0) {
@@ -150,7 +157,7 @@ std::optional<int> PrintDateList(const Words&) {
 // A command line the program does not take: what is wrong, then the usage,
 // on standard error; exit status 2.
 int RefuseCommandLine(const std::string& why) {
-  std::fprintf(stderr, "tellara: %s\n", why.c_str());
+  Complain(why);
   PrintUsage(stderr);
   return 2;
 }
@@ -183,13 +190,13 @@ int Main(int argc, char** argv) {
     TakeTellaraDirectory();
     InstallSupportFiles(InstalledSupportDirectory());
   } catch (const Failure& refusal) {
-    std::fprintf(stderr, "tellara: %s\n", refusal.detail.c_str());
+    Complain(refusal.detail);
     return 2;
   }
   platform::RealPlatform real;
   std::string error;
   if (!real.Open(&error)) {
-    std::fprintf(stderr, "tellara: %s\n", error.c_str());
+    Complain(error);
     return 1;
   }
   real.Install(".");
@@ -200,19 +207,19 @@ int Main(int argc, char** argv) {
     code = RunProgram(args);
   } catch (const Failure& failure) {
     real.Close();
-    const char* what = failure.detail.empty() ? "unexpected failure" : failure.detail.c_str();
+    const std::string what = failure.detail.empty() ? "unexpected failure" : failure.detail;
     // A report of the program's own carries no system error number.
     if (failure.number == Failure::kOwnReport) {
-      std::fprintf(stderr, "tellara: %s\n", what);
+      Complain(what);
     } else {
-      std::fprintf(stderr, "tellara: %s (error %d)\n", what, failure.number);
+      Complain(what + " (error " + std::to_string(failure.number) + ")");
     }
     return 2;
   } catch (const ProgramExit& exit) {
     code = exit.code;
   } catch (const std::exception& e) {
     real.Close();
-    std::fprintf(stderr, "tellara: %s\n", e.what());
+    Complain(e.what());
     return 3;
   }
   real.Close();

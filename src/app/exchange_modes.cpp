@@ -9,18 +9,21 @@
 #include "exchange/exchange.h"
 #include "exchange/sync.h"
 #include "platform/platform.h"
+#include "platform/system_clock.h"
 
 namespace tellara {
 namespace {
 
-// Runs `mode` (no terminal, keyboard, sound or printer), writes what it says
-// and gives its status. Each mode first turns a FILE of the user's into a
-// full path, then enters the TELLARA directory and works on its files. A
-// message may quote a file's name or a value from it: it is shown as
-// printable text.
+// Runs `mode` (no terminal, keyboard, sound or printer; the clock, for the
+// dates an import checks), writes what it says and gives its status. Each
+// mode first turns a FILE of the user's into a full path, then enters the
+// TELLARA directory and works on its files. A message may quote a file's
+// name or a value from it: it is shown as printable text.
 template <typename Mode>
 int RunMode(Mode mode) {
+  static platform::SystemClock clock;
   platform::current = platform::Platform{};
+  platform::current.clock = &clock;
   ResetProgramState();
   ExchangeOutcome outcome;
   try {
@@ -62,12 +65,24 @@ std::optional<int> RunExport(const std::vector<std::string>& words) {
     const std::string path = UserPath(file);
     EnterTellaraDirectory();
     // Writing a file waits for no other copy of TELLARA: it refuses while one runs here.
+    bool mayWriteUids = !path.empty();
     if (path.empty()) {
       WarnAboutTellaraDirectory();
+      // To standard output beside a running TELLARA (whose zeb.uid is in
+      // step with zeb.dat) or in a directory it may not take: only read.
+      // Alone, the UIDs new contacts get are kept in zeb.uid.
+      try {
+        TakeTellaraDirectory();
+        mayWriteUids = true;
+      } catch (const Failure&) {
+      }
     } else {
       TakeTellaraDirectory();
     }
-    return ExportContacts(format == "CSV" ? ExportFormat::csv : ExportFormat::vcard, path);
+    // Standard output gets the text as it is made, a chunk at a time.
+    return ExportContacts(
+        format == "CSV" ? ExportFormat::csv : ExportFormat::vcard, path, mayWriteUids,
+        [](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); });
   });
 }
 

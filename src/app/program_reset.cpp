@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "app/vdir_sync.h"
 #include "core/settings.h"
+#include "data/contact_uids.h"
 #include "data/data_file.h"
 #include "data/filters.h"
 #include "data/name_index.h"
@@ -36,6 +37,7 @@ void ResetProgramState() {
   ResetFormScreenState();
   ResetHelpViewerState();
   ResetDataFileState();
+  ResetContactUidState();
   ResetNameIndexState();
   ResetRecordState();
   ResetRecordPickerState();

@@ -60,7 +60,7 @@ void TakeTellaraDirectory() {
 
 void WarnAboutTellaraDirectory() {
   if (const auto refusal = platform::DirectoryRefusal(platform::current.directory, ::geteuid())) {
-    std::fprintf(stderr, "tellara: warning: %s\n", refusal->c_str());
+    std::fprintf(stderr, "tellara: warning: %s\n", PrintableText(*refusal).c_str());
   }
 }
 

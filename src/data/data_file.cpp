@@ -6,6 +6,7 @@
 #include <span>
 
 #include "core/sounds.h"
+#include "data/contact_uids.h"
 #include "data/name_index.h"
 #include "platform/platform.h"
 #include "screen/frame.h"
@@ -230,6 +231,8 @@ void ScanDataFile() {
     created.Open(kDataFileName, kRecordLength, true);
     created.Close();
     recordCountAtStart = 0;
+    contactUids.clear();
+    contactUidsAtStart.clear();
     SortNameIndex();
     return;
   }
@@ -240,6 +243,7 @@ void ScanDataFile() {
   // afterwards, so that it is never held in memory whole.
   int liveCount = 0;
   int markedSlots = 0;
+  std::vector<RecordKey> liveKeys;  // what finds each live record's UID again
   const std::uint64_t length = platform::FileLength(kDataFileName);
   if (length > kDataFileLimit) {
     throw Failure{Failure::kPathFileAccess, 0,
@@ -273,6 +277,7 @@ void ScanDataFile() {
           record.bytes.assign(bytes, at, kRecordLength);
           // The record's slot once the file is compacted: its place among the live ones.
           nameIndex[liveCount] = MakeIndexKey(liveCount, record);
+          liveKeys.push_back(KeyOf(record));
         }
       }
       // The count as it stands when the terminal is brought up to date.
@@ -298,6 +303,9 @@ void ScanDataFile() {
   if (markedSlots > 0) ReplaceDataFile(LiveRecordsOfDataFile());
   const std::uint64_t recordBytes = static_cast<std::uint64_t>(liveCount) * kRecordLength;
   if (!BackupHoldsDataFile(recordBytes)) WriteBackupOfDataFile();
+  // The UIDs follow the data file: written after it, so that a stop between
+  // the two is mended by the next start's matching.
+  StartContactUids(liveKeys);
   recordCount = liveCount;
   // A file of marked slots only is empty once compacted, as after deleting
   // every record.

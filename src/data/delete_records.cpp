@@ -5,6 +5,7 @@
 
 #include "core/file_names.h"
 #include "core/sounds.h"
+#include "data/contact_uids.h"
 #include "data/data_file.h"
 #include "data/filters.h"
 #include "data/name_index.h"
@@ -61,6 +62,7 @@ int RemoveRecords(const std::string& records, const std::vector<bool>& dropped) 
   const int deleted = recordCount - keptCount;
   recordCount = keptCount;
   if (recordCount == 0) dataFileEmpty = true;
+  NoteRecordsRemoved(dropped);
   return deleted;
 }
 

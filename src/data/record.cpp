@@ -1,5 +1,7 @@
 #include "data/record.h"
 
+#include <cstring>
+
 #include <algorithm>
 
 namespace tellara {
@@ -66,9 +68,12 @@ std::string ContactRecord::Get(Field f) const {
 
 std::string_view ContactRecord::View(Field f) const {
   const FieldLayout& at = kRecordLayout[FieldNumber(f)];
-  std::string_view text(bytes.data() + at.offset, static_cast<size_t>(at.width));
-  const size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+  const char* text = bytes.data() + at.offset;
+  size_t end = static_cast<size_t>(at.width);
+  // Most fields end in blanks, or are blank: eight at a time, then one by one.
+  while (end >= 8 && std::memcmp(text + end - 8, "        ", 8) == 0) end -= 8;
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return std::string_view(text, end);
 }
 
 void ContactRecord::Set(Field f, std::string_view text) {

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/sounds.h"
 #include "core/text.h"
+#include "data/contact_uids.h"
 #include "data/data_file.h"
 #include "data/name_index.h"
 #include "data/record.h"
@@ -266,12 +267,15 @@ void FormToRecord() {
   FillPlaceholders(recordBuffer);
 }
 
+bool IsStorableDate(const CalendarDate& date, const CalendarDate& today) {
+  // A day of the calendar, in the years the program keeps, and not in the future.
+  return IsCalendarDate(date.year, date.month, date.day) && date.year >= 1901 &&
+         date.year <= 2075 && date <= today;
+}
+
 bool ValidateDate(const std::string& month, const std::string& day, const std::string& year,
                   const std::string& message) {
-  const CalendarDate date{NumericValue(year), NumericValue(month), NumericValue(day)};
-  // A day of the calendar, in the years the program keeps, and not in the future.
-  const bool valid = IsCalendarDate(date.year, date.month, date.day) && date.year >= 1901 &&
-                     date.year <= 2075 && date <= Today();
+  const bool valid = IsStorableDate({NumericValue(year), NumericValue(month), NumericValue(day)});
   if (!valid) ShowFormProblem(message, Role::ErrBox, Role::ErrBoxText);
   return valid;
 }
@@ -346,6 +350,7 @@ void AddRecord() {
   dataFileEmpty = false;
   nameIndex[recordCount] = MakeIndexKey(slot, recordBuffer);
   SortNameIndex();
+  NoteRecordAdded(recordBuffer);
   PlayDoneSound();
 }
 
@@ -366,6 +371,7 @@ void EditRecord() {
   WriteRecord(n, recordBuffer);
   nameIndex[pick.entry] = MakeIndexKey(n, recordBuffer);
   if (NameOf(recordBuffer) != oldName) SortNameIndex();
+  NoteRecordEdited(n, recordBuffer);
   PlayDoneSound();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/dates.h"
 #include "data/record.h"
 
 namespace tellara {
@@ -43,6 +44,9 @@ FormPlace FieldPlace(int i, int top);
 // The 47 values between recordBuffer and formValue.
 void RecordToForm();
 void FormToRecord();
+// Whether the form takes a date with a year: a day of the calendar, in the
+// years 1901 to 2075, and not later than today.
+bool IsStorableDate(const CalendarDate& date, const CalendarDate& today = Today());
 // Checks one date given as its three texts; an invalid date shows `message`
 // in the error box below the form, beeps and waits for a key.
 bool ValidateDate(const std::string& month, const std::string& day, const std::string& year,

@@ -5,6 +5,7 @@
 
 #include "core/file_names.h"
 #include "core/sounds.h"
+#include "data/contact_uids.h"
 #include "data/data_file.h"
 #include "data/name_index.h"
 #include "data/record.h"
@@ -73,6 +74,7 @@ void UndoChanges() {
   for (int p = 1; p <= count; ++p) nameIndex[p] = entries[static_cast<size_t>(p - 1)];
   for (int p = count + 1; p <= oldCount; ++p) nameIndex[p].clear();
   if (count > 0) SortNameIndex();
+  NoteRecordsRestored(backup, count);
 
   PlayUndoneSound();
   ClearWorkSpace();

@@ -84,7 +84,7 @@ struct CardLayout {
 std::optional<CardLayout> LayOut(std::string_view text) {
   size_t bom = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
   VcardFile file = ReadVcards(text);
-  if (file.damage || file.cards.size() != 1) return std::nullopt;
+  if (file.cards.size() != 1) return std::nullopt;
   const std::string_view body = text.substr(bom);
   const std::vector<size_t> starts = LineStarts(body);
   const int lines = static_cast<int>(starts.size()) - 1;
@@ -120,8 +120,8 @@ struct Feeds {
 Feeds FeedsOf(const Vcard& card) {
   Feeds feeds{RecordOfCard(card), {}};
   feeds.of.resize(card.properties.size());
-  Vcard without{card.line, {}};
-  Vcard alone{card.line, {}};
+  Vcard without{card.line, {}, {}};
+  Vcard alone{card.line, {}, {}};
   for (size_t i = 0; i < card.properties.size(); ++i) {
     without.properties = card.properties;
     without.properties.erase(without.properties.begin() + static_cast<long>(i));
@@ -159,7 +159,7 @@ std::string HeadOf(const VcardProperty& p) {
     head += text;
   }
   // UTF-8 whatever bytes the card held there, as a value is.
-  return platform::IsUtf8(head) ? head : ToUtf8(head, Charset::utf8);
+  return platform::IsUtf8(head) ? head : ToUtf8(head);
 }
 
 std::string Joined(const std::vector<std::string>& parts, char separator) {
@@ -415,13 +415,9 @@ ContactRecord RecordAsStored(const ContactRecord& record) {
 }
 
 std::string NewCardText(const ContactRecord& record, const CardStamp& stamp) {
-  std::string text = ContactsToVcard({record});
-  std::string own;
-  if (!stamp.uid.empty()) AppendVcardLine(own, "UID:" + stamp.uid);
-  if (!stamp.rev.empty()) AppendVcardLine(own, "REV:" + stamp.rev);
-  const std::string_view version = "VERSION:4.0\r\n";
-  const size_t at = text.find(version);
-  text.insert(at == std::string::npos ? 0 : at + version.size(), own);
+  std::string text;
+  const CardIdentity id{stamp.uid, stamp.rev};
+  AppendVcard(text, record, &id);
   return text;
 }
 

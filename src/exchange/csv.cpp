@@ -32,6 +32,7 @@ CsvFile ReadCsv(std::string_view text) {
       continue;
     }
     CsvRow row{line, {}};
+    bool damaged = false;
     for (;;) {
       std::string value;
       if (i < text.size() && text[i] == '"') {
@@ -61,9 +62,19 @@ CsvFile ReadCsv(std::string_view text) {
           value += text[i++];
         }
         if (i < text.size() && text[i] != ',' && !endOfLine(i)) {
-          file.rows.clear();
-          file.damage = FileDamage{line, "text follows the closing quote of a value"};
-          return file;
+          // The row is left out from here to its end, quotes and all.
+          file.skipped.push_back(FileDamage{line, "text follows the closing quote of a value"});
+          damaged = true;
+          bool quoted = false;
+          while (i < text.size() && (quoted || !endOfLine(i))) {
+            if (text[i] == '"') quoted = !quoted;
+            if (endOfLine(i)) {
+              skipLineEnd();
+            } else {
+              ++i;
+            }
+          }
+          break;
         }
       } else {
         while (i < text.size() && text[i] != ',' && !endOfLine(i)) value += text[i++];
@@ -76,7 +87,7 @@ CsvFile ReadCsv(std::string_view text) {
       break;
     }
     if (i < text.size()) skipLineEnd();
-    file.rows.push_back(std::move(row));
+    if (!damaged) file.rows.push_back(std::move(row));
   }
   return file;
 }

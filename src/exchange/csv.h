@@ -18,9 +18,12 @@ struct CsvRow {
 };
 
 // The rows of `text`, empty lines left out; or the damage that makes it
-// unreadable (a quoted value that is never closed, text after a closing quote).
+// unreadable (a quoted value that is never closed, which takes in the rest
+// of the file). A row with text after the closing quote of a value is
+// damage at its line only: it is left out, and `skipped` says where and why.
 struct CsvFile {
   std::vector<CsvRow> rows;
+  std::vector<FileDamage> skipped;
   std::optional<FileDamage> damage;
 };
 CsvFile ReadCsv(std::string_view text);

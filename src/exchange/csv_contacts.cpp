@@ -30,19 +30,27 @@ bool ReadDateParts(const std::string& month, const std::string& day, const std::
 
 }  // namespace
 
-std::string ContactsToCsv(const std::vector<ContactRecord>& records) {
-  std::string out;
-  out.reserve((records.size() + 1) * 400);
+void AppendCsvHeader(std::string& out) {
   std::vector<std::string> values;
   for (int i = 1; i <= kFieldCount; ++i) values.push_back(FieldName(FieldAt(i)));
   AppendCsvRow(out, values);
-  for (const ContactRecord& r : records) {
-    for (int i = 1; i <= kFieldCount; ++i) {
-      values[i - 1].clear();
-      platform::AppendCp437AsUtf8(values[i - 1], r.View(FieldAt(i)));
-    }
-    AppendCsvRow(out, values);
+}
+
+void AppendCsvContact(std::string& out, const ContactRecord& r) {
+  // The values of the row, kept from record to record for their room.
+  static std::vector<std::string> values(kFieldCount);
+  for (int i = 1; i <= kFieldCount; ++i) {
+    values[i - 1].clear();
+    platform::AppendCp437AsUtf8(values[i - 1], r.View(FieldAt(i)));
   }
+  AppendCsvRow(out, values);
+}
+
+std::string ContactsToCsv(const std::vector<ContactRecord>& records) {
+  std::string out;
+  out.reserve((records.size() + 1) * 400);
+  AppendCsvHeader(out);
+  for (const ContactRecord& r : records) AppendCsvContact(out, r);
   return out;
 }
 
@@ -75,11 +83,16 @@ CsvContact ContactFromCsv(const CsvRow& row) {
     const std::string& year = value(fields.year);
     if (Trim(month).empty() && Trim(day).empty() && Trim(year).empty()) continue;
     ExchangeDate date;
-    if (ReadDateParts(month, day, year, &date) && IsDate(date)) {
-      b.StoreDate(fields, date);
+    const std::string text = Trim(month) + "/" + Trim(day) + "/" + Trim(year);
+    const size_t yearDigits = Trim(year).size();
+    if (yearDigits > 0 && yearDigits < 4) {
+      // 4/15/96: which century is meant the file does not say.
+      b.Note(std::string("the ") + kDateNames[d] + " " + Quoted(text) +
+             " has no year of four digits: not stored");
+    } else if (ReadDateParts(month, day, year, &date) && IsDate(date)) {
+      b.StoreCheckedDate(fields, date, kDateNames[d], text);
     } else {
-      b.Note(std::string("the ") + kDateNames[d] + " " +
-             Quoted(Trim(month) + "/" + Trim(day) + "/" + Trim(year)) +
+      b.Note(std::string("the ") + kDateNames[d] + " " + Quoted(text) +
              " is not a date with a month and a day");
     }
   }

@@ -14,6 +14,9 @@ namespace tellara {
 
 // The records as CSV in UTF-8, the header row first.
 std::string ContactsToCsv(const std::vector<ContactRecord>& records);
+// Its header row, and the row of one record, appended to `out`.
+void AppendCsvHeader(std::string& out);
+void AppendCsvContact(std::string& out, const ContactRecord& record);
 
 // Whether the first row of `rows` is TELLARA's header row.
 bool IsContactsHeader(const std::vector<CsvRow>& rows);

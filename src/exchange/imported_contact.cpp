@@ -1,8 +1,10 @@
 #include "exchange/imported_contact.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/dates.h"
+#include "data/record_form.h"
 
 namespace tellara {
 namespace {
@@ -22,6 +24,43 @@ bool IsDate(const ExchangeDate& date) {
   // Without a year, 29 February is a date: the year is taken to be a leap year.
   return date.year >= 0 && date.year <= 9999 &&
          IsCalendarDate(date.year == 0 ? 2000 : date.year, date.month, date.day);
+}
+
+namespace {
+std::optional<CalendarDate> importDay;  // today, while an ImportDay lives
+}  // namespace
+
+ImportDay::ImportDay() {
+  importDay = Today();
+}
+
+ImportDay::~ImportDay() {
+  importDay.reset();
+}
+
+bool IsStorable(const ExchangeDate& date, std::string* why) {
+  const auto no = [&](const char* reason) {
+    if (why != nullptr) *why = reason;
+    return false;
+  };
+  if (!IsDate(date)) return no("is not a date with a month and a day");
+  if (date.year == 0) return true;
+  if (date.year < 1901 || date.year > 2075) return no("lies outside the years 1901 to 2075");
+  if (!IsStorableDate({date.year, date.month, date.day}, importDay ? *importDay : Today())) {
+    return no("is later than today");
+  }
+  return true;
+}
+
+bool ContactBuilder::StoreCheckedDate(const DateFields& fields, const ExchangeDate& date,
+                                      std::string_view what, std::string_view text) {
+  std::string why;
+  if (!IsStorable(date, &why)) {
+    Note("the " + std::string(what) + " " + Quoted(text) + " " + why + ": not stored");
+    return false;
+  }
+  StoreDate(fields, date);
+  return true;
 }
 
 void ContactBuilder::Store(Field f, std::string_view text) {

@@ -15,6 +15,10 @@ namespace tellara {
 struct ImportedContact {
   ContactRecord record;
   std::vector<std::string> notes;  // in UTF-8, one line of the import report each
+  std::string uid;                 // the card's UID, kept as the contact's; "" for none
+  // Why the card is no contact to store ("a group (KIND:group)"), or "" to store it.
+  std::string leftOut;
+  int line = 0;  // the line of the file where it begins
 };
 
 // A date as another program gives it; a year of 0 is a date without one.
@@ -33,6 +37,21 @@ std::string Digits(int n, int digits);
 
 // Whether the month and day make a date (29 February with any year or none).
 bool IsDate(const ExchangeDate& date);
+// Whether the record form would take the date: a date without a year whose
+// month and day are a date, or one with a year from 1901 to 2075 that is a
+// day of the calendar and not later than today. When not, `why` (when
+// given) says why: "is later than today", "is not a date", ...
+bool IsStorable(const ExchangeDate& date, std::string* why = nullptr);
+
+// While one lives, IsStorable takes today's date once, for the whole file
+// being read, instead of asking the clock for every date.
+class ImportDay {
+ public:
+  ImportDay();
+  ~ImportDay();
+  ImportDay(const ImportDay&) = delete;
+  ImportDay& operator=(const ImportDay&) = delete;
+};
 
 // Builds one ImportedContact.
 class ContactBuilder {
@@ -47,6 +66,12 @@ class ContactBuilder {
   // Stores a date that IsDate accepts: month and day in two digits, the year
   // in four, or blank when there is none.
   void StoreDate(const DateFields& fields, const ExchangeDate& date);
+  // Stores the date when the record form would take it; otherwise notes
+  // why not, naming it `what` ("birthday") as `text` gave it.
+  bool StoreCheckedDate(const DateFields& fields, const ExchangeDate& date, std::string_view what,
+                        std::string_view text);
+  // Whether the record holds anything at all.
+  bool HoldsAnything() const { return contact_.record != ContactRecord{}; }
   // A note for the report.
   void Note(std::string text) { contact_.notes.push_back(std::move(text)); }
 

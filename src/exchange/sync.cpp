@@ -5,12 +5,13 @@
 
 #include "core/file_names.h"
 #include "core/text.h"
+#include "data/contact_uids.h"
 #include "data/data_file.h"
+#include "exchange/imported_contact.h"
 #include "exchange/sync_state.h"
 #include "exchange/sync_uids.h"
 #include "exchange/vdir.h"
 #include "platform/files.h"
-#include "platform/system_clock.h"
 
 namespace tellara {
 namespace {
@@ -58,6 +59,7 @@ std::string Summary(const SyncPlan& plan) {
 
 SyncOutcome SyncWithVdir(const std::string& vdir) {
   SyncOutcome outcome;
+  const ImportDay today;  // the day the cards' dates are checked against
   if (!platform::IsFolder(vdir)) {
     outcome.status = 1;
     outcome.error = vdir +
@@ -72,7 +74,8 @@ SyncOutcome SyncWithVdir(const std::string& vdir) {
                                ? platform::ReadWholeFile(kDataFileName, kDataFileLimit)
                                : "";
   const std::vector<ContactRecord> records = LiveRecords(data);
-  const std::vector<std::string> uids = UidsOfRecords(records);
+  bool uidsStale = false;
+  const std::vector<std::string> uids = UidsOfRecords(records, &uidsStale);
   std::vector<LocalContact> local;
   local.reserve(records.size());
   for (size_t i = 0; i < records.size(); ++i) local.push_back({records[i], uids[i]});
@@ -104,7 +107,7 @@ SyncOutcome SyncWithVdir(const std::string& vdir) {
     }
   }
 
-  const std::string now = platform::UtcTimestamp();
+  const std::string now = RevNow();
   const SyncPlan plan = PlanSync(local, state, remote, {where, maxRecords, now, NewUid});
   if (!plan.refusal.empty()) {
     outcome.status = 1;
@@ -130,7 +133,7 @@ SyncOutcome SyncWithVdir(const std::string& vdir) {
     platform::ReplaceFile(kSyncConflictsFileName, ConflictList(plan, where, now));
   }
   WriteCardFiles(vdir, plan.writes);
-  if (plan.localChanged || plan.uidsChanged) {
+  if (plan.localChanged || plan.uidsChanged || uidsStale) {
     std::vector<ContactRecord> after;
     std::vector<std::string> afterUids;
     std::string bytes;

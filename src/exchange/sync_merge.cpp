@@ -9,6 +9,7 @@
 #include "exchange/card_patch.h"
 #include "exchange/imported_contact.h"
 #include "exchange/vcard.h"
+#include "exchange/vcard_contacts.h"
 #include "exchange/vcard_mapping.h"
 
 namespace tellara {
@@ -131,7 +132,7 @@ class CardSince {
 // The record of a card's text, read as the card of a remote file is.
 std::optional<ContactRecord> RecordOfText(const std::string& text) {
   const VcardFile file = ReadVcards(text);
-  if (file.damage || file.cards.size() != 1) return std::nullopt;
+  if (file.cards.size() != 1) return std::nullopt;
   return RecordOfCard(file.cards.front());
 }
 
@@ -584,30 +585,27 @@ SyncPlan Planner::Plan() {
 RemoteCard ReadRemoteCard(const CardFile& file) {
   RemoteCard card{file.name, file.text, "", std::nullopt, file.problem, ""};
   if (!card.problem.empty()) return card;
-  const VcardFile read = ReadVcards(file.text);
-  if (read.damage) {
-    card.problem = "line " + std::to_string(read.damage->line) + ": " + read.damage->message;
-    return card;
-  }
+  VcardFile read = ReadVcards(file.text);
   if (read.cards.size() != 1) {
-    card.problem = read.cards.empty() ? "holds no card"
-                                      : "holds " + std::to_string(read.cards.size()) +
-                                            " cards, where a vdir has one a file";
+    card.problem = !read.cards.empty() ? "holds " + std::to_string(read.cards.size()) +
+                                             " cards, where a vdir has one a file"
+                   : read.outside.empty() ? "holds no card"
+                                          : read.outside.front();
     return card;
   }
-  const Vcard& vcard = read.cards.front();
-  for (const VcardProperty& p : vcard.properties) {
-    if (p.name == "UID" && card.uid.empty()) card.uid = Trim(VcardText(p.value));
-    if (p.name == "KIND") {
-      const std::string kind = UpperCase(Trim(p.value));
-      if (kind == "GROUP" || kind == "LOCATION") {
-        card.ignored = "is a " + Trim(p.value) + ", not a contact";
-        return card;
-      }
+  for (const VcardProperty& p : read.cards.front().properties) {
+    if (p.name == "UID") {
+      card.uid = Trim(VcardText(p.value));
+      break;
     }
   }
-  card.record = RecordOfCard(vcard);
-  if (Blank(*card.record)) card.ignored = "holds nothing TELLARA keeps";
+  ImportedContact contact = ContactFromVcard(std::move(read.cards.front()));
+  card.record = std::move(contact.record);
+  if (!contact.leftOut.empty()) {
+    card.ignored = contact.leftOut;
+  } else if (Blank(*card.record)) {
+    card.ignored = "holds nothing TELLARA keeps";
+  }
   return card;
 }
 

@@ -1,40 +1,41 @@
 #include "exchange/sync_uids.h"
 
-#include <sys/random.h>
+#include <unordered_map>
 
-#include <cerrno>
-#include <cstdint>
-
+#include "core/file_names.h"
+#include "data/contact_uids.h"
 #include "platform/files.h"
 
 namespace tellara {
 
-std::vector<std::string> UidsOfRecords(const std::vector<ContactRecord>& records) {
-  return std::vector<std::string>(records.size());
+std::vector<std::string> UidsOfRecords(const std::vector<ContactRecord>& records, bool* stale) {
+  std::vector<std::string> uids;
+  uids.reserve(records.size());
+  for (const ContactUid& entry : MatchUids(records, ReadUidFile(), stale)) {
+    uids.push_back(entry.uid);
+  }
+  return uids;
 }
 
-void KeepUidsOfRecords(const std::vector<ContactRecord>&, const std::vector<std::string>&) {}
-
-std::string NewUid() {
-  std::uint8_t bytes[16];
-  for (size_t got = 0; got < sizeof bytes;) {
-    const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      platform::ThrowSystemFailure(errno, "the random numbers of a new UID");
+void KeepUidsOfRecords(const std::vector<ContactRecord>& records,
+                       const std::vector<std::string>& uids) {
+  const std::vector<ContactUid> known = ReadUidFile();
+  std::unordered_map<std::string_view, const ContactUid*> byUid;
+  for (const ContactUid& entry : known) byUid.emplace(entry.uid, &entry);
+  std::vector<ContactUid> entries;
+  entries.reserve(records.size());
+  for (size_t i = 0; i < records.size(); ++i) {
+    const auto found = byUid.find(uids[i]);
+    if (found != byUid.end() && found->second->content == KeyOf(records[i]).content) {
+      entries.push_back(*found->second);
+    } else {
+      entries.push_back(UidEntryFor(records[i], IsUsableUid(uids[i]) ? uids[i] : ""));
     }
-    got += static_cast<size_t>(n);
   }
-  bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);  // version 4
-  bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);  // the RFC 4122 variant
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string uid;
-  for (size_t i = 0; i < sizeof bytes; ++i) {
-    if (i == 4 || i == 6 || i == 8 || i == 10) uid += '-';
-    uid += kHex[bytes[i] >> 4];
-    uid += kHex[bytes[i] & 0x0F];
-  }
-  return uid;
+  if (entries == known) return;
+  std::string text = UidFileHeader();
+  for (const ContactUid& entry : entries) text += UidFileLine(entry);
+  platform::ReplaceFile(kUidFileName, text);
 }
 
 }  // namespace tellara

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "core/text.h"
 #include "exchange/charset.h"
@@ -10,34 +11,6 @@ namespace tellara {
 namespace {
 
 constexpr size_t kFoldOctets = 75;  // the longest line a vCard writer makes, CR LF not counted
-
-struct PhysicalLine {
-  std::string_view text;
-  int number;
-};
-
-// The lines of the file, ended by CR LF, LF or CR alone.
-std::vector<PhysicalLine> SplitLines(std::string_view bytes) {
-  std::vector<PhysicalLine> lines;
-  int number = 1;
-  size_t start = 0;
-  lines.reserve(bytes.size() / 32);
-  while (start < bytes.size()) {
-    const std::string_view rest = bytes.substr(start);
-    size_t end = rest.find('\n');
-    const size_t cr = rest.substr(0, end).find('\r');
-    size_t next = end == std::string_view::npos ? rest.size() : end + 1;
-    if (cr != std::string_view::npos) {  // CR LF, or a CR alone
-      next = cr + 1 == end ? end + 1 : cr + 1;
-      end = cr;
-    } else if (end == std::string_view::npos) {
-      end = rest.size();
-    }
-    lines.push_back({rest.substr(0, end), number++});
-    start += next;
-  }
-  return lines;
-}
 
 // The text without the blanks at its ends.
 std::string_view Trimmed(std::string_view text) {
@@ -175,7 +148,9 @@ bool ParseProperty(std::string_view line, int number, VcardProperty* out) {
     out->value = raw;
     return true;
   }
-  const Charset charset = CharsetNamed(out->Param("CHARSET"));
+  // The character set is decoded before escapes and separators are read:
+  // a byte of a two-byte character may look like a backslash.
+  const std::string_view charset = out->Param("CHARSET");
   if (out->ParamIs("ENCODING", "QUOTED-PRINTABLE") || out->ParamIs("ENCODING", "QP")) {
     out->value = ToUtf8(DecodeQuotedPrintable(raw), charset);
   } else {
@@ -260,95 +235,220 @@ bool VcardProperty::HasType(std::string_view type) const {
 
 bool LooksLikeVcard(std::string_view bytes) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  const size_t start = bytes.find_first_not_of(" \t\r\n");
-  if (start == std::string_view::npos) return false;
-  bytes.remove_prefix(start);
-  const std::string_view line = bytes.substr(0, std::min(bytes.find('\r'), bytes.find('\n')));
-  return EqualsIgnoringCase(Trimmed(line), "BEGIN:VCARD");
+  LineReader lines(bytes);
+  std::string_view line;
+  while (lines.Next(&line)) {
+    if (EqualsIgnoringCase(Trimmed(line), "BEGIN:VCARD")) return true;
+  }
+  return false;
 }
 
-VcardFile ReadVcards(std::string_view bytes) {
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  const std::vector<PhysicalLine> lines = SplitLines(bytes);
-  VcardFile file;
-  const auto damaged = [&](int line, std::string message) {
-    file.cards.clear();
-    file.damage = FileDamage{line, std::move(message)};
-    return file;
-  };
+LineReader::LineReader(std::string_view whole) : text_(whole), ended_(true) {}
 
-  bool inCard = false;
-  int nested = 0;            // cards inside the card (2.1 AGENT), skipped
-  bool afterBinary = false;  // the last property was base64 data
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const int number = lines[i].number;
-    // Folded lines go on after a blank or a tab; a quoted-printable value
-    // ending in "=" goes on in the next line. Only such a line is copied.
-    std::string_view text = lines[i].text;
-    std::string joined;
-    std::optional<bool> quotedPrintable;  // looked at only for a line ending in "="
-    while (i + 1 < lines.size()) {
-      const std::string_view next = lines[i + 1].text;
-      const bool folded = !next.empty() && (next[0] == ' ' || next[0] == '\t');
-      if (!folded && !text.empty() && text.back() == '=' && !quotedPrintable) {
-        quotedPrintable = SaysQuotedPrintable(text);
+LineReader::LineReader(std::function<std::string_view()> more) : more_(std::move(more)) {}
+
+bool LineReader::Have(size_t count) {
+  while (text_.size() - pos_ < count && !ended_) {
+    // What was read past goes; offsets from pos_ stay as they were.
+    buffer_.erase(0, pos_);
+    if (lfAt_ != std::string_view::npos) lfAt_ -= pos_;
+    lfSearched_ -= std::min(lfSearched_, pos_);
+    pos_ = 0;
+    const std::string_view piece = more_();
+    if (piece.empty()) {
+      ended_ = true;
+    } else {
+      buffer_.append(piece);
+    }
+    text_ = buffer_;
+  }
+  return text_.size() - pos_ >= count;
+}
+
+size_t LineReader::NextLineFeed(size_t from) {
+  if (lfAt_ != std::string_view::npos && lfAt_ >= from) return lfAt_;
+  // Searched on from where the last search ended: a file without LF (CR
+  // alone, as old Macs wrote) is searched through once, not once a line.
+  const size_t start = std::max(from, lfSearched_);
+  const void* found = std::memchr(text_.data() + start, '\n', text_.size() - start);
+  lfAt_ = found == nullptr ? std::string_view::npos
+                           : static_cast<size_t>(static_cast<const char*>(found) - text_.data());
+  lfSearched_ = lfAt_ == std::string_view::npos ? text_.size() : lfAt_ + 1;
+  examined_ += lfSearched_ - start;
+  return lfAt_;
+}
+
+bool LineReader::Next(std::string_view* line) {
+  if (!Have(1)) return false;
+  // The line ends at the first CR or LF. The search goes on where it
+  // stopped when a piece ended in the middle of a line.
+  size_t length = 0;  // from pos_: searched, no line end in it
+  bool found = false;
+  for (;;) {
+    const size_t from = pos_ + length;
+    const size_t lf = NextLineFeed(from);
+    const size_t limit = lf == std::string_view::npos ? text_.size() : lf;
+    const void* cr = std::memchr(text_.data() + from, '\r', limit - from);
+    const size_t end =
+        cr != nullptr ? static_cast<size_t>(static_cast<const char*>(cr) - text_.data()) : limit;
+    examined_ += end - from;
+    length = end - pos_;
+    found = end < text_.size();
+    if (found || !Have(length + 1)) break;
+  }
+  size_t ending = 0;
+  if (found) {
+    ending = 1;
+    if (text_[pos_ + length] == '\r' && Have(length + 2) && text_[pos_ + length + 1] == '\n') {
+      ending = 2;
+    }
+  }
+  *line = text_.substr(pos_, length);
+  pos_ += length + ending;
+  ++number_;
+  return true;
+}
+
+int LineReader::PeekByte() {
+  if (!Have(1)) return -1;
+  return static_cast<unsigned char>(text_[pos_]);
+}
+
+namespace {
+
+std::string Skipped(int line, std::string_view why) {
+  return "line " + std::to_string(line) + " skipped: " + std::string(why);
+}
+
+// Whether a value ends in a backslash that escapes nothing (an odd number of them).
+bool EndsInLoneBackslash(std::string_view value) {
+  size_t count = 0;
+  while (count < value.size() && value[value.size() - 1 - count] == '\\') ++count;
+  return count % 2 == 1;
+}
+
+}  // namespace
+
+bool VcardReader::NextContentLine(std::string* text, int* number) {
+  std::string_view line;
+  if (!lines_.Next(&line)) return false;
+  *number = lines_.Number();
+  // Copied before the next line is looked at, which may move the pieces.
+  text->assign(line);
+  // Folded lines go on after a blank or a tab; a quoted-printable value
+  // ending in "=" goes on in the next line.
+  std::optional<bool> quotedPrintable;
+  for (;;) {
+    const int next = lines_.PeekByte();
+    const bool folded = next == ' ' || next == '\t';
+    if (!folded) {
+      if (next < 0 || text->empty() || text->back() != '=') break;
+      if (!quotedPrintable) quotedPrintable = SaysQuotedPrintable(*text);
+      if (!*quotedPrintable) break;
+    }
+    lines_.Next(&line);
+    if (folded) {
+      text->append(line.substr(1));
+    } else {
+      text->pop_back();
+      text->append(line);
+    }
+  }
+  return true;
+}
+
+bool VcardReader::Next(Vcard* card) {
+  std::string text;
+  int number = 0;
+  while (ready_.empty()) {
+    if (!NextContentLine(&text, &number)) {
+      // The end of the file: a card never ended is left out, the cards
+      // ended inside it are given.
+      for (const Vcard& open : open_) {
+        outside_.push_back("line " + std::to_string(open.line) +
+                           ": the card that begins here has no END:VCARD and is left out");
       }
-      if (!folded && !(text.ends_with('=') && quotedPrintable.value_or(false))) break;
-      if (joined.empty()) joined = text;
-      if (folded) {
-        joined += next.substr(1);
-      } else {
-        joined.pop_back();
-        joined += next;
-      }
-      text = joined;
-      ++i;
+      open_.clear();
+      ready_ = std::move(inner_);
+      inner_.clear();
+      if (ready_.empty()) return false;
+      break;
     }
     if (IsBlank(text)) continue;
-
+    const bool comment = text[text.find_first_not_of(" \t")] == '#';
     VcardProperty property;
-    const bool isProperty = ParseProperty(text, number, &property);
+    const bool isProperty = !comment && ParseProperty(text, number, &property);
     const bool begins =
         isProperty && property.name == "BEGIN" && EqualsIgnoringCase(Trim(property.value), "VCARD");
     const bool ends =
         isProperty && property.name == "END" && EqualsIgnoringCase(Trim(property.value), "VCARD");
-    if (!inCard) {
-      if (begins) {
-        inCard = true;
-        file.cards.push_back(Vcard{number, {}});
-        file.cards.back().properties.reserve(24);
-        afterBinary = false;
-        continue;
-      }
-      return damaged(number, ends ? "END:VCARD without a BEGIN:VCARD before it"
-                                  : "this line stands outside BEGIN:VCARD and END:VCARD");
-    }
     if (begins) {
-      ++nested;
+      open_.push_back(Vcard{number, {}, {}});
+      open_.back().properties.reserve(24);
+      afterBinary_ = false;
+      backslashLine_ = 0;
       continue;
     }
     if (ends) {
-      if (nested > 0) {
-        --nested;
-      } else {
-        inCard = false;
+      if (open_.empty()) {
+        outside_.push_back(Skipped(number, "END:VCARD without a BEGIN:VCARD before it"));
+        continue;
       }
+      Vcard done = std::move(open_.back());
+      open_.pop_back();
+      ++cardsRead_;
+      if (!open_.empty()) {
+        inner_.push_back(std::move(done));
+        continue;
+      }
+      // A card and the cards inside it, in the order they began.
+      ready_.push_back(std::move(done));
+      std::stable_sort(inner_.begin(), inner_.end(),
+                       [](const Vcard& a, const Vcard& b) { return a.line < b.line; });
+      for (Vcard& inner : inner_) ready_.push_back(std::move(inner));
+      inner_.clear();
       continue;
     }
+    if (open_.empty()) {
+      outside_.push_back(
+          Skipped(number, comment ? "a comment" : "it stands outside BEGIN:VCARD and END:VCARD"));
+      continue;
+    }
+    Vcard& current = open_.back();
     if (!isProperty) {
       // Base64 data a 2.1 writer did not indent belongs to the property before.
-      if (afterBinary && IsBase64Line(text)) continue;
-      return damaged(number, "this line is no vCard property (it has no \":\")");
+      if (!comment && afterBinary_ && IsBase64Line(text)) continue;
+      const char* why = comment ? "a comment"
+                        : backslashLine_ != 0 && backslashLine_ == number - 1
+                            ? "it goes on from a value that ends in a backslash, which vCard "
+                              "does not continue"
+                            : "it is no vCard property (it has no \":\")";
+      current.skipped.push_back(Skipped(number, why));
+      continue;
     }
-    if (nested > 0) continue;
-    afterBinary = property.binary;
-    file.cards.back().properties.push_back(std::move(property));
+    afterBinary_ = property.binary;
+    backslashLine_ = !property.binary && EndsInLoneBackslash(property.value) ? lines_.Number() : 0;
+    current.properties.push_back(std::move(property));
   }
-  if (inCard) {
-    return damaged(lines.empty() ? 1 : lines.back().number,
-                   "the card that begins on line " + std::to_string(file.cards.back().line) +
-                       " has no END:VCARD");
-  }
+  *card = std::move(ready_.front());
+  ready_.erase(ready_.begin());
+  return true;
+}
+
+std::vector<std::string> VcardReader::TakeOutside() {
+  std::vector<std::string> out = std::move(outside_);
+  outside_.clear();
+  return out;
+}
+
+VcardFile ReadVcards(std::string_view bytes) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  LineReader lines(bytes);
+  VcardReader reader(lines);
+  VcardFile file;
+  Vcard card;
+  while (reader.Next(&card)) file.cards.push_back(std::move(card));
+  file.outside = reader.TakeOutside();
   return file;
 }
 

@@ -4,6 +4,8 @@
 // one file) and writing the content lines of version 4.0.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,16 +42,84 @@ struct VcardProperty {
 struct Vcard {
   int line = 0;  // the line of its BEGIN:VCARD
   std::vector<VcardProperty> properties;
+  // The lines inside the card that were skipped, as the report says them:
+  // "line 6 skipped: a comment".
+  std::vector<std::string> skipped;
 };
 
-// Whether the file's first line that is not blank opens a card.
+// Whether the text (the start of a file is enough) holds a line
+// BEGIN:VCARD, the mark of a vCard file.
 bool LooksLikeVcard(std::string_view bytes);
 
-// The cards of a file, or the damage that makes it unreadable: a line inside
-// a card that is no property, a card without END:VCARD, text outside cards.
+// The lines of a text, one by one, ended by CR LF, LF or CR alone. The text
+// is given whole, or piece by piece by `more` (an empty piece at its end),
+// so that a large file is never held whole. The search for line ends looks
+// at each byte at most twice (once for LF, once for CR), however the lines
+// end: a file of CR alone is read as fast as one of CR LF.
+class LineReader {
+ public:
+  explicit LineReader(std::string_view whole);
+  explicit LineReader(std::function<std::string_view()> more);
+  // The next line without its line end; false at the end of the text. The
+  // view holds until the next call.
+  bool Next(std::string_view* line);
+  // The number of the line Next gave last, from 1.
+  int Number() const { return number_; }
+  // The first byte of the line after it, or -1 at the end of the text.
+  int PeekByte();
+  // How many bytes the search for line ends looked at.
+  std::uint64_t BytesExamined() const { return examined_; }
+
+ private:
+  // Makes sure that `count` bytes from `pos_` on are there, where the text has them.
+  bool Have(size_t count);
+  // Where the first LF at `from` or after it is in text_, or npos.
+  size_t NextLineFeed(size_t from);
+  std::function<std::string_view()> more_;
+  std::string buffer_;                    // the pieces not yet read past (when read piece by piece)
+  std::string_view text_;                 // what is there: the whole text, or buffer_
+  size_t pos_ = 0;                        // where the next line begins in text_
+  size_t lfAt_ = std::string_view::npos;  // the LF the last search found
+  size_t lfSearched_ = 0;                 // where the last search for LF ended
+  bool ended_ = false;                    // `more` has given its last piece
+  int number_ = 0;
+  std::uint64_t examined_ = 0;
+};
+
+// The cards of a text, one by one: a card is read whole from BEGIN:VCARD to
+// its END:VCARD, a card inside a card (2.1's AGENT) as a card of its own
+// after it. A line that is no property is skipped and said (in the card's
+// `skipped`, or in Outside() between cards); a card without END:VCARD is
+// left out and said.
+class VcardReader {
+ public:
+  explicit VcardReader(LineReader& lines) : lines_(lines) {}
+  // The next card; false when there is none left.
+  bool Next(Vcard* card);
+  // What was said about lines outside cards and cards left out since the
+  // last call, taken out.
+  std::vector<std::string> TakeOutside();
+  // Whether any card was read whole, to this point.
+  int CardsRead() const { return cardsRead_; }
+
+ private:
+  // The next content line, its folded continuations and quoted-printable
+  // soft line breaks joined; false at the end.
+  bool NextContentLine(std::string* text, int* number);
+  LineReader& lines_;
+  std::vector<Vcard> open_;   // the cards begun and not ended, the innermost last
+  std::vector<Vcard> ready_;  // the cards ended, in the order they are given
+  std::vector<Vcard> inner_;  // cards ended inside a card that goes on
+  std::vector<std::string> outside_;
+  bool afterBinary_ = false;  // the last property was base64 data
+  int backslashLine_ = 0;     // the line of a value that ended in a backslash
+  int cardsRead_ = 0;
+};
+
+// All the cards of a text, and what was said about lines and cards left out.
 struct VcardFile {
   std::vector<Vcard> cards;
-  std::optional<FileDamage> damage;
+  std::vector<std::string> outside;
 };
 VcardFile ReadVcards(std::string_view bytes);
 

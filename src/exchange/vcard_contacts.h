@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/record.h"
@@ -14,10 +15,21 @@
 
 namespace tellara {
 
-// The records as vCard 4.0 text: UTF-8, CR LF, folded at 75 octets.
-std::string ContactsToVcard(const std::vector<ContactRecord>& records);
+// The UID and REV a card is written with.
+struct CardIdentity {
+  std::string_view uid;
+  std::string_view rev;
+};
+
+// The records as vCard 4.0 text: UTF-8, CR LF, folded at 75 octets; each
+// card with the UID and the REV of `ids` (of the same index) where given.
+std::string ContactsToVcard(const std::vector<ContactRecord>& records,
+                            const std::vector<CardIdentity>& ids = {});
+// The card of one record appended to `out`, with its UID and REV when `id`
+// is given.
+void AppendVcard(std::string& out, const ContactRecord& record, const CardIdentity* id);
 
 // The record a card gives, with its notes.
-ImportedContact ContactFromVcard(const Vcard& card);
+ImportedContact ContactFromVcard(Vcard card);
 
 }  // namespace tellara

@@ -22,11 +22,11 @@ inline constexpr Address kAddresses[] = {
     {"home", Field::homeStreet1, Field::homeStreet2, Field::homeCity, Field::homeState,
      Field::homeZip, Field::homePhone, Field::homeFax, Field::homeEmailOther,
      "X-TELLARA-HOME-OTHER", "ADR;TYPE=home", "TEL;TYPE=home,voice", "TEL;TYPE=home,fax",
-     "EMAIL;TYPE=home", "TEL;TYPE=home,cell"},
+     "EMAIL;TYPE=home", "TEL;TYPE=home,cell;X-TELLARA-FIELD=emailOther"},
     {"work", Field::workStreet1, Field::workStreet2, Field::workCity, Field::workState,
      Field::workZip, Field::workPhone, Field::workFax, Field::workEmailOther,
      "X-TELLARA-WORK-OTHER", "ADR;TYPE=work", "TEL;TYPE=work,voice", "TEL;TYPE=work,fax",
-     "EMAIL;TYPE=work", "TEL;TYPE=work,cell"},
+     "EMAIL;TYPE=work", "TEL;TYPE=work,cell;X-TELLARA-FIELD=emailOther"},
 };
 
 // The spouse and the three others: their names and birthdays. The index of
@@ -50,5 +50,9 @@ inline constexpr std::array<Relative, 4> kRelatives = {{
 }};
 inline constexpr const Relative& kSpouse = kRelatives[0];
 inline constexpr const char* kOtherPlace = "X-TELLARA-OTHER";  // the parameter of an Other's number
+// The parameter that marks a number TELLARA wrote from Email/Other (as a
+// cell phone), so that it goes back there and not into a phone field.
+inline constexpr const char* kFieldParam = "X-TELLARA-FIELD";
+inline constexpr const char* kEmailOtherField = "emailOther";
 
 }  // namespace tellara::vcard_map

@@ -75,6 +75,23 @@ Place PlaceOf(const VcardProperty& p) {
   return Place::either;
 }
 
+// The types Apple's label of a telephone, an e-mail address or an address
+// stands for ("_$!<HomeFAX>!$_" is a home fax); false for a label that is
+// none of these.
+bool LabelTypes(const std::string& word, std::vector<const char*>* types) {
+  static const std::map<std::string, std::vector<const char*>, std::less<>> kTypes = {
+      {"HOMEFAX", {"HOME", "FAX"}}, {"WORKFAX", {"WORK", "FAX"}},
+      {"OTHERFAX", {"FAX"}},        {"MOBILE", {"CELL"}},
+      {"IPHONE", {"CELL"}},         {"HOME", {"HOME"}},
+      {"WORK", {"WORK"}},           {"OTHER", {}},
+      {"MAIN", {"VOICE"}},          {"PAGER", {"PAGER"}},
+  };
+  const auto found = kTypes.find(word);
+  if (found == kTypes.end()) return false;
+  *types = found->second;
+  return true;
+}
+
 // The words of Apple's label: "_$!<Spouse>!$_" gives SPOUSE.
 std::string LabelWord(std::string_view label) {
   std::string text = Trim(label);
@@ -121,11 +138,14 @@ std::string Component(const std::vector<std::string>& components, size_t i,
   return Joined(VcardList(component), separator);
 }
 
+// The year Apple's programs write for a date without one.
+constexpr int kAppleNoYear = 1604;
+
 // A date of the forms vCards use: 19960415, 1996-04-15 (a time after it is
-// ignored), --0415, --04-15, and Apple's year 1604 for "no year".
+// ignored), --0415, --04-15, and Apple's year 1604 for "no year"; given as
+// a date or as text (VALUE=text) holding one.
 std::optional<ExchangeDate> ParseDate(const VcardProperty& p) {
-  if (p.ParamIs("VALUE", "TEXT")) return std::nullopt;
-  std::string text = Trim(p.value);
+  std::string text = Trim(VcardText(p.value));
   text = text.substr(0, text.find_first_of("Tt"));
   bool noYear = false;
   if (text.substr(0, 2) == "--") {
@@ -143,7 +163,9 @@ std::optional<ExchangeDate> ParseDate(const VcardProperty& p) {
   } else if (!noYear && text.size() == 8 && text.substr(0, 4) != "0000") {
     date = {std::stoi(text.substr(4, 2)), std::stoi(text.substr(6, 2)),
             std::stoi(text.substr(0, 4))};
-    if (text.substr(0, 4) == Trim(p.Param("X-APPLE-OMIT-YEAR"))) date.year = 0;
+    if (date.year == kAppleNoYear || text.substr(0, 4) == Trim(p.Param("X-APPLE-OMIT-YEAR"))) {
+      date.year = 0;
+    }
   } else {
     return std::nullopt;
   }
@@ -155,8 +177,9 @@ std::optional<ExchangeDate> ParseDate(const VcardProperty& p) {
 // is written " x102".
 std::string PhoneText(const VcardProperty& p) {
   std::string text = Trim(OneLine(VcardText(p.value)));
-  if (!p.ParamIs("VALUE", "URI")) return text;
-  if (UpperCase(text.substr(0, 4)) == "TEL:") text = text.substr(4);
+  // A tel: link, said by VALUE=uri or not.
+  if (UpperCase(text.substr(0, 4)) != "TEL:") return text;
+  text = Trim(text.substr(4));
   const size_t params = text.find(';');
   if (params == std::string::npos) return text;
   std::string number = text.substr(0, params);
@@ -205,7 +228,7 @@ size_t BirthdayNamedBy(std::string_view property) {
 
 class CardReader {
  public:
-  explicit CardReader(const Vcard& card) : card_(card) {}
+  explicit CardReader(Vcard card) : card_(std::move(card)) {}
   ImportedContact Read();
 
  private:
@@ -217,6 +240,9 @@ class CardReader {
   // Stores `text` in the home or the work field, as `place` says (for
   // `either` the first of the two that is empty); false when it is taken.
   bool StoreAt(Place place, Field home, Field work, const std::string& text);
+  // Stores `text` in `f`; a phone number too long for it is written shorter first.
+  void StoreValue(Field f, const std::string& text);
+  void ReadCells(const std::vector<const VcardProperty*>& cells);
   bool AddressTaken(const Address& a) const;
   void ReadName(const VcardProperty* n, const VcardProperty* fn);
   void ReadAddress(const VcardProperty& p);
@@ -235,10 +261,11 @@ class CardReader {
   // The Other the card numbers (X-TELLARA-OTHER=2), else the first free one.
   void StoreOther(const VcardProperty& p, const std::string& name);
 
-  const Vcard& card_;
+  Vcard card_;
   ContactBuilder b_;
   std::map<std::string, std::string> labels_;  // Apple's X-ABLabel of each group, as a word
   std::array<std::optional<ExchangeDate>, 6> dates_;
+  std::string uid_;
 };
 
 std::string CardReader::Label(const VcardProperty& p) const {
@@ -267,8 +294,43 @@ bool CardReader::StoreAt(Place place, Field home, Field work, const std::string&
   Field target = place == Place::work ? work : home;
   if (place == Place::either && b_.Holds(home)) target = work;
   if (b_.Holds(target)) return false;
-  b_.Store(target, text);
+  StoreValue(target, text);
   return true;
+}
+
+void CardReader::StoreValue(Field f, const std::string& text) {
+  const bool phone =
+      f == Field::homePhone || f == Field::homeFax || f == Field::workPhone || f == Field::workFax;
+  const size_t width = static_cast<size_t>(kRecordLayout[FieldNumber(f)].width);
+  if (!phone || platform::Utf8ToCp437(text, nullptr).size() <= width) {
+    b_.Store(f, text);
+    return;
+  }
+  // A number too long for its field loses its blanks, dots, hyphens and
+  // parentheses first, and is cut (with a note) only when it still does not fit.
+  std::string compact;
+  for (char c : text) {
+    if (c != ' ' && c != '.' && c != '-' && c != '(' && c != ')') compact += c;
+  }
+  b_.Store(f, compact);
+}
+
+void CardReader::ReadCells(const std::vector<const VcardProperty*>& cells) {
+  // A cell phone: the phone of its place, then the other phone, then
+  // Email/Other where no e-mail address is.
+  for (const VcardProperty* p : cells) {
+    const bool work = PlaceOf(*p) == Place::work;
+    const Address& own = kAddresses[work ? 1 : 0];
+    const Address& other = kAddresses[work ? 0 : 1];
+    bool stored = false;
+    for (Field f : {own.phone, other.phone, own.emailOther, other.emailOther}) {
+      if (b_.Holds(f)) continue;
+      StoreValue(f, PhoneText(*p));
+      stored = true;
+      break;
+    }
+    if (!stored) NoField(*p, ": the phones and Email/Other are taken");
+  }
 }
 
 bool CardReader::AddressTaken(const Address& a) const {
@@ -375,8 +437,8 @@ void CardReader::ReadEmailOthers(const std::vector<const VcardProperty*>& others
         NoField(*p, ": the Email/Other fields are taken");
     }
   }
-  // A cell phone goes where no e-mail address is: the work field for one
-  // that says work, else the home field.
+  // The numbers TELLARA wrote from Email/Other go back there: the work
+  // field for one that says work, else the home field.
   for (const VcardProperty* p : cells) {
     const Place place = PlaceOf(*p) == Place::work ? Place::work : Place::home;
     if (!StoreAt(place, home, work, PhoneText(*p))) {
@@ -401,7 +463,7 @@ void CardReader::ReadDate(const VcardProperty& p, size_t which) {
     return;
   }
   dates_[which] = date;
-  b_.StoreDate(kRecordDates[which], *date);
+  b_.StoreCheckedDate(kRecordDates[which], *date, what, Trim(OneLine(VcardText(p.value))));
 }
 
 void CardReader::ReadCodes(const std::vector<const VcardProperty*>& categories) {
@@ -476,11 +538,21 @@ ImportedContact CardReader::Read() {
   for (const VcardProperty& p : card_.properties) {
     if (p.name == "X-ABLABEL" && !p.group.empty()) labels_[p.group] = LabelWord(VcardText(p.value));
   }
+  // A label that says what kind of telephone, e-mail or address its item
+  // is becomes the item's types.
+  for (VcardProperty& p : card_.properties) {
+    if (p.name != "TEL" && p.name != "EMAIL" && p.name != "ADR") continue;
+    std::vector<const char*> types;
+    if (!LabelTypes(Label(p), &types)) continue;
+    for (const char* type : types) p.params.emplace_back("TYPE", type);
+    labels_.erase(p.group);
+  }
   const VcardProperty* n = nullptr;
   const VcardProperty* fn = nullptr;
   const VcardProperty* job = nullptr;
-  std::vector<const VcardProperty*> roles, addresses, phones, faxes, cells, emails, others,
-      categories, ownCodes;
+  std::vector<const VcardProperty*> roles, addresses, phones, faxes, cells, ownCells, emails,
+      others, categories, ownCodes;
+  std::string kind;
   std::vector<std::pair<std::string, const VcardProperty*>> relatives;  // family word, property
   std::vector<std::pair<const Relative*, const VcardProperty*>> ownNames;
   std::vector<std::string> nicknames, remarks;
@@ -493,8 +565,10 @@ ImportedContact CardReader::Read() {
     } else if (name == "NICKNAME") {
       for (const std::string& item : VcardList(p.value)) nicknames.push_back(item);
     } else if (name == "ORG" && !b_.Holds(Field::company)) {
+      // A comma in the name is the name's ("Company, The"): only a
+      // semicolon separates the organisation from its units.
       const std::vector<std::string> parts = VcardComponents(p.value);
-      b_.Store(Field::company, Component(parts, 0));
+      if (!parts.empty()) b_.Store(Field::company, Trim(OneLine(VcardText(parts[0]))));
       for (size_t unit = 1; unit < parts.size(); ++unit) {
         const std::string text = Component(parts, unit);
         if (!text.empty()) b_.Note("no field for the unit " + Quoted(text) + " of ORG");
@@ -506,7 +580,9 @@ ImportedContact CardReader::Read() {
     } else if (name == "ADR") {
       addresses.push_back(&p);
     } else if (name == "TEL") {
-      if (p.HasType("FAX")) {
+      if (p.ParamIs(vcard_map::kFieldParam, vcard_map::kEmailOtherField)) {
+        ownCells.push_back(&p);
+      } else if (p.HasType("FAX")) {
         faxes.push_back(&p);
       } else if (p.HasType("CELL") || p.HasType("MOBILE") || p.HasType("IPHONE")) {
         cells.push_back(&p);
@@ -519,6 +595,12 @@ ImportedContact CardReader::Read() {
       emails.push_back(&p);
     } else if (name == kAddresses[0].otherProperty || name == kAddresses[1].otherProperty) {
       others.push_back(&p);
+    } else if (name == "UID") {
+      if (uid_.empty()) uid_ = Trim(OneLine(VcardText(p.value)));
+    } else if (name == "KIND") {
+      kind = Lower(Trim(VcardText(p.value)));
+    } else if (name == "AGENT" && Trim(p.value).empty()) {
+      // The agent is the card inside this one, read as a contact of its own.
     } else if (name == "BDAY") {
       ReadDate(p, 0);
     } else if (OneOf(name, kAnniversaryProperties) ||
@@ -542,7 +624,14 @@ ImportedContact CardReader::Read() {
       NoField(p);
     }
   }
-  ReadName(n, fn);
+  if (kind == "org" || kind == "organization") {
+    // An organisation's card names no person: its name is the company.
+    if (!b_.Holds(Field::company) && fn != nullptr) {
+      b_.Store(Field::company, Trim(OneLine(VcardText(fn->value))));
+    }
+  } else {
+    ReadName(n, fn);
+  }
   if (!nicknames.empty()) b_.Store(Field::nickname, Joined(nicknames, ", "));
   if (job != nullptr) b_.Store(Field::job, VcardText(job->value));
   for (const VcardProperty* role : roles) {
@@ -559,7 +648,8 @@ ImportedContact CardReader::Read() {
   }
   ReadPhones(phones, false);
   ReadPhones(faxes, true);
-  ReadEmailOthers(others, emails, cells);
+  ReadEmailOthers(others, emails, ownCells);
+  ReadCells(cells);
   if (!remarks.empty()) b_.Store(Field::remarks, Joined(remarks, " "));
   if (!ownCodes.empty()) {
     b_.Store(Field::codes, VcardText(ownCodes.front()->value));
@@ -572,13 +662,24 @@ ImportedContact CardReader::Read() {
   for (const auto& [who, p] : ownNames) {
     if (!b_.Holds(who->name)) b_.Store(who->name, VcardText(p->value));
   }
-  return b_.Finish();
+  const bool anything = b_.HoldsAnything();
+  ImportedContact contact = b_.Finish();
+  contact.line = card_.line;
+  contact.uid = uid_;
+  // Lines skipped inside the card come first in its report.
+  contact.notes.insert(contact.notes.begin(), card_.skipped.begin(), card_.skipped.end());
+  if (kind == "group" || kind == "location") {
+    contact.leftOut = "a " + kind + " (KIND:" + kind + "), not a person";
+  } else if (!anything) {
+    contact.leftOut = "nothing in it that TELLARA holds";
+  }
+  return contact;
 }
 
 }  // namespace
 
-ImportedContact ContactFromVcard(const Vcard& card) {
-  return CardReader(card).Read();
+ImportedContact ContactFromVcard(Vcard card) {
+  return CardReader(std::move(card)).Read();
 }
 
 }  // namespace tellara

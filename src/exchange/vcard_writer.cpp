@@ -22,6 +22,7 @@ using vcard_map::Relative;
 // A stored date as a vCard date: yyyymmdd, or --mmdd without a year; ""
 // when there is no date.
 std::string DateValue(const ContactRecord& r, const DateFields& d) {
+  if (!DatePresent(r.View(d.month))) return "";  // most of the six are absent
   const ExchangeDate date{static_cast<int>(NumericValue(r.View(d.month))),
                           static_cast<int>(NumericValue(r.View(d.day))),
                           static_cast<int>(NumericValue(r.View(d.year)))};
@@ -34,7 +35,8 @@ std::string DateValue(const ContactRecord& r, const DateFields& d) {
 // Line(head), then its values, then End().
 class CardWriter {
  public:
-  CardWriter(std::string& out, const ContactRecord& r) : out_(out), r_(r) {}
+  CardWriter(std::string& out, const ContactRecord& r, std::string& line, std::string& utf8)
+      : out_(out), r_(r), line_(line), utf8_(utf8) {}
 
   bool Holds(Field f) const { return !r_.View(f).empty(); }
   CardWriter& Line(std::string_view head) {
@@ -42,11 +44,20 @@ class CardWriter {
     line_ += ':';
     return *this;
   }
-  // A code page 437 text as an escaped value.
+  // A code page 437 text as an escaped value. Printable ASCII that needs no
+  // escape is copied as it is, in runs; the rest goes through the glyph table.
   CardWriter& Value(std::string_view cp437) {
-    utf8_.clear();
-    platform::AppendCp437AsUtf8(utf8_, cp437);
-    AppendVcardEscaped(line_, utf8_);
+    size_t run = 0;
+    for (size_t i = 0; i < cp437.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(cp437[i]);
+      if (c >= 32 && c < 127 && c != '\\' && c != ',' && c != ';') continue;
+      line_.append(cp437.substr(run, i - run));
+      utf8_.clear();
+      platform::AppendCp437AsUtf8(utf8_, cp437.substr(i, 1));
+      AppendVcardEscaped(line_, utf8_);
+      run = i + 1;
+    }
+    line_.append(cp437.substr(run));
     return *this;
   }
   CardWriter& Value(Field f) { return Value(r_.View(f)); }
@@ -58,7 +69,8 @@ class CardWriter {
   void End() { AppendVcardLine(out_, line_); }
   // The line of one field, when it holds something.
   void FieldLine(std::string_view head, Field f) {
-    if (Holds(f)) Line(head).Value(f).End();
+    const std::string_view value = r_.View(f);
+    if (!value.empty()) Line(head).Value(value).End();
   }
   void DateLine(std::string_view head, const DateFields& d) {
     const std::string date = DateValue(r_, d);
@@ -68,8 +80,9 @@ class CardWriter {
  private:
   std::string& out_;
   const ContactRecord& r_;
-  std::string line_;
-  std::string utf8_;
+  // The buffers of a line, kept from card to card for their room.
+  std::string& line_;
+  std::string& utf8_;
 };
 
 void PutAddress(CardWriter& w, const ContactRecord& r, const Address& a) {
@@ -101,10 +114,17 @@ void PutRelative(CardWriter& w, const ContactRecord& r, size_t i) {
   w.DateLine(who.birthdayProperty, kRecordDates[i + 2]);
 }
 
-void PutCard(std::string& out, const ContactRecord& r) {
-  CardWriter w(out, r);
+void PutCard(std::string& out, const ContactRecord& r, const CardIdentity* id) {
+  static std::string line;
+  static std::string utf8;
+  CardWriter w(out, r, line, utf8);
   AppendVcardLine(out, "BEGIN:VCARD");
   AppendVcardLine(out, "VERSION:4.0");
+  if (id != nullptr) {
+    // A UID is plain text: written as it is, an imported card's UID too.
+    if (!id->uid.empty()) w.Line("UID").Raw(id->uid).End();
+    if (!id->rev.empty()) w.Line("REV").Raw(id->rev).End();
+  }
   std::string formatted;
   for (Field f : {Field::title, Field::firstMiddle, Field::lastName}) {
     const std::string part = Trim(r.View(f));
@@ -142,11 +162,18 @@ void PutCard(std::string& out, const ContactRecord& r) {
 
 }  // namespace
 
-std::string ContactsToVcard(const std::vector<ContactRecord>& records) {
+std::string ContactsToVcard(const std::vector<ContactRecord>& records,
+                            const std::vector<CardIdentity>& ids) {
   std::string out;
-  out.reserve(records.size() * 700);
-  for (const ContactRecord& r : records) PutCard(out, r);
+  out.reserve(records.size() * 760);
+  for (size_t i = 0; i < records.size(); ++i) {
+    PutCard(out, records[i], i < ids.size() ? &ids[i] : nullptr);
+  }
   return out;
+}
+
+void AppendVcard(std::string& out, const ContactRecord& record, const CardIdentity* id) {
+  PutCard(out, record, id);
 }
 
 }  // namespace tellara

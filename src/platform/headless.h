@@ -106,6 +106,19 @@ class HeadlessConsole : public Console {
   int flushes = 0;
 };
 
+// Random bytes that are the same in every run (a counter through a mixing
+// function) and the UTC time of the headless clock's day and time.
+class HeadlessIds : public IdSource {
+ public:
+  explicit HeadlessIds(HeadlessClock* clock = nullptr) : clock_(clock) {}
+  void RandomBytes(unsigned char* out, std::size_t size) override;
+  std::int64_t UtcSeconds() override;
+  std::uint64_t drawn = 0;  // how many random bytes were given
+
+ private:
+  HeadlessClock* clock_;
+};
+
 // All headless pieces together, installed as the current platform.
 struct HeadlessPlatform {
   HeadlessConsole console;
@@ -113,6 +126,9 @@ struct HeadlessPlatform {
   HeadlessKeyboard keyboard{&clock};
   HeadlessTones tones;
   HeadlessPrinter printer;
+  // Its random bytes go on from run to run of a test (set `ids.drawn` to 0
+  // to have the same ones again).
+  HeadlessIds ids{&clock};
   void Install(const std::string& directory);
 };
 

@@ -3,6 +3,7 @@
 // printer. Every piece has a real backend and a headless one that tests drive.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -172,6 +173,17 @@ class Printer {
   virtual void EndJob() = 0;
 };
 
+// What makes the contacts' identities: random bytes for their UIDs and the
+// time in UTC for their REV (when a contact last changed).
+class IdSource {
+ public:
+  virtual ~IdSource() = default;
+  // Fills `out` with `size` random bytes.
+  virtual void RandomBytes(unsigned char* out, std::size_t size) = 0;
+  // Seconds since 1970-01-01 00:00:00 UTC.
+  virtual std::int64_t UtcSeconds() = 0;
+};
+
 // What the program runs on. `main` fills it with the real backends; tests
 // with headless ones.
 struct Platform {
@@ -183,6 +195,9 @@ struct Platform {
   std::string directory = ".";  // the TELLARA directory: where all files live
   // The calls that change files (files.h); nullptr: the system's own.
   FileSystem* fileSystem = nullptr;
+  // Random bytes and the time in UTC; nullptr: the system's own
+  // (getrandom and the system clock).
+  IdSource* ids = nullptr;
 };
 
 // The platform the program is running on.
@@ -197,6 +212,9 @@ void InstallBackends(Backends& b, const std::string& directory) {
 inline Console& Screen() {
   return *current.console;
 }
+
+// The IdSource installed, or the system's own.
+IdSource& Ids();
 
 // Flushes the screen, then waits for a key as `Keyboard::Read` does.
 std::optional<std::string> ReadKeyWithin(int timeoutMs);

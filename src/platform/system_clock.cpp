@@ -22,14 +22,4 @@ int SystemClock::SecondsOfDay() {
   return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
 }
 
-std::string UtcTimestamp() {
-  std::time_t now = std::time(nullptr);
-  struct tm utc;
-  gmtime_r(&now, &utc);
-  char text[48];
-  std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02dZ", utc.tm_year + 1900, utc.tm_mon + 1,
-                utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
-  return text;
-}
-
 }  // namespace tellara::platform

@@ -13,7 +13,4 @@ class SystemClock : public Clock {
   int SecondsOfDay() override;
 };
 
-// The time now in UTC as a vCard's REV writes it: "20260102T030405Z".
-std::string UtcTimestamp();
-
 }  // namespace tellara::platform

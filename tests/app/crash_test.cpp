@@ -6,9 +6,9 @@
 // - zeb.dat holds whole 572-byte records;
 // - every record it held before, and keeps after the operation, is in it
 //   exactly once;
-// - the operation's own change is all there or not at all: zeb.dat, zeb.bak
-//   and zeb.cfg are each the file from before the operation or the one from
-//   after it, and zeb.cfg has its 91 lines;
+// - the operation's own change is all there or not at all: zeb.dat, zeb.bak,
+//   zeb.cfg and zeb.uid are each the file from before the operation or the
+//   one from after it, and zeb.cfg has its 91 lines;
 // - a file of the user's that the operation writes (a report, an export) is
 //   the old file or the new one, and every other stays as it was, those
 //   named like the new files of earlier versions among them;
@@ -79,10 +79,10 @@ void PrintTo(const Operation& operation, std::ostream* out) {
   *out << operation.name;
 }
 
-// zeb.dat, zeb.bak, zeb.cfg and the files of the user's (by name) as they
-// are at one moment.
+// zeb.dat, zeb.bak, zeb.cfg, zeb.uid and the files of the user's (by name)
+// as they are at one moment.
 struct Files {
-  std::string dat, bak, cfg;
+  std::string dat, bak, cfg, uid;
   std::map<std::string, std::string> user;
   bool operator==(const Files&) const = default;
 };
@@ -202,7 +202,11 @@ class CrashTest : public ContactsTest, public ::testing::WithParamInterface<Oper
 
  protected:
   Files Now() const {
-    Files now{dir.Read("zeb.dat"), dir.Read("zeb.bak"), dir.Read("zeb.cfg"), {}};
+    Files now{dir.Read("zeb.dat"),
+              dir.Read("zeb.bak"),
+              dir.Read("zeb.cfg"),
+              dir.Exists("zeb.uid") ? dir.Read("zeb.uid") : "",
+              {}};
     const std::set<std::string> newFiles = NewFilesLeft(dir);
     for (const auto& name : dir.Names()) {
       if (IsOwnFileName(name) || newFiles.count(name) != 0) continue;
@@ -215,6 +219,9 @@ class CrashTest : public ContactsTest, public ::testing::WithParamInterface<Oper
   void Begin() {
     for (const auto& name : dir.Names()) std::filesystem::remove_all(dir.File(name));
     FreshCase();
+    // The same UIDs and REVs in every run (a run that waits for keys moves the clock).
+    hp.ids.drawn = 0;
+    hp.clock.SetTime(12, 0, 0);
     GetParam().files(*this);
     for (const char* name : kLookalikes) dir.Write(name, "the user's own");
     ResetProgramState();
@@ -250,6 +257,8 @@ class CrashTest : public ContactsTest, public ::testing::WithParamInterface<Oper
         << stop << ": zeb.bak is neither the old nor the new backup";
     EXPECT_TRUE(now.cfg == before.cfg || now.cfg == after.cfg)
         << stop << ": zeb.cfg is neither the old nor the new file";
+    EXPECT_TRUE(now.uid == before.uid || now.uid == after.uid)
+        << stop << ": zeb.uid is neither the old nor the new file";
     EXPECT_EQ(Lines(now.cfg), 91) << stop;
     std::set<std::string> names;
     for (const Files* files : {&before, &after, &now}) {
@@ -471,6 +480,26 @@ const Operation kOperations[] = {
      },
      false,
      {"contacts.csv"}},
+    {"StartUpRebuildsTheUids",
+     [](CrashTest& t) {
+       // zeb.dat compact and its backup in step: only zeb.uid is written,
+       // from the one of an earlier run that names none of the contacts.
+       t.StandardFiles();
+       t.dir.Write("zeb.uid", "TELLARA contact UIDs 1\r\nrubbish\r\n");
+     },
+     [](CrashTest&) {},
+     [](CrashTest& t) { t.Start(); },
+     false,
+     {}},
+    {"ExportVcardWithNewUids",
+     [](CrashTest& t) { t.StandardFiles(); },
+     [](CrashTest&) {},
+     [](CrashTest&) {
+       const ExchangeOutcome outcome = ExportContacts(ExportFormat::vcard, "out.vcf");
+       EXPECT_EQ(outcome.status, 0) << outcome.error;
+     },
+     false,
+     {"out.vcf"}},
     {"Sync",
      [](CrashTest& t) { t.StandardFiles(); },
      ChangeBothSides,

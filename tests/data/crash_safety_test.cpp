@@ -86,7 +86,10 @@ TEST_F(CrashSafetyTest, AKilledDeletionOrUndoLeavesTheOldOrTheNewFile) {
     FreshCase();
     dir.Write("zeb.dat", start);
     dir.Write("zeb.bak", start);
-    if (names.empty()) names = dir.Names();
+    if (names.empty()) {
+      names = dir.Names();
+      names.insert("zeb.uid");  // the contacts' UIDs, which the first deletion writes
+    }
 
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
@@ -115,9 +118,11 @@ TEST_F(CrashSafetyTest, AKilledDeletionOrUndoLeavesTheOldOrTheNewFile) {
     seen.insert(file);
     EXPECT_EQ(dir.Read("zeb.bak"), start);
     for (const auto& name : dir.Names()) {
-      EXPECT_TRUE(names.count(name) == 1 || name.rfind(".zeb.dat.tellara-", 0) == 0) << name;
+      EXPECT_TRUE(names.count(name) == 1 || name.rfind(".zeb.dat.tellara-", 0) == 0 ||
+                  name.rfind(".zeb.uid.tellara-", 0) == 0)
+          << name;
     }
-    for (const auto& name : names) EXPECT_TRUE(dir.Exists(name)) << name;
+    for (const auto& name : names) EXPECT_TRUE(dir.Exists(name) || name == "zeb.uid") << name;
 
     // The next start finds every record of the file.
     ScanDataFile();

@@ -87,7 +87,7 @@ TEST_F(DataFileScanTest, LiveRecordsEndUpInSlotsOneToRecordCountAndTheBackupAgre
       {"a fragment after marked slots", FileOf({junk, c}) + fragment, {c}, false},
   };
   std::set<std::string> listing = dir.Names();
-  listing.insert({"zeb.dat", "zeb.bak"});
+  listing.insert({"zeb.dat", "zeb.bak", "zeb.uid"});
   for (const auto& tc : cases) {
     SCOPED_TRACE(tc.name);
     ResetNameIndexState();

@@ -78,7 +78,7 @@ TEST(ExchangeE2e, RefusalsSayWhyAndWriteNothing) {
   } cases[] = {
       {"--import broken.vcf", "status=1\n",
        "tellara: " + at +
-           "broken.vcf: line 3: the card that begins on line 1 has no END:VCARD; nothing "
+           "broken.vcf: line 1: the card that begins here has no END:VCARD; nothing "
            "imported\n"},
       {"--import missing.vcf", "status=1\n",
        "tellara: " + at + "missing.vcf: No such file or directory\n"},

@@ -222,6 +222,8 @@ TEST(MainMenuE2e, CommandLineOptions) {
       {"--colour", 2, {}, {"unknown option --colour", "Usage: tellara"}},
       {"CHECK -", 2, {}, {"unknown option -", "Usage: tellara"}},
       {"--help CHECK", 2, {}, {"--help takes no other arguments", "Usage: tellara"}},
+      // An argument that would clear the terminal is shown, not sent.
+      {"\"$(printf '%b' '-\\033[2J')\"", 2, {}, {"unknown option -^[[2J", "Usage: tellara"}},
   };
   for (const auto& c : cases) {
     const std::string status =
@@ -233,6 +235,7 @@ TEST(MainMenuE2e, CommandLineOptions) {
     for (const auto& text : c.out) {
       EXPECT_NE(out.find(text), std::string::npos) << c.args << ": " << text;
     }
+    EXPECT_EQ(err.find('\x1b'), std::string::npos) << c.args;
     for (const auto& text : c.err) {
       EXPECT_NE(err.find(text), std::string::npos) << c.args << ": " << text;
     }

@@ -97,22 +97,6 @@ const std::string& GeneratedLocales() {
   return path;
 }
 
-// The library that sets the program's clock (what faketime preloads). The
-// faketime command itself is not used: it keeps a semaphore named after its
-// process number, which one killed elsewhere leaves behind for the next
-// process of that number to trip over.
-const std::string& FakeTimeLibrary() {
-  static const std::string path = [] {
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/usr/lib", ec)) {
-      const auto candidate = entry.path() / "faketime" / "libfaketime.so.1";
-      if (std::filesystem::exists(candidate, ec)) return candidate.string();
-    }
-    return std::string("/usr/lib/faketime/libfaketime.so.1");
-  }();
-  return path;
-}
-
 // A terminfo string of the terminal type (tput prints it as it is).
 std::string Capability(const std::string& term, const std::string& name) {
   return Shell("tput -T " + Quote(term) + " " + name + " 2>/dev/null");

@@ -243,10 +243,28 @@ class TmuxSession {
   std::string modesFile_;
 };
 
+// The library that sets the program's clock (what faketime preloads). The
+// faketime command itself is not used: it keeps a semaphore named after its
+// process number, which one killed with its tmux session leaves behind for the
+// next process of that number to trip over ("sem_open: File exists").
+inline const std::string& FakeTimeLibrary() {
+  static const std::string path = [] {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/usr/lib", ec)) {
+      const auto candidate = entry.path() / "faketime" / "libfaketime.so.1";
+      if (std::filesystem::exists(candidate, ec)) return candidate.string();
+    }
+    return std::string("/usr/lib/faketime/libfaketime.so.1");
+  }();
+  return path;
+}
+
 // Shell words that run a command with the clock set to `dateTime`
-// ("2026-12-30 10:00:00"), running on from there.
+// ("2026-12-30 10:00:00"), running on from there (the monotonic clock left
+// alone, so that waits and key delays are real).
 inline std::string FakeDate(const std::string& dateTime) {
-  return "faketime --exclude-monotonic " + Quote(dateTime);
+  return "env LD_PRELOAD=" + Quote(FakeTimeLibrary()) + " FAKETIME=" + Quote("@" + dateTime) +
+         " DONT_FAKE_MONOTONIC=1";
 }
 
 // Runs the binary in `dir` without a terminal (setsid leaves none) and

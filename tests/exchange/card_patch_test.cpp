@@ -16,10 +16,21 @@
 #include "exchange/imported_contact.h"
 #include "exchange/vcard.h"
 #include "platform/cp437.h"
+#include "platform/headless.h"
 #include "test_support.h"
 
 namespace tellara {
 namespace {
+
+// The cards' dates are checked against the day of a headless clock.
+class CardPatch : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::current.clock = &clock_; }
+  void TearDown() override { platform::current = platform::Platform{}; }
+
+ private:
+  platform::HeadlessClock clock_;
+};
 
 const CardStamp kStamp{"b5a2c2c4-9c3e-4f3a-8d6e-0c1f3a5b7d90", "20260102T030405Z"};
 
@@ -164,7 +175,7 @@ std::vector<PatchCase> Cases() {
   };
 }
 
-TEST(CardPatch, ChangesOnlyTheFieldsChangedAndKeepsTheRest) {
+TEST_F(CardPatch, ChangesOnlyTheFieldsChangedAndKeepsTheRest) {
   for (const PatchCase& c : Cases()) {
     SCOPED_TRACE(c.what);
     const ContactRecord before = Read(c.card);
@@ -197,7 +208,7 @@ TEST(CardPatch, ChangesOnlyTheFieldsChangedAndKeepsTheRest) {
   }
 }
 
-TEST(CardPatch, TextThatIsNoSingleCardIsNotPatched) {
+TEST_F(CardPatch, TextThatIsNoSingleCardIsNotPatched) {
   ContactRecord r;
   r.Set(Field::lastName, "Lee");
   for (const char* text : {"", "BEGIN:VCARD\nN:Lee\n",
@@ -209,7 +220,7 @@ TEST(CardPatch, TextThatIsNoSingleCardIsNotPatched) {
 
 // A parameter of bytes that are no UTF-8, longer than a folded line: the
 // line written again is UTF-8 and folded, and the patch ends.
-TEST(CardPatch, AParameterThatIsNoUtf8IsWrittenAsUtf8) {
+TEST_F(CardPatch, AParameterThatIsNoUtf8IsWrittenAsUtf8) {
   const std::string card = "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lee;Ann\r\nADR;HOME;X-" +
                            std::string(90, '\xBB') + "=1:;;Main St;Salem;;01970;\r\nEND:VCARD\r\n";
   const ContactRecord before = Read(card);
@@ -226,7 +237,7 @@ TEST(CardPatch, AParameterThatIsNoUtf8IsWrittenAsUtf8) {
   EXPECT_EQ(Read(patched.text).Get(Field::homeZip), "01971");
 }
 
-TEST(CardPatch, ANewContactsCardCarriesItsUidAndRevAndReadsAsTheRecord) {
+TEST_F(CardPatch, ANewContactsCardCarriesItsUidAndRevAndReadsAsTheRecord) {
   ContactRecord r;
   r.Set(Field::lastName, "Lee");
   r.Set(Field::firstMiddle, "Ann");

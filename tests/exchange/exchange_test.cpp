@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "data/contact_uids.h"
 #include "data/data_file.h"
 #include "data/data_test_support.h"
 #include "data/name_index.h"
@@ -51,7 +53,7 @@ ContactRecord FullRecord() {
   SetDate(r, kRecordDates[0], "12", "31", "1999");
   SetDate(r, kRecordDates[1], "02", "29", "");
   SetDate(r, kRecordDates[2], "01", "01", "1901");
-  SetDate(r, kRecordDates[3], "07", "04", "2075");
+  SetDate(r, kRecordDates[3], "12", "21", "2026");  // today, the latest the form takes
   SetDate(r, kRecordDates[4], "02", "29", "2000");
   SetDate(r, kRecordDates[5], "10", "10", "");
   return r;
@@ -186,21 +188,18 @@ TEST_F(ExchangeTest, RefusalsWriteNothing) {
     std::string error;
   } cases[] = {
       {"more contacts than fit", Card("A", "B") + Card("C", "D"), 999,
-       "in.txt holds 2 contacts and 1 fit: zeb.dat holds 999 of 1000; nothing imported"},
+       "in.txt holds 2 new contacts and 1 fit: zeb.dat holds 999 of 1000; nothing imported"},
       {"a full file", Card("A", "B"), 1000,
-       "in.txt holds 1 contact and 0 fit: zeb.dat holds 1000 of 1000; nothing imported"},
-      {"a damaged card after a good one",
-       Card("A", "B") + "BEGIN:VCARD\r\nN:C;D;;;\r\nno colon here\r\nEND:VCARD\r\n", 3,
-       "in.txt: line 7: this line is no vCard property (it has no \":\"); nothing imported"},
-      {"a card never ended", "BEGIN:VCARD\nN:C;D;;;\n", 3,
-       "in.txt: line 2: the card that begins on line 1 has no END:VCARD; nothing imported"},
-      {"a CSV row of too few values", ContactsToCsv({Contact("A", "B")}) + "Lee,Ann\r\n", 3,
-       "in.txt: line 3: 2 values where the header row names 47; nothing imported"},
+       "in.txt holds 1 new contact and 0 fit: zeb.dat holds 1000 of 1000; nothing imported"},
+      {"a card never ended, and no other", "BEGIN:VCARD\nN:C;D;;;\n", 3,
+       "in.txt: line 1: the card that begins here has no END:VCARD; nothing imported"},
       {"a CSV value never closed", ContactsToCsv({Contact("A", "B")}) + "\"Lee,Ann\r\n", 3,
        "in.txt: line 3: a quoted value begins here and is never closed; nothing imported"},
       {"a file that is neither", "Name,Phone\nAnn,555\n", 3,
        "in.txt: " + neither + "; nothing imported"},
       {"an empty file", "", 3, "in.txt: " + neither + "; nothing imported"},
+      {"not text at all", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11), 3,
+       "in.txt: " + neither + "; nothing imported"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -218,9 +217,164 @@ TEST_F(ExchangeTest, RefusalsWriteNothing) {
       }
       EXPECT_TRUE(dir.Read("zeb.dat") == data) << "zeb.dat changed";
       EXPECT_EQ(dir.Read("zeb.bak"), "backup");
+      EXPECT_FALSE(dir.Exists("zeb.uid")) << "nor is zeb.uid written";
       EXPECT_EQ(NewFilesLeft(dir), std::set<std::string>{});
     }
   }
+}
+
+TEST_F(ExchangeTest, OneBadLineOrRowIsSkippedAndSaidTheRestIsImported) {
+  const struct {
+    const char* what;
+    std::string file;
+    std::string report;
+  } cases[] = {
+      {"a vCard line without a colon and a comment",
+       "# from an old phone\r\n" + Card("A", "B") +
+           "BEGIN:VCARD\r\nN:C;D;;;\r\nno colon here\r\nEND:VCARD\r\n",
+       "line 1 skipped: a comment\n"
+       "A, B\n"
+       "C, D\n"
+       "  line 8 skipped: it is no vCard property (it has no \":\")\n"
+       "2 contacts imported: zeb.dat holds 2 of 1000\n"},
+      {"a card cut off after a whole one", Card("A", "B") + "BEGIN:VCARD\r\nN:C;D;;;\r\n",
+       "A, B\n"
+       "line 5: the card that begins here has no END:VCARD and is left out\n"
+       "1 contact imported: zeb.dat holds 1 of 1000\n"},
+      {"CSV: text after a closing quote, a row of too few values",
+       ContactsToCsv({Contact("A", "B")}) + "\"Smith\"Jr,c" + std::string(45, ',') + "\r\n" +
+           "Lee,Ann\r\n" + ContactsToCsv({Contact("C", "D")}).substr(ContactsToCsv({}).size()),
+       "A, B\n"
+       "line 3 skipped: text follows the closing quote of a value\n"
+       "line 4 skipped: 2 values where the header row names 47\n"
+       "C, D\n"
+       "2 contacts imported: zeb.dat holds 2 of 1000\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FreshCase();
+    platform::DeleteFile("zeb.dat");
+    dir.Write("in.txt", c.file);
+    const ExchangeOutcome outcome = Import("in.txt");
+    EXPECT_EQ(outcome.status, 0) << outcome.error;
+    EXPECT_EQ(outcome.out, c.report);
+  }
+}
+
+TEST_F(ExchangeTest, CsvDatesAreCheckedAsTheFormChecksThem) {
+  // A spreadsheet's 4/15/96: which century is meant the file does not say.
+  ContactRecord twoDigits = Contact("Lee", "Ann");
+  for (const auto& [field, text] : {std::pair{Field::birthMonth, "4"},
+                                    {Field::birthDay, "15"},
+                                    {Field::birthYear, "96"},
+                                    {Field::annivMonth, "12"},
+                                    {Field::annivDay, "27"},
+                                    {Field::annivYear, "2030"}}) {
+    twoDigits.Set(field, text);
+  }
+  dir.Write("in.csv", ContactsToCsv({twoDigits}));
+  platform::DeleteFile("zeb.dat");
+  const ExchangeOutcome outcome = Import("in.csv");
+  ASSERT_EQ(outcome.status, 0) << outcome.error;
+  EXPECT_EQ(outcome.out,
+            "Lee, Ann\n"
+            "  the birthday \"4/15/96\" has no year of four digits: not stored\n"
+            "  the anniversary \"12/27/2030\" is later than today: not stored\n"
+            "1 contact imported: zeb.dat holds 1 of 1000\n");
+  EXPECT_EQ(Slot(1), Contact("Lee", "Ann")) << "no year 0096, no date at all";
+}
+
+TEST_F(ExchangeTest, AContactAlreadyThereIsNotAddedAgain) {
+  ContactRecord ann = Contact("Lee", "Ann");
+  ann.Set(Field::homePhone, "555-0100");
+  StartWith({ann, Contact("Stone", "Bob")});
+  // The same values as stored, however the card writes them; a contact
+  // that differs in one field is a contact of its own.
+  dir.Write("in.vcf",
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Ann;;;\r\nTEL;TYPE=HOME:555-0100\r\n"
+            "END:VCARD\r\n" +
+                Card("Stone", "Bob") + Card("Stone", "Bobby") + Card("Stone", "Bobby"));
+  const ExchangeOutcome first = Import("in.vcf");
+  ASSERT_EQ(first.status, 0) << first.error;
+  EXPECT_EQ(first.out,
+            "Lee, Ann\n  already there: not added again\n"
+            "Stone, Bob\n  already there: not added again\n"
+            "Stone, Bobby\n"
+            "Stone, Bobby\n  already there: not added again\n"
+            "1 contact imported, 3 already there: zeb.dat holds 3 of 1000\n");
+  EXPECT_EQ(dir.Read("zeb.dat"), FileOf({ann, Contact("Stone", "Bob"), Contact("Stone", "Bobby")}));
+  const ExchangeOutcome again = Import("in.vcf");
+  EXPECT_TRUE(
+      again.out.ends_with("0 contacts imported, 4 already there: zeb.dat holds 3 of 1000\n"))
+      << again.out;
+  EXPECT_EQ(Slots(), 3) << "the same file twice adds nothing the second time";
+}
+
+// The values of the lines of `text` that begin with `name` ("UID:").
+std::vector<std::string> Values(const std::string& text, const std::string& name) {
+  std::vector<std::string> values;
+  for (size_t at = 0; (at = text.find("\r\n" + name, at)) != std::string::npos; at += 2) {
+    const size_t start = at + 2 + name.size();
+    values.push_back(text.substr(start, text.find("\r\n", start) - start));
+  }
+  return values;
+}
+
+TEST_F(ExchangeTest, EveryCardHasAUidThatStaysAndARevOfItsLastChange) {
+  StartWith({Contact("Lee", "Ann"), Contact("Stone", "Bob")});
+  const std::string first = ExportContacts(ExportFormat::vcard, "").out;
+  const std::vector<std::string> uids = Values(first, "UID:");
+  ASSERT_EQ(uids.size(), 2u) << first;
+  EXPECT_EQ(uids[0], UidOfRecord(1));
+  EXPECT_NE(uids[0], uids[1]);
+  EXPECT_EQ(Values(first, "REV:"),
+            (std::vector<std::string>{"20261221T120000Z", "20261221T120000Z"}));
+  hp.clock.SetTime(18, 0, 0);
+  EXPECT_EQ(ExportContacts(ExportFormat::vcard, "").out, first) << "the same from export to export";
+
+  // Into an empty directory and out again: the same UIDs; REV says when
+  // each contact came in.
+  dir.Write("out.vcf", first);
+  platform::DeleteFile("zeb.dat");
+  platform::DeleteFile("zeb.uid");
+  ASSERT_EQ(Import("out.vcf").status, 0);
+  const std::string again = ExportContacts(ExportFormat::vcard, "").out;
+  EXPECT_EQ(Values(again, "UID:"), uids);
+  EXPECT_EQ(Values(again, "REV:"),
+            (std::vector<std::string>{"20261221T180000Z", "20261221T180000Z"}));
+
+  // A card's own UID is kept as it is; one another contact has already, or
+  // one a card cannot carry, is replaced and said.
+  platform::DeleteFile("zeb.dat");
+  platform::DeleteFile("zeb.uid");
+  dir.Write("in.vcf",
+            "BEGIN:VCARD\r\nN:Lee;Ann;;;\r\nUID:urn:uuid:f81d4fae-7dec-11d0-a765-"
+            "00a0c91e6bf6\r\nEND:VCARD\r\n"
+            "BEGIN:VCARD\r\nN:Lee;Bo;;;\r\nUID:urn:uuid:f81d4fae-7dec-11d0-a765-"
+            "00a0c91e6bf6\r\nEND:VCARD\r\n"
+            "BEGIN:VCARD\r\nN:Lee;Cy;;;\r\nUID:a uid with blanks\r\nEND:VCARD\r\n");
+  const ExchangeOutcome imported = Import("in.vcf");
+  EXPECT_EQ(imported.out,
+            "Lee, Ann\n"
+            "Lee, Bo\n  its UID \"urn:uuid:f81d4fae-7dec-11d0-a765-00a0c91e6bf6\" is another "
+            "contact's: it gets a new one\n"
+            "Lee, Cy\n  its UID \"a uid with blanks\" cannot be kept: it gets a new one\n"
+            "3 contacts imported: zeb.dat holds 3 of 1000\n");
+  const std::vector<std::string> kept = Values(ExportContacts(ExportFormat::vcard, "").out, "UID:");
+  ASSERT_EQ(kept.size(), 3u);
+  EXPECT_EQ(kept[0], "urn:uuid:f81d4fae-7dec-11d0-a765-00a0c91e6bf6");
+  EXPECT_EQ(std::set<std::string>(kept.begin(), kept.end()).size(), 3u);
+}
+
+TEST_F(ExchangeTest, AnExportThatMayNotWriteStillGivesEveryCardAUid) {
+  dir.Write("zeb.dat", FileOf({Contact("Lee", "Ann"), Contact("Stone", "Bob")}));
+  const ExchangeOutcome readOnly = ExportContacts(ExportFormat::vcard, "", false);
+  EXPECT_EQ(Values(readOnly.out, "UID:").size(), 2u);
+  EXPECT_FALSE(dir.Exists("zeb.uid")) << "beside a running TELLARA, export only reads";
+  const ExchangeOutcome alone = ExportContacts(ExportFormat::vcard, "");
+  ASSERT_TRUE(dir.Exists("zeb.uid"));
+  EXPECT_EQ(ExportContacts(ExportFormat::vcard, "").out, alone.out)
+      << "the UIDs it gave are kept for the next export";
 }
 
 // A card's values reach the report as printable text: an escape sequence

@@ -17,6 +17,7 @@
 #include "data/data_test_support.h"
 #include "exchange/card_patch.h"
 #include "platform/cp437.h"
+#include "platform/headless.h"
 
 namespace tellara::testing {
 namespace {
@@ -42,6 +43,9 @@ std::string ServerCard(const std::string& uid, const std::vector<std::string>& l
 
 class SyncMergeTest : public ::testing::Test {
  public:
+  // The day the cards' dates are checked against.
+  void SetUp() override { platform::current.clock = &clock; }
+  void TearDown() override { platform::current = platform::Platform{}; }
   SyncPlan Plan() {
     std::vector<RemoteCard> remote;
     for (const auto& [name, text] : files) remote.push_back(ReadRemoteCard({name, text, ""}));
@@ -118,6 +122,7 @@ class SyncMergeTest : public ::testing::Test {
   std::map<std::string, std::string> files;  // the vdir: file name and text
   int uids = 0;
   int capacity = 1000;
+  platform::HeadlessClock clock;
 };
 
 TEST_F(SyncMergeTest, AChangeOnOneSideGoesToTheOther) {
@@ -390,7 +395,7 @@ TEST_F(SyncMergeTest, CardsThatCannotBeReadStayAsTheyAreWithTheirContacts) {
   SyncPlan plan = Plan();
   Apply(plan);
   ASSERT_EQ(plan.problems.size(), 1u);
-  EXPECT_EQ(plan.problems[0].substr(0, file.size() + 8), file + ": line 3");
+  EXPECT_EQ(plan.problems[0].substr(0, file.size() + 8), file + ": line 1");
   ASSERT_EQ(plan.notes.size(), 1u);
   EXPECT_EQ(plan.notes[0].substr(0, 44), "1 card holds no contact TELLARA keeps (a gro");
   EXPECT_TRUE(plan.writes.empty());

@@ -125,8 +125,8 @@ TEST_F(SyncTest, ACardThatCannotBeReadIsNamedAndTheRestIsSynced) {
   WriteCard("bob.vcf", "BEGIN:VCARD\nVERSION:3.0\nUID:bob\nN:Stone;Bob;;;\nEND:VCARD\n");
   const SyncOutcome outcome = Sync();
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_NE(outcome.report.find("broken^[[2J.vcf: line 3: the card that begins on line 1 has "
-                                "no END:VCARD; left alone\n"),
+  EXPECT_NE(outcome.report.find("broken^[[2J.vcf: line 1: the card that begins here has no "
+                                "END:VCARD and is left out; left alone\n"),
             std::string::npos)
       << outcome.report;
   EXPECT_EQ(outcome.error, "zeb.dat and " + vdir() +

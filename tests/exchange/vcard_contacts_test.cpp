@@ -12,6 +12,7 @@
 
 #include "exchange/exchange.h"
 #include "platform/cp437.h"
+#include "test_support.h"
 
 namespace tellara {
 namespace {
@@ -26,11 +27,16 @@ std::map<std::string, std::string> Held(const ContactRecord& record) {
   return held;
 }
 
+// On the headless platform, whose clock says what "later than today" is (12-21-2026).
+class VcardContacts : public testing::ScenarioTest {};
+
 struct CardCase {
   const char* what;
   const char* card;
   std::map<std::string, std::string> fields;
   std::vector<std::string> notes;
+  std::string leftOut = "";  // why the card is no contact to store
+  std::string uid = "";
 };
 
 void ExpectCards(const std::vector<CardCase>& cases) {
@@ -40,10 +46,12 @@ void ExpectCards(const std::vector<CardCase>& cases) {
     ASSERT_EQ(read.contacts.size(), 1u) << c.what;
     EXPECT_EQ(Held(read.contacts[0].record), c.fields) << c.what;
     EXPECT_EQ(read.contacts[0].notes, c.notes) << c.what;
+    EXPECT_EQ(read.contacts[0].leftOut, c.leftOut) << c.what;
+    EXPECT_EQ(read.contacts[0].uid, c.uid) << c.what;
   }
 }
 
-TEST(VcardContacts, TheExamplesOfTheRfcs) {
+TEST_F(VcardContacts, TheExamplesOfTheRfcs) {
   ExpectCards({
       {"RFC 6350: version 4.0, a date without a year, tel: URIs",
        R"(BEGIN:VCARD
@@ -77,7 +85,8 @@ END:VCARD
         {"workCity", "Quebec"},
         {"workState", "QC"},
         {"workZip", "G1V 2M2"},
-        {"workPhone", "+1-418-656-925"},
+        {"workPhone", "+14186569254X1"},
+        {"homePhone", "+14182626501"},
         {"workEmailOther", "simon.perreault@viagenie.ca"},
         {"spouseName", "{Spouse}"}},
        {"no field for GENDER \"M\"",
@@ -85,9 +94,7 @@ END:VCARD
         "no field for URL (home) \"http://nomis80.org\"",
         "no field for the name's suffix \"ing. jr, M.Sc.\"",
         "no field for the country of the work address \"Canada\"",
-        "workPhone cut to 14 characters, leaving out \"4 x102\"",
-        "no field for TEL (work,cell,voice,video,text) \"tel:+1-418-262-6501\": Email/Other "
-        "holds an e-mail address"}},
+        "workPhone cut to 14 characters, leaving out \"02\""}},
       {"RFC 2426: version 3.0, no N, TYPE lists, a folded address, e-mail without a kind",
        R"(BEGIN:vCard
 VERSION:3.0
@@ -109,19 +116,17 @@ END:vCard
         {"workCity", "Raleigh"},
         {"workState", "NC"},
         {"workZip", "27613-3502"},
-        {"workPhone", "+1-919-676-951"},
-        {"workFax", "+1-919-676-956"},
+        {"workPhone", "+19196769515"},
+        {"workFax", "+19196769564"},
         {"homeEmailOther", "Frank_Dawson@Lotus.com"},
         {"workEmailOther", "fdawson@earthlink.net"}},
        {"company cut to 25 characters, leaving out \"tion\"",
         "no field for URL \"http://home.earthlink.net/~fdawson\"",
-        "no field for the country of the work address \"U.S.A.\"",
-        "workPhone cut to 14 characters, leaving out \"5\"",
-        "workFax cut to 14 characters, leaving out \"4\""}},
+        "no field for the country of the work address \"U.S.A.\""}},
   });
 }
 
-TEST(VcardContacts, TheShapesPhonesAndServicesWrite) {
+TEST_F(VcardContacts, TheShapesPhonesAndServicesWrite) {
   ExpectCards({
       {"a phone's 2.1: quoted-printable, CHARSET, bare types, a cell and no e-mail",
        "BEGIN:VCARD\r\n"
@@ -152,7 +157,7 @@ TEST(VcardContacts, TheShapesPhonesAndServicesWrite) {
         {"homeZip", "30303"},
         {"homePhone", "+49 30 1234567"},
         {"workFax", "+49 30 7654321"},
-        {"homeEmailOther", "+49 170 1234567"},
+        {"workPhone", "+491701234567"},
         {"remarks", "Met at the fair in Berlin - 1999"},
         {"birthMonth", "05"},
         {"birthDay", "03"},
@@ -191,6 +196,7 @@ END:VCARD
         {"homeState", "CA"},
         {"homeZip", "95014"},
         {"workPhone", "(408) 555-0102"},
+        {"homePhone", "(408) 555-0101"},
         {"homeEmailOther", "johnny@example.com"},
         {"birthMonth", "03"},
         {"birthDay", "21"},
@@ -202,7 +208,6 @@ END:VCARD
         {"codes", "F"}},
        {"no field for the unit \"Design\" of ORG", "no field for X-ABRELATEDNAMES (friend) \"Sam\"",
         "no field for the country of the home address \"United States\"",
-        "no field for TEL (cell,voice) \"(408) 555-0101\": Email/Other holds an e-mail address",
         "no field for the category \"Family\""}},
       {"4.0 with RELATED and ANNIVERSARY: spouse, children, a link, more than three",
        R"(BEGIN:VCARD
@@ -255,7 +260,118 @@ END:VCARD
   });
 }
 
-TEST(VcardContacts, EveryCutOfAFileIsReadOrRefusedWithoutHarm) {
+TEST_F(VcardContacts, WhatLandedWrongOrWasLostBefore) {
+  ExpectCards({
+      {"Apple's labels of phones and e-mail are their kinds",
+       "BEGIN:VCARD\nVERSION:3.0\nN:Lee;Ann;;;\n"
+       "item1.TEL:555 0101\nitem1.X-ABLabel:_$!<HomeFAX>!$_\n"
+       "item2.TEL:555 0102\nitem2.X-ABLabel:_$!<WorkFAX>!$_\n"
+       "item3.TEL:555 0103\nitem3.X-ABLabel:_$!<Mobile>!$_\n"
+       "item4.TEL:555 0104\nitem4.X-ABLabel:_$!<Work>!$_\n"
+       "item5.EMAIL:ann@work.example\nitem5.X-ABLabel:_$!<Work>!$_\n"
+       "item6.EMAIL:ann@home.example\nitem6.X-ABLabel:_$!<Other>!$_\n"
+       "item7.X-ABRELATEDNAMES:Bo\nitem7.X-ABLabel:_$!<Father>!$_\n"
+       "item8.X-ABRELATEDNAMES:Al\nitem8.X-ABLabel:_$!<Partner>!$_\n"
+       "item9.X-ABRELATEDNAMES:Di\nitem9.X-ABLabel:_$!<Manager>!$_\nEND:VCARD\n",
+       {{"lastName", "Lee"},
+        {"firstMiddle", "Ann"},
+        {"homeFax", "555 0101"},
+        {"workFax", "555 0102"},
+        {"homePhone", "555 0103"},
+        {"workPhone", "555 0104"},
+        {"workEmailOther", "ann@work.example"},
+        {"homeEmailOther", "ann@home.example"},
+        {"other1Name", "Bo"},
+        {"spouseName", "Al"}},
+       {"no field for X-ABRELATEDNAMES (manager) \"Di\""}},
+      {"ORG keeps its comma; tel: links with and without VALUE=uri; a long number shortened",
+       "BEGIN:VCARD\nVERSION:4.0\nN:Lee;Ann;;;\nORG:Company\\, The;Sales\n"
+       "TEL;TYPE=home:tel:+1 (555) 010-0100\nTEL;VALUE=uri;TYPE=work:tel:+1-555-010-0199\n"
+       "TEL;TYPE=fax:+44 (0) 20 7946 0958 0001\nEND:VCARD\n",
+       {{"lastName", "Lee"},
+        {"firstMiddle", "Ann"},
+        {"company", "Company, The"},
+        {"homePhone", "+15550100100"},
+        {"workPhone", "+15550100199"},
+        {"homeFax", "+4402079460958"}},
+       {"no field for the unit \"Sales\" of ORG",
+        "homeFax cut to 14 characters, leaving out \"0001\""}},
+      {"cell phones: the phones first, then Email/Other, then a note",
+       "BEGIN:VCARD\nVERSION:3.0\nN:Lee;Ann;;;\nTEL;TYPE=HOME:1\nEMAIL:a@example.com\n"
+       "TEL;TYPE=CELL:2\nTEL;TYPE=CELL:3\nTEL;TYPE=CELL:4\nEND:VCARD\n",
+       {{"lastName", "Lee"},
+        {"firstMiddle", "Ann"},
+        {"homePhone", "1"},
+        {"workPhone", "2"},
+        {"homeEmailOther", "a@example.com"},
+        {"workEmailOther", "3"}},
+       {"no field for TEL (cell) \"4\": the phones and Email/Other are taken"}},
+      {"dates: Apple's 1604, --MMDD, a date as text, and those the form refuses",
+       "BEGIN:VCARD\nVERSION:3.0\nN:Lee;Ann;;;\nBDAY:1604-03-21\n"
+       "X-ANNIVERSARY;VALUE=text:19960415\nX-TELLARA-SPOUSE-BDAY:20301227\n"
+       "X-TELLARA-OTHER1-BDAY:18000101\nX-TELLARA-OTHER2-BDAY:-0001-12-27\n"
+       "X-TELLARA-OTHER3-BDAY:--1231\nEND:VCARD\n",
+       {{"lastName", "Lee"},
+        {"firstMiddle", "Ann"},
+        {"birthMonth", "03"},
+        {"birthDay", "21"},
+        {"annivMonth", "04"},
+        {"annivDay", "15"},
+        {"annivYear", "1996"},
+        {"spouseName", "{Spouse}"},
+        {"other3Name", "{Other 3}"},
+        {"other3BirthMonth", "12"},
+        {"other3BirthDay", "31"}},
+       {"the spouse's birthday \"20301227\" is later than today: not stored",
+        "the Other 1's birthday \"18000101\" lies outside the years 1901 to 2075: not stored",
+        "the Other 2's birthday \"-0001-12-27\" lies outside the years 1901 to 2075: not "
+        "stored"}},
+      {"KIND:org is a company, not a person",
+       "BEGIN:VCARD\nVERSION:4.0\nKIND:org\nFN:Acme Widgets\nN:Widgets;Acme;;;\n"
+       "TEL;TYPE=work:555\nUID:urn:uuid:4fbe8971-0bc3-424c-9c26-36c3e1eff6b1\nEND:VCARD\n",
+       {{"company", "Acme Widgets"}, {"workPhone", "555"}},
+       {},
+       "",
+       "urn:uuid:4fbe8971-0bc3-424c-9c26-36c3e1eff6b1"},
+      {"KIND:group is no person",
+       "BEGIN:VCARD\nVERSION:4.0\nKIND:group\nFN:The Lees\n"
+       "MEMBER:urn:uuid:03a0e51f-d1aa-4385-8a53-e29025acd8af\nEND:VCARD\n",
+       {{"lastName", "Lees"}, {"firstMiddle", "The"}},
+       {"no field for MEMBER \"urn:uuid:03a0e51f-d1aa-4385-8a53-e29025a...\""},
+       "a group (KIND:group), not a person"},
+      {"KIND:location is no person",
+       "BEGIN:VCARD\nVERSION:4.0\nKIND:location\nFN:Hall\nEND:VCARD\n",
+       {{"lastName", "Hall"}},
+       {},
+       "a location (KIND:location), not a person"},
+      {"a card of a photo and an IM handle only",
+       "BEGIN:VCARD\nVERSION:3.0\nPHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQ\n"
+       "X-JABBER:ann@jabber.example\nIMPP:xmpp:ann@example.com\nEND:VCARD\n",
+       {},
+       {"no field for PHOTO (jpeg)", "no field for X-JABBER \"ann@jabber.example\"",
+        "no field for IMPP \"xmpp:ann@example.com\""},
+       "nothing in it that TELLARA holds"},
+      {"Shift_JIS: a byte 0x5C inside a character is no backslash",
+       "BEGIN:VCARD\nVERSION:2.1\nN;CHARSET=SHIFT_JIS:\x95\x5C;Ann;;;\nNOTE;CHARSET=Shift_JIS:"
+       "\x83\x5C;\x83\x74 ok\nEND:VCARD\n",
+       {{"lastName", "?"}, {"firstMiddle", "Ann"}, {"remarks", "?;? ok"}},
+       {"not in code page 437: \"\xE8\xA1\xA8\" stored as \"?\", \"\xE3\x82\xBD\" stored as "
+        "\"?\", \"\xE3\x83\x95\" stored as \"?\""}},
+  });
+  // A UTF-16 file with its byte order mark.
+  std::string utf16 = "\xFF\xFE";
+  for (char c : std::string("BEGIN:VCARD\r\nN:Lee;Ann;;;\r\nEND:VCARD\r\n")) {
+    utf16 += c;
+    utf16 += '\0';
+  }
+  const ContactsRead read = ReadContacts(utf16);
+  ASSERT_EQ(read.problem, "");
+  ASSERT_EQ(read.contacts.size(), 1u);
+  EXPECT_EQ(Held(read.contacts[0].record),
+            (std::map<std::string, std::string>{{"lastName", "Lee"}, {"firstMiddle", "Ann"}}));
+}
+
+TEST_F(VcardContacts, EveryCutOfAFileIsReadOrRefusedWithoutHarm) {
   // A file broken off anywhere (a download cut short): cards in the middle
   // of a quoted-printable value, an escape, a folded line or a character.
   const std::string file =
@@ -273,7 +389,7 @@ TEST(VcardContacts, EveryCutOfAFileIsReadOrRefusedWithoutHarm) {
   }
 }
 
-TEST(VcardContacts, ARecordGoesOutAsAVersion4Card) {
+TEST_F(VcardContacts, ARecordGoesOutAsAVersion4Card) {
   ContactRecord r;
   r.Set(Field::title, "Dr.");
   r.Set(Field::firstMiddle, "Ann Q");
@@ -301,7 +417,7 @@ TEST(VcardContacts, ARecordGoesOutAsAVersion4Card) {
             "BDAY:19900102\r\n"
             "ANNIVERSARY:--0615\r\n"
             "ADR;TYPE=home:;;;Atlanta;GA;;\r\n"
-            "TEL;TYPE=home,cell:404-555-0100\r\n"
+            "TEL;TYPE=home,cell;X-TELLARA-FIELD=emailOther:404-555-0100\r\n"
             "EMAIL;TYPE=work:ann@example.com\r\n"
             "X-TELLARA-SPOUSE:{Spouse}\r\n"
             "RELATED;TYPE=kin;VALUE=text;X-TELLARA-OTHER=2:Cy\r\n"

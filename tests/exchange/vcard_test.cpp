@@ -1,6 +1,7 @@
 // The vCard reader as other programs' files need it (folding, quoted-
 // printable, CHARSET, escapes, TYPE as parameters or lists, groups, several
-// cards, the damage that stops it) and the writer's folding and escaping.
+// cards, cards inside cards, the lines skipped and said) and the writer's
+// folding and escaping.
 #include "exchange/vcard.h"
 
 #include <gtest/gtest.h>
@@ -46,8 +47,9 @@ TEST(VcardReader, UnfoldsDecodesAndKeepsTheLineOfEachProperty) {
                       "TEL;TYPE=\"work,voice\";PREF=1:+1 555\n"
                       "LABEL;TYPE=work:\"a: b\"\n"
                       "END:VCARD\n"));
-  ASSERT_FALSE(file.damage) << file.damage->message;
+  ASSERT_TRUE(file.outside.empty());
   ASSERT_EQ(file.cards.size(), 1u);
+  EXPECT_TRUE(file.cards[0].skipped.empty());
   EXPECT_EQ(Only(file, "N").value, "M\xC3\xBCller;J\xC3\xBCrgen;;;");
   EXPECT_EQ(Only(file, "NOTE").value, "first\r\nsecond") << "a soft line break of quoted-printable";
   EXPECT_EQ(Only(file, "ADR").value,
@@ -67,7 +69,18 @@ TEST(VcardReader, UnfoldsDecodesAndKeepsTheLineOfEachProperty) {
   EXPECT_EQ(Only(file, "TEL").line, 11);
 }
 
-TEST(VcardReader, SeveralCardsAnyLineEndsAndCardsInsideCardsSkipped) {
+// The FN of each card, in the order the reader gives them.
+std::vector<std::string> Names(const VcardFile& file) {
+  std::vector<std::string> names;
+  for (const Vcard& card : file.cards) {
+    for (const VcardProperty& p : card.properties) {
+      if (p.name == "FN") names.push_back(p.value);
+    }
+  }
+  return names;
+}
+
+TEST(VcardReader, SeveralCardsAnyLineEndsAndCardsInsideCardsReadAsCardsOfTheirOwn) {
   const VcardFile file = ReadVcards(
       "\xEF\xBB\xBF"
       "begin:vcard\nVERSION:3.0\nFN:One\nend:vcard\n\n"
@@ -78,39 +91,101 @@ TEST(VcardReader, SeveralCardsAnyLineEndsAndCardsInsideCardsSkipped) {
       "\r"
       "END:VCARD\r"
       "BEGIN:VCARD\r\nFN:Three\r\nEND:VCARD");
-  ASSERT_FALSE(file.damage) << file.damage->message;
-  ASSERT_EQ(file.cards.size(), 3u);
-  std::vector<std::string> names;
-  for (const Vcard& card : file.cards) {
-    for (const VcardProperty& p : card.properties) {
-      if (p.name == "FN") names.push_back(p.value);
-    }
-  }
-  EXPECT_EQ(names, (std::vector<std::string>{"One", "Two", "Three"}));
+  ASSERT_TRUE(file.outside.empty());
+  EXPECT_EQ(Names(file), (std::vector<std::string>{"One", "Two", "Agent", "Three"}));
   EXPECT_EQ(file.cards[1].line, 6);
-  EXPECT_TRUE(file.cards[1].properties.back().binary);
+  EXPECT_EQ(file.cards[2].line, 10);
+  EXPECT_TRUE(file.cards[1].properties.back().binary) << "the photo goes on after the agent";
+  for (const Vcard& card : file.cards) EXPECT_TRUE(card.skipped.empty());
 }
 
-TEST(VcardReader, DamageNamesItsLine) {
+TEST(VcardReader, ALineThatIsNoPropertyIsSkippedAndSaidTheRestIsRead) {
   const struct {
+    const char* what;
     const char* text;
-    int line;
-    const char* message;
+    std::vector<std::string> names;
+    std::vector<std::string> skipped;  // inside the cards
+    std::vector<std::string> outside;
   } cases[] = {
-      {"BEGIN:VCARD\nFN:A\nthis is no property\nEND:VCARD\n", 3,
-       "this line is no vCard property (it has no \":\")"},
-      {"BEGIN:VCARD\nFN:A\nEND:VCARD\nBEGIN:VCARD\nFN:B\n", 5,
-       "the card that begins on line 4 has no END:VCARD"},
-      {"BEGIN:VCARD\nFN:A\nEND:VCARD\nstray text\n", 4,
-       "this line stands outside BEGIN:VCARD and END:VCARD"},
-      {"BEGIN:VCARD\nFN:A\nEND:VCARD\nEND:VCARD\n", 4, "END:VCARD without a BEGIN:VCARD before it"},
+      {"no colon",
+       "BEGIN:VCARD\nFN:A\nthis is no property\nN:A;;;;\nEND:VCARD\n",
+       {"A"},
+       {"line 3 skipped: it is no vCard property (it has no \":\")"},
+       {}},
+      {"comments inside and outside",
+       "# exported\nBEGIN:VCARD\n# a note\nFN:A\nEND:VCARD\n",
+       {"A"},
+       {"line 3 skipped: a comment"},
+       {"line 1 skipped: a comment"}},
+      {"a value continued after a backslash",
+       "BEGIN:VCARD\nNOTE:one\\\ntwo\nFN:A\nEND:VCARD\n",
+       {"A"},
+       {"line 3 skipped: it goes on from a value that ends in a backslash, which vCard does not "
+        "continue"},
+       {}},
+      {"text between cards and a stray end",
+       "BEGIN:VCARD\nFN:A\nEND:VCARD\nstray text\nEND:VCARD\nBEGIN:VCARD\nFN:B\nEND:VCARD\n",
+       {"A", "B"},
+       {},
+       {"line 4 skipped: it stands outside BEGIN:VCARD and END:VCARD",
+        "line 5 skipped: END:VCARD without a BEGIN:VCARD before it"}},
+      {"a card cut off at the end",
+       "BEGIN:VCARD\nFN:A\nEND:VCARD\nBEGIN:VCARD\nFN:B\n",
+       {"A"},
+       {},
+       {"line 4: the card that begins here has no END:VCARD and is left out"}},
+      {"three nested cards, the outer one never ended",
+       "BEGIN:VCARD\nFN:A\nBEGIN:VCARD\nFN:B\nEND:VCARD\nBEGIN:VCARD\nFN:C\nEND:VCARD\n",
+       {"B", "C"},
+       {},
+       {"line 1: the card that begins here has no END:VCARD and is left out"}},
+      {"three nested cards, all ended",
+       "BEGIN:VCARD\nFN:A\nBEGIN:VCARD\nFN:B\nBEGIN:VCARD\nFN:C\nEND:VCARD\nEND:VCARD\nEND:VCARD\n",
+       {"A", "B", "C"},
+       {},
+       {}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     const VcardFile file = ReadVcards(c.text);
-    ASSERT_TRUE(file.damage) << c.text;
-    EXPECT_EQ(file.damage->line, c.line) << c.text;
-    EXPECT_EQ(file.damage->message, c.message) << c.text;
-    EXPECT_TRUE(file.cards.empty());
+    EXPECT_EQ(Names(file), c.names);
+    std::vector<std::string> skipped;
+    for (const Vcard& card : file.cards) {
+      skipped.insert(skipped.end(), card.skipped.begin(), card.skipped.end());
+    }
+    EXPECT_EQ(skipped, c.skipped);
+    EXPECT_EQ(file.outside, c.outside);
+  }
+}
+
+TEST(LineReader, LooksAtEachByteAtMostTwiceWhateverTheLineEndsAndPieces) {
+  // Old Mac files end their lines with CR alone: a search for LF alone
+  // would scan to the end of the file for every line.
+  std::string cr;
+  for (int i = 0; i < 20000; ++i) cr += "NOTE:line " + std::to_string(i) + "\r";
+  const std::string mixed = "a\r\nb\rc\n\r\nd\r";
+  for (const std::string* text : {static_cast<const std::string*>(&cr), &mixed}) {
+    for (size_t pieceSize : {size_t{0}, size_t{1}, size_t{2}, size_t{7}, size_t{4096}}) {
+      SCOPED_TRACE(pieceSize);
+      size_t at = 0;
+      LineReader whole(*text);
+      LineReader pieces([&]() -> std::string_view {
+        const std::string_view piece = std::string_view(*text).substr(at, pieceSize);
+        at += piece.size();
+        return piece;
+      });
+      LineReader& lines = pieceSize == 0 ? whole : pieces;
+      std::vector<std::string> got;
+      for (std::string_view line; lines.Next(&line);) got.emplace_back(line);
+      EXPECT_LE(lines.BytesExamined(), 2 * text->size()) << "linear, not once a line";
+      if (text == &mixed) {
+        EXPECT_EQ(got, (std::vector<std::string>{"a", "b", "c", "", "d"}));
+      } else {
+        ASSERT_EQ(got.size(), 20000u);
+        EXPECT_EQ(got.back(), "NOTE:line 19999");
+        EXPECT_EQ(lines.Number(), 20000);
+      }
+    }
   }
 }
 
@@ -145,7 +220,7 @@ TEST(VcardWriter, FoldsAt75OctetsNeverInsideACharacter) {
   }
   // What is written reads back as it was.
   const VcardFile file = ReadVcards("BEGIN:VCARD\r\n" + out + "END:VCARD\r\n");
-  ASSERT_FALSE(file.damage);
+  ASSERT_TRUE(file.outside.empty());
   ASSERT_EQ(file.cards[0].properties.size(), values.size());
   for (size_t i = 0; i < values.size(); ++i) {
     EXPECT_EQ(file.cards[0].properties[i].value, values[i]);

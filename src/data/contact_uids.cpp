@@ -1,0 +1,336 @@
+#include "data/contact_uids.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/file_names.h"
+#include "data/data_file.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+
+namespace tellara {
+namespace {
+
+// The first line of zeb.uid; a file that does not begin with it is not the store.
+constexpr std::string_view kHeader = "TELLARA contact UIDs 1";
+// zeb.uid is far smaller: 9999 entries of at most 300 bytes.
+constexpr std::uint64_t kUidFileLimit = std::uint64_t{4} << 20;
+
+const std::string kNone;
+
+// A 64-bit hash, the same on every machine and in every run: eight bytes
+// at a time (little-endian), each word mixed in by multiplying, and the
+// end mixed once more so that every bit counts.
+std::uint64_t Hash(std::string_view bytes) {
+  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+  std::uint64_t h = 0xCBF29CE484222325ull ^ bytes.size();
+  size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes.data() + at, 8);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    h = (h ^ word) * kMultiplier;
+    h ^= h >> 29;
+  }
+  for (; at < bytes.size(); ++at) h = (h ^ static_cast<unsigned char>(bytes[at])) * kMultiplier;
+  h ^= h >> 32;
+  h *= 0xD6E8FEB86659FD93ull;
+  return h ^ (h >> 32);
+}
+
+std::uint64_t NameHash(const ContactRecord& r) {
+  std::string name(r.View(Field::lastName));
+  name += '\x1F';
+  name += r.View(Field::firstMiddle);
+  return Hash(name);
+}
+
+void AppendHex(std::string& out, std::uint64_t n) {
+  static const char digits[] = "0123456789abcdef";
+  for (int shift = 60; shift >= 0; shift -= 4) out += digits[(n >> shift) & 0xF];
+}
+
+bool ReadHex(std::string_view text, std::uint64_t* out) {
+  if (text.size() != 16) return false;
+  std::uint64_t n = 0;
+  for (char c : text) {
+    int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    if (d < 0) return false;
+    n = n * 16 + static_cast<std::uint64_t>(d);
+  }
+  *out = n;
+  return true;
+}
+
+bool IsRev(std::string_view text) {
+  if (text.size() != 16 || text[8] != 'T' || text[15] != 'Z') return false;
+  for (size_t i = 0; i < 15; ++i) {
+    if (i != 8 && (text[i] < '0' || text[i] > '9')) return false;
+  }
+  return true;
+}
+
+// One line of zeb.uid: "UID REV CONTENT NAME".
+bool ParseEntry(std::string_view line, ContactUid* out) {
+  std::string_view words[4];
+  size_t count = 0;
+  while (!line.empty()) {
+    const size_t blank = line.find(' ');
+    if (blank != 0) {
+      if (count == 4) return false;
+      words[count++] = line.substr(0, blank);
+    }
+    if (blank == std::string_view::npos) break;
+    line.remove_prefix(blank + 1);
+  }
+  if (count != 4 || !IsUsableUid(words[0]) || !IsRev(words[1])) return false;
+  out->uid = words[0];
+  out->rev = words[1];
+  return ReadHex(words[2], &out->content) && ReadHex(words[3], &out->name);
+}
+
+void EnsureSize(size_t size) {
+  // A store out of step (it never should be) is mended rather than trusted.
+  while (contactUids.size() < size) contactUids.push_back(ContactUid{NewUid(), RevNow(), 0, 0});
+  contactUids.resize(size);
+}
+
+}  // namespace
+
+const std::string& UidOfRecord(int n) {
+  if (n < 1 || static_cast<size_t>(n) > contactUids.size()) return kNone;
+  return contactUids[static_cast<size_t>(n - 1)].uid;
+}
+
+const std::string& RevOfRecord(int n) {
+  if (n < 1 || static_cast<size_t>(n) > contactUids.size()) return kNone;
+  return contactUids[static_cast<size_t>(n - 1)].rev;
+}
+
+int RecordOfUid(std::string_view uid) {
+  for (size_t i = 0; i < contactUids.size(); ++i) {
+    if (contactUids[i].uid == uid) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+std::string NewUid() {
+  unsigned char b[16];
+  platform::Ids().RandomBytes(b, sizeof b);
+  b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40);  // version 4
+  b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);  // the variant of RFC 4122
+  static const char digits[] = "0123456789abcdef";
+  std::string uid;
+  for (int i = 0; i < 16; ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) uid += '-';
+    uid += digits[b[i] >> 4];
+    uid += digits[b[i] & 0x0F];
+  }
+  return uid;
+}
+
+std::string RevNow() {
+  const std::time_t now = static_cast<std::time_t>(platform::Ids().UtcSeconds());
+  // An import gives a thousand contacts their REV within the same second.
+  static std::time_t last = -1;
+  static std::string lastText;
+  if (now == last) return lastText;
+  struct tm utc;
+  gmtime_r(&now, &utc);
+  char text[96];
+  std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02dZ", utc.tm_year + 1900, utc.tm_mon + 1,
+                utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+  last = now;
+  lastText = text;
+  return lastText;
+}
+
+bool IsUsableUid(std::string_view uid) {
+  // Printable ASCII without blank and without what a vCard value escapes.
+  static const std::array<bool, 256> kUsable = [] {
+    std::array<bool, 256> usable{};
+    for (int c = '!'; c < 127; ++c) usable[c] = c != ',' && c != ';' && c != '\\';
+    return usable;
+  }();
+  return !uid.empty() && uid.size() <= 255 && std::all_of(uid.begin(), uid.end(), [](char c) {
+    return kUsable[static_cast<unsigned char>(c)];
+  });
+}
+
+RecordKey KeyOf(const ContactRecord& record) {
+  return {Hash(record.bytes), NameHash(record)};
+}
+
+ContactUid UidEntryFor(const ContactRecord& record, std::string uid) {
+  const RecordKey key = KeyOf(record);
+  return ContactUid{uid.empty() ? NewUid() : std::move(uid), RevNow(), key.content, key.name};
+}
+
+std::vector<ContactUid> ReadUidFile() {
+  std::string text;
+  try {
+    if (!platform::FileExists(kUidFileName)) return {};
+    text = platform::ReadWholeFile(kUidFileName, kUidFileLimit);
+  } catch (const Failure&) {
+    return {};  // unreadable: rebuilt with new UIDs, never a reason to stop
+  }
+  std::vector<ContactUid> entries;
+  size_t at = 0;
+  bool first = true;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line(text.data() + at, end - at);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    at = end + 1;
+    if (first) {
+      if (line != kHeader) return {};
+      first = false;
+      continue;
+    }
+    ContactUid entry;
+    if (ParseEntry(line, &entry)) entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+std::vector<ContactUid> MatchUids(const std::vector<ContactRecord>& records,
+                                  const std::vector<ContactUid>& known, bool* changed) {
+  std::vector<RecordKey> keys;
+  keys.reserve(records.size());
+  for (const ContactRecord& r : records) keys.push_back(KeyOf(r));
+  return MatchUids(keys, known, changed);
+}
+
+std::vector<ContactUid> MatchUids(const std::vector<RecordKey>& records,
+                                  const std::vector<ContactUid>& known, bool* changed) {
+  std::vector<ContactUid> out(records.size());
+  // An entry whose UID an earlier one has (a damaged store) is none.
+  std::vector<bool> taken(known.size(), false);
+  {
+    std::unordered_set<std::string_view> seen;
+    for (size_t k = 0; k < known.size(); ++k) taken[k] = !seen.insert(known[k].uid).second;
+  }
+  std::vector<bool> matched(records.size(), false);
+  bool same = records.size() == known.size();
+  // Unchanged records: the entry of the same place first, then any entry
+  // with the same bytes (the records moved, or one was removed before them).
+  std::unordered_multimap<std::uint64_t, size_t> byContent;
+  for (size_t k = 0; k < known.size(); ++k) byContent.emplace(known[k].content, k);
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (i < known.size() && !taken[i] && known[i].content == records[i].content) {
+      out[i] = known[i];
+      taken[i] = matched[i] = true;
+    }
+  }
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (matched[i]) continue;
+    same = false;
+    const auto [from, to] = byContent.equal_range(records[i].content);
+    for (auto it = from; it != to; ++it) {
+      if (taken[it->second]) continue;
+      out[i] = known[it->second];
+      taken[it->second] = matched[i] = true;
+      break;
+    }
+  }
+  // Edited records: an entry of the same name keeps its UID, with a new REV.
+  std::unordered_multimap<std::uint64_t, size_t> byName;
+  for (size_t k = 0; k < known.size(); ++k) {
+    if (!taken[k]) byName.emplace(known[k].name, k);
+  }
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (matched[i]) continue;
+    const auto [from, to] = byName.equal_range(records[i].name);
+    std::string uid;
+    for (auto it = from; it != to; ++it) {
+      if (taken[it->second]) continue;
+      uid = known[it->second].uid;
+      taken[it->second] = true;
+      break;
+    }
+    out[i] = ContactUid{uid.empty() ? NewUid() : std::move(uid), RevNow(), records[i].content,
+                        records[i].name};
+  }
+  if (changed != nullptr)
+    *changed = !same || std::find(taken.begin(), taken.end(), false) != taken.end();
+  return out;
+}
+
+std::string UidFileHeader() {
+  return std::string(kHeader) + "\r\n";
+}
+
+std::string UidFileLine(const ContactUid& e) {
+  std::string line;
+  line.reserve(e.uid.size() + e.rev.size() + 38);
+  line += e.uid;
+  line += ' ';
+  line += e.rev;
+  line += ' ';
+  AppendHex(line, e.content);
+  line += ' ';
+  AppendHex(line, e.name);
+  line += "\r\n";
+  return line;
+}
+
+void SaveContactUids() {
+  std::string text = UidFileHeader();
+  for (const ContactUid& e : contactUids) text += UidFileLine(e);
+  platform::ReplaceFile(kUidFileName, text);
+}
+
+void StartContactUids(const std::vector<RecordKey>& liveRecords) {
+  bool changed = false;
+  contactUids = MatchUids(liveRecords, ReadUidFile(), &changed);
+  // A store in step is left as it is; one that was not is written now, so
+  // that every export until the next change gives the same UIDs.
+  if (changed) SaveContactUids();
+  contactUidsAtStart = contactUids;
+}
+
+void NoteRecordAdded(const ContactRecord& record, std::string uid) {
+  EnsureSize(static_cast<size_t>(recordCount) - 1);
+  contactUids.push_back(UidEntryFor(record, std::move(uid)));
+  SaveContactUids();
+}
+
+void NoteRecordEdited(int n, const ContactRecord& record) {
+  EnsureSize(static_cast<size_t>(recordCount));
+  ContactUid& entry = contactUids[static_cast<size_t>(n - 1)];
+  const std::uint64_t content = Hash(record.bytes);
+  if (entry.content == content) return;  // written again unchanged: the same REV
+  entry = UidEntryFor(record, entry.uid);
+  SaveContactUids();
+}
+
+void NoteRecordsRemoved(const std::vector<bool>& dropped) {
+  std::vector<ContactUid> kept;
+  for (size_t i = 0; i < contactUids.size(); ++i) {
+    if (i + 1 >= dropped.size() || !dropped[i + 1]) kept.push_back(std::move(contactUids[i]));
+  }
+  contactUids = std::move(kept);
+  EnsureSize(static_cast<size_t>(recordCount));
+  SaveContactUids();
+}
+
+void NoteRecordsRestored(const std::string& records, int count) {
+  contactUids =
+      MatchUids(LiveRecords(records.substr(0, static_cast<size_t>(count) * kRecordLength)),
+                contactUidsAtStart);
+  SaveContactUids();
+}
+
+void ResetContactUidState() {
+  contactUids.clear();
+  contactUidsAtStart.clear();
+}
+
+}  // namespace tellara
