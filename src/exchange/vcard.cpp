@@ -494,6 +494,8 @@ void AppendVcardLine(std::string& out, std::string_view line) {
     size_t cut = room;
     // Never inside a character: back to the start of the one that would be cut.
     while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+    // Octets no character begins in (no UTF-8): folded where the line is full.
+    if (cut == 0) cut = room;
     out.append(line.substr(0, cut));
     out += "\r\n ";
     line.remove_prefix(cut);
