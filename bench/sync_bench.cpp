@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/program_reset.h"
+#include "bench_data.h"
 #include "data/data_file.h"
 #include "data/record.h"
 #include "exchange/sync.h"
@@ -24,51 +25,13 @@ namespace {
 constexpr int kContacts = 1000;
 constexpr int kChangedEachSide = 10;
 
-// 1000 contacts with what a filled address book holds.
-std::vector<ContactRecord> Contacts() {
-  const char* lasts[] = {"Smith",
-                         "M\x81ller",
-                         "van Dyke",
-                         "O'Hara",
-                         "Garc\xA1"
-                         "a",
-                         "Lee"};
-  std::vector<ContactRecord> records;
-  for (int i = 0; i < kContacts; ++i) {
-    ContactRecord r;
-    const std::string n = std::to_string(i);
-    r.Set(Field::lastName, std::string(lasts[i % 6]) + n);
-    r.Set(Field::firstMiddle, "First " + n);
-    r.Set(Field::birthMonth, "0" + std::to_string(1 + i % 9));
-    r.Set(Field::birthDay, "1" + std::to_string(i % 10));
-    r.Set(Field::birthYear, std::to_string(1940 + i % 60));
-    r.Set(Field::company, "Acme Widgets, Inc.");
-    r.Set(Field::homeStreet1, n + " Main Street");
-    r.Set(Field::homeCity, i % 2 == 0 ? "Springfield" : "K\x94ln");
-    r.Set(Field::homeState, "GA");
-    r.Set(Field::homeZip, "30303");
-    r.Set(Field::homePhone, "(404) 555-" + n);
-    r.Set(Field::homeEmailOther, "first" + n + "@example.com");
-    r.Set(Field::spouseName, "Partner " + n);
-    r.Set(Field::remarks, "met at the conference; likes tea, not coffee");
-    records.push_back(r);
-  }
-  return records;
-}
-
-std::string FileOf(const std::vector<ContactRecord>& records) {
-  std::string bytes;
-  for (const ContactRecord& r : records) bytes += r.bytes;
-  return bytes;
-}
-
 // A TELLARA directory with the 1000 contacts and a vdir beside zeb.dat.
 struct SyncDir : tellara::testing::TempDir {
   SyncDir() : TempDir("tellara-sync-bench") {
     std::filesystem::create_directory(vdir());
     hp.Install(path());
     ResetProgramState();
-    Write("zeb.dat", FileOf(Contacts()));
+    Write("zeb.dat", bench::FileOf(bench::FilledContacts(kContacts)));
   }
   std::string vdir() const { return File("vdir"); }
   void Sync() const {
@@ -117,7 +80,7 @@ void BM_SyncTenChangedOnEachSide(benchmark::State& state) {
     for (int i = 0; i < kChangedEachSide; ++i) {
       records[static_cast<size_t>(i * 7)].Set(Field::remarks, "round " + std::to_string(round));
     }
-    dir.Write("zeb.dat", FileOf(records));
+    dir.Write("zeb.dat", bench::FileOf(records));
     for (int i = 0; i < kChangedEachSide; ++i) {
       const std::string name =
           "vdir/" + cards[static_cast<size_t>(500 + i * 11)].filename().string();

@@ -212,17 +212,7 @@ std::string PatchedAddress(const VcardProperty& p, const vcard_map::Address& a,
   std::vector<std::string> parts = VcardComponents(p.value);
   parts.resize(std::max<size_t>(parts.size(), 7));
   if (In(fields, a.street1) || In(fields, a.street2)) {
-    std::vector<std::string> lines;
-    for (const std::string& item : VcardList(parts[2])) {
-      size_t start = 0;
-      for (size_t end; (end = item.find('\n', start)) != std::string::npos; start = end + 1) {
-        lines.push_back(item.substr(start, end - start));
-      }
-      lines.push_back(item.substr(start));
-    }
-    lines.erase(std::remove_if(lines.begin(), lines.end(),
-                               [](const std::string& l) { return Trim(l).empty(); }),
-                lines.end());
+    std::vector<std::string> lines = StreetLines(parts[2]);
     if (In(fields, a.street1)) {
       std::string street;
       platform::AppendCp437AsUtf8(street, r.View(a.street1));

@@ -12,6 +12,7 @@
 #include "exchange/sync_uids.h"
 #include "exchange/vdir.h"
 #include "platform/files.h"
+#include "platform/installation.h"
 
 namespace tellara {
 namespace {
@@ -67,7 +68,7 @@ SyncOutcome SyncWithVdir(const std::string& vdir) {
                     "vdirsyncer keeps";
     return outcome;
   }
-  const std::string where = platform::AbsoluteFolderPath(vdir);
+  const std::string where = platform::ResolvedPath(vdir);
 
   // zeb.dat: its live records.
   const std::string data = platform::FileExists(kDataFileName)

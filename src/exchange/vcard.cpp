@@ -201,6 +201,21 @@ std::vector<std::string> SplitUnescaped(std::string_view value, char separator) 
 
 }  // namespace
 
+std::vector<std::string> StreetLines(std::string_view component) {
+  std::vector<std::string> lines;
+  for (const std::string& item : VcardList(component)) {
+    size_t start = 0;
+    for (size_t end; (end = item.find('\n', start)) != std::string::npos; start = end + 1) {
+      lines.push_back(item.substr(start, end - start));
+    }
+    lines.push_back(item.substr(start));
+  }
+  lines.erase(std::remove_if(lines.begin(), lines.end(),
+                             [](const std::string& l) { return Trim(l).empty(); }),
+              lines.end());
+  return lines;
+}
+
 bool IsListOrEscaped(std::string_view value) {
   return std::any_of(value.begin(), value.end(), [](char c) { return c == '\\' || c == ','; });
 }

@@ -184,9 +184,6 @@ bool IsFolder(const std::string& path);
 // byte order; a path that is no folder, or one that cannot be read, is a
 // failure.
 std::vector<std::string> FolderEntries(const std::string& path);
-// The folder's absolute path with its links resolved; the path as given
-// when it cannot be resolved.
-std::string AbsoluteFolderPath(const std::string& path);
 // A file of a folder, read whole.
 struct FolderFile {
   std::string name;

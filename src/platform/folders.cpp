@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 namespace tellara::platform {
@@ -89,14 +88,6 @@ std::vector<FolderFile> ReadFolderFiles(const std::string& folder,
   }
   ::close(dfd);
   return files;
-}
-
-std::string AbsoluteFolderPath(const std::string& path) {
-  char* resolved = ::realpath(path.c_str(), nullptr);
-  if (resolved == nullptr) return path;
-  std::string absolute = resolved;
-  std::free(resolved);
-  return absolute;
 }
 
 }  // namespace tellara::platform
