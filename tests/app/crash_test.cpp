@@ -138,6 +138,8 @@ class CrashTest : public ContactsTest, public ::testing::WithParamInterface<Oper
     ScanDataFile();
   }
   std::string vdir() const { return dir.File("vdir"); }
+  // The field that a sync may find changed on both sides: "Lee, Ann: job".
+  std::string conflictAllowed;
   // Changes a card of the vdir: `from` becomes `to` in the card that holds
   // `holding`.
   void EditCard(const std::string& holding, const std::string& from, const std::string& to) {
@@ -166,6 +168,15 @@ class CrashTest : public ContactsTest, public ::testing::WithParamInterface<Oper
     }
     const SyncOutcome outcome = SyncWithVdir(vdir());
     EXPECT_EQ(outcome.status, 0) << outcome.report << outcome.error;
+    // A change the stopped sync wrote to one side is in step now, never a
+    // conflict: only a field changed on both sides before it may be one.
+    for (size_t at = 0;
+         (at = outcome.report.find(" changed on both sides: kept ", at)) != std::string::npos;
+         ++at) {
+      const size_t line = outcome.report.rfind('\n', at) + 1;
+      EXPECT_EQ(outcome.report.compare(line, conflictAllowed.size(), conflictAllowed), 0)
+          << outcome.report;
+    }
     FaultyFileSystem counting(0, Fault::kFail);
     platform::current.fileSystem = &counting;
     EXPECT_EQ(SyncWithVdir(vdir()).status, 0);
@@ -369,6 +380,7 @@ void ChangeBothSides(CrashTest& t) {
   t.EditCard("N:Name003", "N:Name003;", "TEL;TYPE=home:555-0303\r\nN:Name003;");
   t.EditCard("N:Name004", "", "");
   t.EditCard("N:Name005", "N:Name005;", "NICKNAME:There\r\nN:Name005;");
+  t.conflictAllowed = "Name005, First: nickname";
   t.EditCard("N:Name006", "N:Name006;", "NOTE:met there\r\nN:Name006;");
   t.dir.Write("vdir/grace.vcf",
               "BEGIN:VCARD\nVERSION:3.0\nUID:grace\nN:Hopper;Grace;;;\n"
