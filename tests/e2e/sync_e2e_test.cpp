@@ -308,7 +308,7 @@ namespace tellara::e2e {
 namespace {
 
 // A running TELLARA with TELLARA_VDIR keeps that vdir in step at its start
-// and its exit, without a server or vdirsyncer.
+// and its exit, without a server or vdirsyncer; --sync is refused beside it.
 TEST(VdirSyncE2e, ARunningTellaraSyncsTheVdirOfTellaraVdirAtItsStartAndExit) {
   TellaraDir dir;
   dir.Write("zeb.cfg", OptionsFile("Test User"));
@@ -319,6 +319,11 @@ TEST(VdirSyncE2e, ARunningTellaraSyncsTheVdirOfTellaraVdirAtItsStartAndExit) {
     TmuxSession session(dir, "", 80, 25, "env TELLARA_VDIR=vdir");
     ASSERT_TRUE(session.PassTitleScreen());
     EXPECT_EQ(LiveRecords(dir.Read("zeb.bak")).size(), 2u) << "Bob came in before the backup";
+    // --sync waits for no other copy: it is refused while this one runs.
+    EXPECT_EQ(Shell("cd " + Quote(dir.path()) + " && TELLARA_DIR=. setsid " +
+                    Quote(TELLARA_BINARY) + " --sync vdir 2>&1; echo status=$?"),
+              "tellara: TELLARA is running in this directory already; use that one, or end it "
+              "first\nstatus=1\n");
     // A card that comes while TELLARA runs.
     dir.Write("vdir/dee.vcf", "BEGIN:VCARD\nVERSION:3.0\nUID:dee\nN:Park;Dee;;;\nEND:VCARD\n");
     EXPECT_EQ(session.ExitFromMainMenu(), 0);
