@@ -76,11 +76,14 @@ filesystem_folder = $dir/collections
 level = warning
 EOF
     radicale --config "$dir/config" > "$dir/radicale.log" 2>&1 < /dev/null &
-    echo $! > "$dir/radicale.pid"
+    local pid=$!
+    echo "$pid" > "$dir/radicale.pid"
     # Ready when it answers its user (207 for PROPFIND of the user's collection).
+    # Until the child has become radicale its command line is still this
+    # shell's, so here only whether it lives is asked, not what it runs.
     local i code
     for i in $(seq 1 100); do
-        live_pid "$dir" >/dev/null || die "radicale ended at start: $(tail -3 "$dir/radicale.log")"
+        kill -0 "$pid" 2>/dev/null || die "radicale ended at start: $(tail -3 "$dir/radicale.log")"
         code=$(request "$dir" PROPFIND "/$USER_NAME/" -H 'Depth: 0')
         [ "$code" = 207 ] && break
         sleep 0.1
