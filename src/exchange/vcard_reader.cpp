@@ -389,17 +389,7 @@ void CardReader::ReadAddress(const VcardProperty& p) {
   const std::vector<std::string> parts = VcardComponents(p.value);
   // Street lines after the first (written as one street with line ends, or
   // as a list) go into street 2 with the extended address and the PO box.
-  std::vector<std::string> lines;
-  for (const std::string& item : VcardList(parts.size() > 2 ? parts[2] : "")) {
-    size_t start = 0;
-    for (size_t end; (end = item.find('\n', start)) != std::string::npos; start = end + 1) {
-      lines.push_back(item.substr(start, end - start));
-    }
-    lines.push_back(item.substr(start));
-  }
-  lines.erase(std::remove_if(lines.begin(), lines.end(),
-                             [](const std::string& l) { return Trim(l).empty(); }),
-              lines.end());
+  const std::vector<std::string> lines = StreetLines(parts.size() > 2 ? parts[2] : "");
   std::vector<std::string> second(lines.size() > 1 ? lines.begin() + 1 : lines.end(), lines.end());
   second.push_back(Component(parts, 1, ", "));
   second.push_back(Component(parts, 0, ", "));
