@@ -4,7 +4,7 @@
 # program chooses its TELLARA directory itself ($TELLARA_DIR, or else
 # $XDG_DATA_HOME/tellara, that is ~/.local/share/tellara) and copies its
 # support files into it. Arguments go to the program (CHECK, --dates, --help,
-# --export, --import, --query).
+# --export, --import, --query, --sync).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 . "$here/scripts/deps.sh"

@@ -24,6 +24,10 @@ ensure_packages() {
     # The programs the exported cards are handed to in the interop tests
     # (and GNU time for the peak memory of the exchange benchmark).
     wanted+=(khard python3-vobject time)
+    # The sync tests: a private CardDAV server (Radicale, its passwords made
+    # with apache2-utils' htpasswd), vdirsyncer between it and a vdir (khard,
+    # above, reads it too), curl putting cards on the server.
+    wanted+=(radicale vdirsyncer apache2-utils curl)
   fi
   local missing=()
   local pkg

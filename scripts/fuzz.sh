@@ -10,7 +10,8 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-5}"
 build="$here/build/fuzz"
-targets=(options_reader data_scan help error_messages key_decoder import contact_uids)
+targets=(options_reader data_scan help error_messages key_decoder import contact_uids card_patch
+  sync_state)
 
 cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTELLARA_SANITIZE=ON -DTELLARA_FUZZ=ON -DTELLARA_TESTS=OFF -DTELLARA_BENCH=OFF >/dev/null

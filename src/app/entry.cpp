@@ -1,6 +1,7 @@
 #include "app/entry.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "app/program_reset.h"
 #include "app/startup.h"
 #include "app/tellara_directory.h"
+#include "app/vdir_sync.h"
 #include "core/text.h"
 #include "platform/installation.h"
 #include "platform/platform.h"
@@ -63,6 +65,12 @@ const CommandOption kOptions[] = {
      "nickname, company or e-mail holds TEXT, for a mail client\n"
      "(address, name and company, tab-separated, after one line)",
      RunQuery},
+    {nullptr, "--sync", "VDIR",
+     "bring zeb.dat and VDIR, a folder of card files that vdirsyncer\n"
+     "keeps in step with a CardDAV server, into step, and end; a\n"
+     "field changed on both sides keeps TELLARA's value, and the\n"
+     "other is listed in sync-conflicts.txt",
+     RunSync},
     {"-h", "--help", nullptr, "show this text", PrintHelp},
     {nullptr, "--version", nullptr, "show the version", PrintVersion},
 };
@@ -170,6 +178,10 @@ int Main(int argc, char** argv) {
     if (!status) return RefuseCommandLine(arg + " takes " + option->words);
     return *status;
   }
+  // The vdir a running TELLARA keeps in step at its start and its exit,
+  // which is where the user is, not in the TELLARA directory.
+  const char* named = std::getenv("TELLARA_VDIR");
+  const std::string vdir = named != nullptr ? UserPath(named) : "";
   // One copy at a time in a directory: a second one is refused before it
   // takes over the terminal or touches a file. The support files of the
   // installation are then brought in, before the start-up looks for them.
@@ -189,6 +201,7 @@ int Main(int argc, char** argv) {
   }
   real.Install(".");
   ResetProgramState();
+  syncVdir = vdir;
   int code = 0;
   try {
     code = RunProgram(args);

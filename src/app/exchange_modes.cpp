@@ -7,6 +7,7 @@
 #include "app/tellara_directory.h"
 #include "core/text.h"
 #include "exchange/exchange.h"
+#include "exchange/sync.h"
 #include "platform/platform.h"
 #include "platform/system_clock.h"
 
@@ -43,6 +44,17 @@ int RunMode(Mode mode) {
 }
 
 }  // namespace
+
+std::optional<int> RunSync(const std::vector<std::string>& words) {
+  if (words.size() != 1 || words[0].empty()) return std::nullopt;
+  return RunMode([&] {
+    const std::string vdir = UserPath(words[0]);
+    EnterTellaraDirectory();
+    TakeTellaraDirectory();
+    const SyncOutcome sync = SyncWithVdir(vdir);
+    return ExchangeOutcome{sync.status, sync.report, sync.error};
+  });
+}
 
 std::optional<int> RunExport(const std::vector<std::string>& words) {
   if (words.empty() || words.size() > 2) return std::nullopt;

@@ -1,6 +1,7 @@
 #include "app/main_menu.h"
 
 #include "app/error_handler.h"
+#include "app/vdir_sync.h"
 #include "data/file_menu.h"
 #include "data/undo.h"
 #include "options/options_menu.h"
@@ -69,7 +70,10 @@ void RunMainMenuOnce() {
         OptionsMenu();
         return;
       case 8:
-        if (ConfirmOnMenu("Confirm:  Exit TELLARA")) throw ProgramExit{0};
+        if (ConfirmOnMenu("Confirm:  Exit TELLARA")) {
+          SyncWithVdirOnScreen();
+          throw ProgramExit{0};
+        }
         break;
       default:  // no other entry leads anywhere
         return;

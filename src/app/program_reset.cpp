@@ -2,6 +2,7 @@
 
 #include "app/error_handler.h"
 #include "app/startup.h"
+#include "app/vdir_sync.h"
 #include "core/settings.h"
 #include "data/contact_uids.h"
 #include "data/data_file.h"
@@ -48,6 +49,7 @@ void ResetProgramState() {
   ResetEnvelopeState();
   ResetPersonalDataState();
   ResetStartupState();
+  ResetVdirSyncState();
   ResetErrorHandlerState();
   // F9 on the record form prints through the reports, which sit above it.
   recordFormPrint = QuickPrintRecord;

@@ -8,6 +8,7 @@
 #include "app/first_run.h"
 #include "app/main_menu.h"
 #include "app/title_screen.h"
+#include "app/vdir_sync.h"
 #include "core/colour_schemes.h"
 #include "core/extra_options.h"
 #include "core/file_names.h"
@@ -80,6 +81,8 @@ int RunProgram(const std::vector<std::string>& args) {
       LoadOptions();
     }
     CheckRequiredFiles();
+    // Before the backup, which Undo Changes comes back to.
+    SyncWithVdirOnScreen();
     ScanDataFile();
     errorHandlerArmed = true;
 

@@ -20,6 +20,9 @@ inline constexpr const char* kHelpTextFileName = "zeb.hlp";      // the help pag
 inline constexpr const char* kHelpIndexFileName = "zeb.idx";     // the index of the help pages
 inline constexpr const char* kLockFileName = "zeb.lck";          // held while a copy works there
 inline constexpr const char* kUidFileName = "zeb.uid";           // the contacts' UIDs and REVs
+inline constexpr const char* kSyncStateFileName = "zeb.syn";     // the contacts as last synced
+// The fields a sync found changed on both sides, with the value not kept.
+inline constexpr const char* kSyncConflictsFileName = "sync-conflicts.txt";
 
 // The support files every run needs, in the order the start-up tests them.
 inline constexpr std::array<const char*, 3> kSupportFileNames = {kErrorFileName, kHelpTextFileName,
@@ -29,9 +32,10 @@ inline constexpr std::array<const char*, 3> kSupportFileNames = {kErrorFileName,
 // one, no two of them may be one file, and what a rewriting of one left
 // behind is removed at the start. A file the program keeps beside these
 // belongs here.
-inline constexpr std::array<const char*, 9> kOwnFileNames = {
-    kDataFileName,     kBackupFileName,    kOptionsFileName, kExtraOptionsFileName, kErrorFileName,
-    kHelpTextFileName, kHelpIndexFileName, kLockFileName,    kUidFileName};
+inline constexpr std::array<const char*, 11> kOwnFileNames = {
+    kDataFileName,      kBackupFileName,       kOptionsFileName,   kExtraOptionsFileName,
+    kErrorFileName,     kHelpTextFileName,     kHelpIndexFileName, kLockFileName,
+    kUidFileName,       kSyncStateFileName,    kSyncConflictsFileName};
 
 // Whether `path` names one of them (in any case, wherever its folder is).
 inline bool IsOwnFileName(std::string_view path) {

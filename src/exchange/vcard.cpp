@@ -201,6 +201,21 @@ std::vector<std::string> SplitUnescaped(std::string_view value, char separator) 
 
 }  // namespace
 
+std::vector<std::string> StreetLines(std::string_view component) {
+  std::vector<std::string> lines;
+  for (const std::string& item : VcardList(component)) {
+    size_t start = 0;
+    for (size_t end; (end = item.find('\n', start)) != std::string::npos; start = end + 1) {
+      lines.push_back(item.substr(start, end - start));
+    }
+    lines.push_back(item.substr(start));
+  }
+  lines.erase(std::remove_if(lines.begin(), lines.end(),
+                             [](const std::string& l) { return Trim(l).empty(); }),
+              lines.end());
+  return lines;
+}
+
 bool IsListOrEscaped(std::string_view value) {
   return std::any_of(value.begin(), value.end(), [](char c) { return c == '\\' || c == ','; });
 }
@@ -494,6 +509,8 @@ void AppendVcardLine(std::string& out, std::string_view line) {
     size_t cut = room;
     // Never inside a character: back to the start of the one that would be cut.
     while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+    // Octets no character begins in (no UTF-8): folded where the line is full.
+    if (cut == 0) cut = room;
     out.append(line.substr(0, cut));
     out += "\r\n ";
     line.remove_prefix(cut);

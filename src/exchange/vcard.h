@@ -132,6 +132,10 @@ std::vector<std::string> VcardComponents(std::string_view value);
 // The values of a list (a component, NICKNAME, CATEGORIES) split at the
 // commas that are not escaped, each as text.
 std::vector<std::string> VcardList(std::string_view value);
+// The lines of the street of an address (ADR's third component, with its
+// escapes): written as one street with line ends, or as a list, or both;
+// each as text, the blank ones left out.
+std::vector<std::string> StreetLines(std::string_view component);
 
 // Whether a value holds a comma or an escape, and so needs VcardList to
 // be read as a list.

@@ -173,13 +173,25 @@ std::optional<ExchangeDate> ParseDate(const VcardProperty& p) {
   return date;
 }
 
+// Whether `text` begins with the scheme of a tel: link, in any case.
+bool HasTelScheme(std::string_view text) {
+  return text.size() >= 4 && UpperCase(text.substr(0, 4)) == "TEL:";
+}
+
+// `text` without the tel: schemes it begins with: a number stored never
+// begins with one, so that reading it back gives the same number.
+std::string WithoutTelScheme(std::string text) {
+  while (HasTelScheme(text)) text = Trim(text.substr(4));
+  return text;
+}
+
 // A telephone number as text: a tel: URI loses its scheme, and an extension
 // is written " x102".
 std::string PhoneText(const VcardProperty& p) {
   std::string text = Trim(OneLine(VcardText(p.value)));
   // A tel: link, said by VALUE=uri or not.
-  if (UpperCase(text.substr(0, 4)) != "TEL:") return text;
-  text = Trim(text.substr(4));
+  if (!HasTelScheme(text)) return text;
+  text = WithoutTelScheme(text);
   const size_t params = text.find(';');
   if (params == std::string::npos) return text;
   std::string number = text.substr(0, params);
@@ -312,7 +324,8 @@ void CardReader::StoreValue(Field f, const std::string& text) {
   for (char c : text) {
     if (c != ' ' && c != '.' && c != '-' && c != '(' && c != ')') compact += c;
   }
-  b_.Store(f, compact);
+  // What was a scheme only with the hyphens in it ("te-l:555") is one now.
+  b_.Store(f, WithoutTelScheme(compact));
 }
 
 void CardReader::ReadCells(const std::vector<const VcardProperty*>& cells) {
@@ -376,17 +389,7 @@ void CardReader::ReadAddress(const VcardProperty& p) {
   const std::vector<std::string> parts = VcardComponents(p.value);
   // Street lines after the first (written as one street with line ends, or
   // as a list) go into street 2 with the extended address and the PO box.
-  std::vector<std::string> lines;
-  for (const std::string& item : VcardList(parts.size() > 2 ? parts[2] : "")) {
-    size_t start = 0;
-    for (size_t end; (end = item.find('\n', start)) != std::string::npos; start = end + 1) {
-      lines.push_back(item.substr(start, end - start));
-    }
-    lines.push_back(item.substr(start));
-  }
-  lines.erase(std::remove_if(lines.begin(), lines.end(),
-                             [](const std::string& l) { return Trim(l).empty(); }),
-              lines.end());
+  const std::vector<std::string> lines = StreetLines(parts.size() > 2 ? parts[2] : "");
   std::vector<std::string> second(lines.size() > 1 ? lines.begin() + 1 : lines.end(), lines.end());
   second.push_back(Component(parts, 1, ", "));
   second.push_back(Component(parts, 0, ", "));

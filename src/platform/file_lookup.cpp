@@ -286,7 +286,7 @@ std::string ReadFileStart(const std::string& name, std::uint64_t size) {
 void DeleteFile(const std::string& name) {
   auto found = FindFile(name);
   if (!found) return;
-  const std::string path = Join(*found);
+  const std::string path = EntryPath(*found);
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) ThrowSystemFailure(errno, name);
 }
 

@@ -21,9 +21,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -91,9 +94,13 @@ void ReplaceFile(const std::string& name, const std::string& bytes);
 // put in place, so that a link put there in the meantime cannot win either.
 class NewFile {
  public:
-  // Creates the new file, removing what an earlier rewriting of the same
-  // file left when it was stopped halfway; throws a failure when it cannot.
-  explicit NewFile(const std::string& name, std::span<const char* const> notOver = {});
+  // What a new file does with what an earlier rewriting of the same file
+  // left when it was stopped halfway: removes it, or leaves that to its
+  // caller, who has removed every leftover of the folder already.
+  enum class Leftovers { remove, removedAlready };
+  // Creates the new file; throws a failure when it cannot.
+  explicit NewFile(const std::string& name, std::span<const char* const> notOver = {},
+                   Leftovers leftovers = Leftovers::remove);
   ~NewFile();
   NewFile(const NewFile&) = delete;
   NewFile& operator=(const NewFile&) = delete;
@@ -103,6 +110,15 @@ class NewFile {
   // Closes the file and renames it over `name`; `durable` flushes the file
   // and the rename to the disk first.
   void Commit(bool durable = false);
+  // Commit's steps, for a writer of many files that flushes them all before
+  // it puts the first in place: the bytes sent on their way to the disk
+  // (a hint, which returns at once), flushed, then the file closed and
+  // renamed into place (its folder not flushed).
+  void StartWriting();
+  void Flush();
+  void PutInPlace();
+  // Where the file is put in place.
+  const std::string& Target() const { return target_; }
 
  private:
   void Discard();
@@ -115,6 +131,15 @@ class NewFile {
   std::string temp_;    // where it is written
   std::vector<std::string> notOver_;
 };
+// Writes each file of `files` (its name and bytes) as ReplaceFile writes
+// one, with one flush for them all: each is written beside its place, then
+// all are flushed to the disk, then each is renamed into place, and at the
+// end each folder is flushed once. A stop at any point leaves each file the
+// old one or the new one; after a failure no later file is put in place.
+// The caller has removed the leftovers of earlier rewritings from the
+// folders (RemoveTemporaryFilesIn). No file becomes one of `notOver`.
+void ReplaceFiles(const std::vector<std::pair<std::string, std::string>>& files,
+                  std::span<const char* const> notOver = {});
 // Removes what a rewriting of `name` left behind when the program was
 // stopped between creating the new file and renaming it: the new file
 // beside the file `name` leads to, as this version names it and as earlier
@@ -128,8 +153,15 @@ void RemoveTemporaryFiles();
 // Both at once, for the program's own files `names`: reads each folder
 // once instead of once a name.
 void RemoveLeftoversAndTemporaryFiles(std::span<const char* const> names);
+// The same in another folder of the user's (a folder of card files the
+// program keeps in step), under the same condition for that folder.
+void RemoveTemporaryFilesIn(const std::string& folder);
 // Removes the file if it exists.
 void DeleteFile(const std::string& name);
+// Makes the renames and removals in a folder durable. They are done
+// already, so a folder that cannot be flushed changes nothing for the
+// program.
+void FlushFolder(const std::string& folder);
 // Whether `name` and `other` are one file on the disk (one a link to the
 // other, or two names of it); false when either is not there.
 bool SameFile(const std::string& name, const std::string& other);
@@ -146,6 +178,29 @@ std::uint64_t FileLength(const std::string& name);
 // DirectoryPath in code page 437, for the screen; characters the code page
 // lacks show as their closest letter without accent, or "?".
 std::string DirectoryText();
+
+// A folder of the user's other than the TELLARA directory (the folder of
+// card files a sync keeps in step), named by a path used as it is.
+// Whether `path` is a folder (or a link to one).
+bool IsFolder(const std::string& path);
+// The names of the entries of the folder, "." and ".." left out, in
+// byte order; a path that is no folder, or one that cannot be read, is a
+// failure.
+std::vector<std::string> FolderEntries(const std::string& path);
+// A file of a folder, read whole.
+struct FolderFile {
+  std::string name;
+  std::string bytes;
+  std::string problem;  // why it could not be read; empty when it was
+};
+// The files of the folder whose names pass `wanted`, each read whole, in
+// the order of their names. A name that is no regular file once links are
+// followed (a FIFO, a link to nothing), a file larger than `limit` bytes
+// and one that cannot be read come with their problem and without bytes.
+// A folder that cannot be read is a failure.
+std::vector<FolderFile> ReadFolderFiles(const std::string& folder,
+                                        const std::function<bool(std::string_view)>& wanted,
+                                        std::uint64_t limit);
 
 // Why the program may not work in `directory` for the user `user`, or
 // nothing when it may: the directory must belong to that user, and neither

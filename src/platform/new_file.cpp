@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <set>
 
 #include "platform/file_access.h"
 #include "platform/files.h"
@@ -97,7 +99,21 @@ void RemoveFilesNamed(const std::string& directory,
   ::closedir(dir);
 }
 
+// The folder of a file's path, for opening it: "." for a bare name.
+std::string FolderOf(const std::string& target) {
+  const size_t slash = target.rfind('/');
+  return slash == std::string::npos ? "." : target.substr(0, slash + 1);
+}
+
 }  // namespace
+
+void FlushFolder(const std::string& folder) {
+  const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    Calls().Sync(dfd);
+    ::close(dfd);
+  }
+}
 
 void ReplaceFile(const std::string& name, const std::string& bytes) {
   NewFile file(name);
@@ -105,15 +121,17 @@ void ReplaceFile(const std::string& name, const std::string& bytes) {
   file.Commit(true);
 }
 
-NewFile::NewFile(const std::string& name, std::span<const char* const> notOver)
+NewFile::NewFile(const std::string& name, std::span<const char* const> notOver, Leftovers leftovers)
     : name_(name), notOver_(notOver.begin(), notOver.end()) {
   const Located file = Locate(name);
   target_ = TargetOf(name, file);
   RefuseFileNotToReplace();
   const NewFilePlace place = PlaceOfNewFiles(target_);
   // A new file of an earlier, interrupted rewriting is only in the way.
-  RemoveFilesNamed(place.directory,
-                   [&](const std::string& entry) { return IsNewFileOf(entry, place.prefix); });
+  if (leftovers == Leftovers::remove) {
+    RemoveFilesNamed(place.directory,
+                     [&](const std::string& entry) { return IsNewFileOf(entry, place.prefix); });
+  }
   // A name no other file has: made anew, never opened over an existing one.
   std::string path = place.directory + place.prefix + std::string(kRandom, 'X');
   fd_ = ::mkostemp(path.data(), O_CLOEXEC);
@@ -160,11 +178,25 @@ void NewFile::Append(const std::string& bytes) {
 }
 
 void NewFile::Commit(bool durable) {
-  if (durable && Calls().Sync(fd_) != 0) {
+  if (durable) Flush();
+  PutInPlace();
+  if (durable) FlushFolder(FolderOf(target_));
+}
+
+void NewFile::StartWriting() {
+  // Only a hint: the flush that follows is what makes the bytes durable.
+  ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
+void NewFile::Flush() {
+  if (Calls().Sync(fd_) != 0) {
     const int err = errno;
     Discard();
     ThrowSystemFailure(err, name_);
   }
+}
+
+void NewFile::PutInPlace() {
   const int closed = ::close(fd_);
   fd_ = -1;
   try {
@@ -180,16 +212,26 @@ void NewFile::Commit(bool durable) {
     ::unlink(temp_.c_str());
     ThrowSystemFailure(err, name_);
   }
-  if (!durable) return;
-  // Make the rename itself durable. The file is in place already, so a
-  // directory that cannot be flushed changes nothing for the program.
-  const size_t slash = target_.rfind('/');
-  const std::string dirName = slash == std::string::npos ? "." : target_.substr(0, slash + 1);
-  const int dfd = ::open(dirName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    Calls().Sync(dfd);
-    ::close(dfd);
+}
+
+void ReplaceFiles(const std::vector<std::pair<std::string, std::string>>& files,
+                  std::span<const char* const> notOver) {
+  std::vector<std::unique_ptr<NewFile>> out;
+  out.reserve(files.size());
+  for (const auto& [name, bytes] : files) {
+    out.push_back(std::make_unique<NewFile>(name, notOver, NewFile::Leftovers::removedAlready));
+    out.back()->Append(bytes);
+    out.back()->StartWriting();
   }
+  // One flush after another finds the bytes on their way to the disk
+  // already; the renames follow only once every file is there.
+  for (const auto& file : out) file->Flush();
+  std::set<std::string> folders;
+  for (const auto& file : out) {
+    file->PutInPlace();
+    folders.insert(FolderOf(file->Target()));
+  }
+  for (const std::string& folder : folders) FlushFolder(folder);
 }
 
 namespace {
@@ -216,12 +258,6 @@ void RemoveOldLeftovers(std::span<const char* const> names, std::vector<NewFileP
   }
 }
 
-// The TELLARA directory as RemoveFilesNamed takes it.
-std::string TellaraDirectoryForRemoval() {
-  const std::string& dir = current.directory;
-  return dir.empty() || dir == "." ? "" : dir + "/";
-}
-
 }  // namespace
 
 void RemoveLeftovers(const std::string& name) {
@@ -235,7 +271,15 @@ void RemoveLeftovers(const std::string& name) {
 }
 
 void RemoveTemporaryFiles() {
-  RemoveFilesNamed(TellaraDirectoryForRemoval(), IsNewFileName);
+  const std::string& dir = current.directory;
+  RemoveTemporaryFilesIn(dir.empty() ? "." : dir);
+}
+
+void RemoveTemporaryFilesIn(const std::string& folder) {
+  RemoveFilesNamed(folder == "."           ? ""
+                   : folder.ends_with('/') ? folder
+                                           : folder + "/",
+                   IsNewFileName);
 }
 
 void RemoveLeftoversAndTemporaryFiles(std::span<const char* const> names) {
@@ -243,7 +287,7 @@ void RemoveLeftoversAndTemporaryFiles(std::span<const char* const> names) {
   RemoveOldLeftovers(names, places);
   // Each folder read once: the TELLARA directory for every new file of the
   // program's, the others for those of the files there.
-  RemoveFilesNamed(TellaraDirectoryForRemoval(), IsNewFileName);
+  RemoveTemporaryFiles();
   // The places name folders as their full paths, links resolved.
   std::vector<std::string> done = {DirectoryPath() + "/"};
   for (const NewFilePlace& place : places) {

@@ -14,7 +14,10 @@
 //   named like the new files of earlier versions among them;
 // - after a failure, the program's count of records is that of the file;
 // - the next start removes what the stop left half written and finds every
-//   record of zeb.dat.
+//   record of zeb.dat;
+// - for an operation whose next run finishes its work (the sync), that run
+//   ends with the same contacts on every side as a run that was never
+//   stopped: none lost, none twice.
 // An operation is one row of kOperations; a new one that writes files is
 // added there.
 #include <algorithm>
@@ -39,6 +42,7 @@
 #include "data/record_form.h"
 #include "data/undo.h"
 #include "exchange/exchange.h"
+#include "exchange/sync.h"
 #include "platform/faulty_file_system.h"
 #include "reports/complete_report.h"
 #include "reports/report_run.h"
@@ -65,6 +69,9 @@ struct Operation {
   bool countsInMemory;
   // The files of the user's that the operation writes.
   std::set<std::string> writes = {};
+  // For an operation that the next run of it finishes: that run, giving
+  // the contacts on every side as a text to compare; nullptr for none.
+  std::function<std::string(CrashTest&)> finish = nullptr;
 };
 
 // An operation in the test's name and messages.
@@ -129,6 +136,69 @@ class CrashTest : public ContactsTest, public ::testing::WithParamInterface<Oper
   void Start() {
     LoadOptions();
     ScanDataFile();
+  }
+  std::string vdir() const { return dir.File("vdir"); }
+  // The field that a sync may find changed on both sides: "Lee, Ann: job".
+  std::string conflictAllowed;
+  // Changes a card of the vdir: `from` becomes `to` in the card that holds
+  // `holding`.
+  void EditCard(const std::string& holding, const std::string& from, const std::string& to) {
+    for (const auto& entry : std::filesystem::directory_iterator(vdir())) {
+      std::string text = dir.Read("vdir/" + entry.path().filename().string());
+      if (text.find(holding) == std::string::npos) continue;
+      if (to.empty() && from.empty()) {
+        std::filesystem::remove(entry.path());
+      } else {
+        text.replace(text.find(from), from.size(), to);
+        dir.Write("vdir/" + entry.path().filename().string(), text);
+      }
+      return;
+    }
+    ADD_FAILURE() << "no card holds " << holding;
+  }
+  // The next sync, after a stop: each card file is whole, the sync ends in
+  // step, and the one after it finds nothing to do. The contacts of zeb.dat
+  // and of the vdir's cards, each in order.
+  std::string SyncAgain() {
+    for (const auto& entry : std::filesystem::directory_iterator(vdir())) {
+      const std::string name = entry.path().filename().string();
+      if (!name.ends_with(".vcf")) continue;
+      EXPECT_EQ(ReadRemoteCard({name, dir.Read("vdir/" + name), ""}).problem, "")
+          << name << " is no whole card";
+    }
+    const SyncOutcome outcome = SyncWithVdir(vdir());
+    EXPECT_EQ(outcome.status, 0) << outcome.report << outcome.error;
+    // A change the stopped sync wrote to one side is in step now, never a
+    // conflict: only a field changed on both sides before it may be one.
+    for (size_t at = 0;
+         (at = outcome.report.find(" changed on both sides: kept ", at)) != std::string::npos;
+         ++at) {
+      const size_t line = outcome.report.rfind('\n', at) + 1;
+      EXPECT_EQ(outcome.report.compare(line, conflictAllowed.size(), conflictAllowed), 0)
+          << outcome.report;
+    }
+    FaultyFileSystem counting(0, Fault::kFail);
+    platform::current.fileSystem = &counting;
+    EXPECT_EQ(SyncWithVdir(vdir()).status, 0);
+    platform::current.fileSystem = nullptr;
+    EXPECT_EQ(counting.calls, 0) << "the sync after it found more to do";
+    std::vector<std::string> records, cards;
+    for (const ContactRecord& r : LiveRecords(dir.Read("zeb.dat"))) {
+      records.push_back(Trim(r.bytes));
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(vdir())) {
+      const std::string name = entry.path().filename().string();
+      cards.push_back(
+          name.ends_with(".vcf")
+              ? Trim(ReadRemoteCard({name, dir.Read("vdir/" + name), ""}).Record().bytes)
+              : "not a card: " + name);
+    }
+    std::sort(records.begin(), records.end());
+    std::sort(cards.begin(), cards.end());
+    std::string text;
+    for (const std::string& r : records) text += "zeb.dat: " + r + "\n";
+    for (const std::string& c : cards) text += "card: " + c + "\n";
+    return text;
   }
   // Keys typed ahead wait for the screen that reads them, not for the
   // looks at the keyboard of a report run.
@@ -244,6 +314,8 @@ TEST_P(CrashTest, EveryStopLeavesTheFilesSound) {
   const int points = counting.calls;
   ASSERT_FALSE(after == before) << "the operation changed nothing";
   ASSERT_GT(points, 0);
+  const auto& finish = GetParam().finish;
+  const std::string finished = finish ? finish(*this) : "";
 
   for (int n = 1; n <= points; ++n) {
     {
@@ -262,6 +334,9 @@ TEST_P(CrashTest, EveryStopLeavesTheFilesSound) {
         EXPECT_EQ(dataFileEmpty, recordCount == 0) << stop;
       }
       ExpectNextStartFindsEverything(stop);
+      if (finish) {
+        EXPECT_EQ(finish(*this), finished) << stop;
+      }
     }
     {
       const std::string stop = "the process ending at call " + std::to_string(n);
@@ -274,6 +349,9 @@ TEST_P(CrashTest, EveryStopLeavesTheFilesSound) {
       EXPECT_EQ(status, FaultyFileSystem::kEndedStatus) << stop;
       ExpectSound(before, after, stop);
       ExpectNextStartFindsEverything(stop);
+      if (finish) {
+        EXPECT_EQ(finish(*this), finished) << stop;
+      }
     }
   }
   for (const auto& [name, bytes] : before.user) {
@@ -284,6 +362,29 @@ TEST_P(CrashTest, EveryStopLeavesTheFilesSound) {
   std::printf("[ crash    ] %s: %d fault point%s, each failing and ending the process\n",
               GetParam().name, points, points == 1 ? "" : "s");
   RecordProperty("faultPoints", points);
+}
+
+// A sync with changes on both sides: edited, added and deleted on each,
+// a field changed on both to different values (the conflict list), and
+// two fields of one contact, one on each side.
+void ChangeBothSides(CrashTest& t) {
+  std::filesystem::create_directory(t.vdir());
+  ASSERT_EQ(SyncWithVdir(t.vdir()).status, 0);
+  std::vector<ContactRecord> records = Saved();
+  records[0].Set(Field::remarks, "edited here");
+  records[4].Set(Field::nickname, "Here");
+  records[5].Set(Field::job, "Potter");
+  records.erase(records.begin() + 1);
+  records.push_back(Contact("Lovelace", "Ada"));
+  t.dir.Write("zeb.dat", FileOf(records));
+  t.EditCard("N:Name003", "N:Name003;", "TEL;TYPE=home:555-0303\r\nN:Name003;");
+  t.EditCard("N:Name004", "", "");
+  t.EditCard("N:Name005", "N:Name005;", "NICKNAME:There\r\nN:Name005;");
+  t.conflictAllowed = "Name005, First: nickname";
+  t.EditCard("N:Name006", "N:Name006;", "NOTE:met there\r\nN:Name006;");
+  t.dir.Write("vdir/grace.vcf",
+              "BEGIN:VCARD\nVERSION:3.0\nUID:grace\nN:Hopper;Grace;;;\n"
+              "PHOTO;ENCODING=b;TYPE=PNG:iVBORw0KGgo=\nEND:VCARD\n");
 }
 
 const Operation kOperations[] = {
@@ -411,6 +512,13 @@ const Operation kOperations[] = {
      },
      false,
      {"out.vcf"}},
+    {"Sync",
+     [](CrashTest& t) { t.StandardFiles(); },
+     ChangeBothSides,
+     [](CrashTest& t) { SyncWithVdir(t.vdir()); },
+     false,
+     {"vdir"},
+     [](CrashTest& t) { return t.SyncAgain(); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Operations, CrashTest, ::testing::ValuesIn(kOperations),

@@ -167,7 +167,7 @@ TEST(InstallE2e, EveryModeTakesTheDirectoryAndAFileIsWhereTheUserIs) {
 
 // The manual page as installed: man(7) that groff reads without a warning,
 // in the usual sections; the bash completion sourced by bash, completing the
-// options and, after --import, file names.
+// options, file names after --import and folders after --sync.
 TEST(InstallE2e, ManualPageAndBashCompletion) {
   Installation prefix;
   ASSERT_EQ(prefix.Install(), "");
@@ -178,27 +178,31 @@ TEST(InstallE2e, ManualPageAndBashCompletion) {
                               "EXIT STATUS", "EXAMPLES", "SEE ALSO"}) {
     EXPECT_NE(text.find(std::string("\n.SH ") + section + "\n"), std::string::npos) << section;
   }
-  for (const char* example : {"tellara \\-\\-dates", "tellara \\-\\-query %s"}) {
+  for (const char* example :
+       {"tellara \\-\\-dates", "tellara \\-\\-query %s", "tellara \\-\\-sync ~/contacts/vdir"}) {
     EXPECT_NE(text.find(example), std::string::npos) << example;
   }
 
   testing::TempDir files("tellara-cwd");
   files.Write("contacts.vcf", "");
   files.Write("cards.csv", "");
+  fs::create_directory(files.File("vdir"));
   const std::string completion = prefix.File("share/bash-completion/completions/tellara");
   const std::string script = "set -e; source " + Quote(completion) +
                              "; complete -p tellara"
                              "; try() { COMP_WORDS=(\"$@\"); COMP_CWORD=$(($# - 1)); _tellara;"
                              " printf '%s ' \"${COMPREPLY[@]}\"; echo; }"
                              "; try tellara --im; try tellara --export ''; try tellara --import con"
-                             "; try tellara --import contacts.vcf --d; try tellara CHECK ''";
+                             "; try tellara --import contacts.vcf --d; try tellara CHECK ''"
+                             "; try tellara --sync v";
   EXPECT_EQ(Shell("cd " + Quote(files.path()) + " && bash --norc -c " + Quote(script) + " 2>&1"),
             "complete -F _tellara tellara\n"
             "--import \n"
             "vcard csv \n"
             "contacts.vcf \n"
             "--dry-run \n"
-            " \n");
+            " \n"
+            "vdir \n");
 }
 
 // The Debian package of the release build (TELLARA_PACKAGE, as ./test.sh

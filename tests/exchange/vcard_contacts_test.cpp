@@ -48,6 +48,12 @@ void ExpectCards(const std::vector<CardCase>& cases) {
     EXPECT_EQ(read.contacts[0].notes, c.notes) << c.what;
     EXPECT_EQ(read.contacts[0].leftOut, c.leftOut) << c.what;
     EXPECT_EQ(read.contacts[0].uid, c.uid) << c.what;
+    // What was stored goes out as a card and comes back the same.
+    if (!c.leftOut.empty()) continue;
+    const ContactsRead again = ReadContacts(ContactsToVcard({read.contacts[0].record}));
+    ASSERT_EQ(again.contacts.size(), 1u) << c.what;
+    EXPECT_EQ(Held(again.contacts[0].record), c.fields) << c.what << ", read again";
+    EXPECT_EQ(again.contacts[0].notes, std::vector<std::string>{}) << c.what << ", read again";
   }
 }
 
@@ -296,6 +302,11 @@ TEST_F(VcardContacts, WhatLandedWrongOrWasLostBefore) {
         {"homeFax", "+4402079460958"}},
        {"no field for the unit \"Sales\" of ORG",
         "homeFax cut to 14 characters, leaving out \"0001\""}},
+      {"a number whose hyphens hid a tel: scheme loses the scheme once they are gone",
+       "BEGIN:VCARD\nVERSION:4.0\nN:Lee;Ann;;;\nTEL;TYPE=work:te-l:+1-418-555-0100-99\n"
+       "END:VCARD\n",
+       {{"lastName", "Lee"}, {"firstMiddle", "Ann"}, {"workPhone", "+1418555010099"}},
+       {}},
       {"cell phones: the phones first, then Email/Other, then a note",
        "BEGIN:VCARD\nVERSION:3.0\nN:Lee;Ann;;;\nTEL;TYPE=HOME:1\nEMAIL:a@example.com\n"
        "TEL;TYPE=CELL:2\nTEL;TYPE=CELL:3\nTEL;TYPE=CELL:4\nEND:VCARD\n",

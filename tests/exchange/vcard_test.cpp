@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "test_support.h"
+
 namespace tellara {
 namespace {
 
@@ -225,6 +227,28 @@ TEST(VcardWriter, FoldsAt75OctetsNeverInsideACharacter) {
   for (size_t i = 0; i < values.size(); ++i) {
     EXPECT_EQ(file.cards[0].properties[i].value, values[i]);
   }
+}
+
+// Octets that are no UTF-8 (continuation octets with no character they
+// belong to), more than a line holds: the line is still folded, at 75
+// octets, and the writing ends.
+TEST(VcardWriter, FoldsALineOfOctetsThatAreNoCharacters) {
+  const std::string line = "X-NOTE:" + std::string(200, '\xBB');
+  std::string out;
+  ASSERT_EQ(testing::RunInChild([&] {
+              AppendVcardLine(out, line);
+              return 0;
+            }),
+            0)
+      << "the folding never ended";
+  AppendVcardLine(out, line);
+  size_t start = 0;
+  std::string unfolded;
+  for (size_t end; (end = out.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    EXPECT_LE(end - start, 75u);
+    unfolded += out.substr(start == 0 ? start : start + 1, end - (start == 0 ? start : start + 1));
+  }
+  EXPECT_EQ(unfolded, line);
 }
 
 }  // namespace

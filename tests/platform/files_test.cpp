@@ -571,3 +571,90 @@ void FilesTest::RemoveLeftovers(bool atOnce) {
 
 }  // namespace
 }  // namespace tellara::testing
+
+namespace tellara::testing {
+namespace {
+
+// Many files in a folder of the user's, as a sync writes and reads the
+// cards of a vdir.
+class FolderFilesTest : public ScenarioTest {
+ protected:
+  void SetUp() override {
+    ScenarioTest::SetUp();
+    std::filesystem::create_directory(folder());
+  }
+  std::string folder() const { return dir.File("cards"); }
+  std::string Path(const std::string& name) const { return folder() + "/" + name; }
+};
+
+TEST_F(FolderFilesTest, ReadingNeverWaitsAndSaysWhatItCouldNotRead) {
+  dir.Write("cards/a.vcf", "card a");
+  ::mkfifo(Path("b.vcf").c_str(), 0644);
+  std::filesystem::create_symlink(Path("gone"), Path("c.vcf"));
+  dir.Write("cards/d.vcf", std::string(100, 'x'));
+  dir.Write("cards/e.txt", "not wanted");
+  std::vector<platform::FolderFile> files;
+  EXPECT_EQ(RunInChild([&] {
+              files = platform::ReadFolderFiles(
+                  folder(), [](std::string_view name) { return name.ends_with(".vcf"); }, 99);
+              return 0;
+            }),
+            0)
+      << "a FIFO held the reading";
+  files = platform::ReadFolderFiles(
+      folder(), [](std::string_view name) { return name.ends_with(".vcf"); }, 99);
+  ASSERT_EQ(files.size(), 4u);
+  EXPECT_EQ(files[0].bytes, "card a");
+  EXPECT_EQ(files[0].problem, "");
+  EXPECT_NE(files[1].problem.find("is not a regular file"), std::string::npos) << files[1].problem;
+  EXPECT_NE(files[2].problem.find("No such file"), std::string::npos) << files[2].problem;
+  EXPECT_NE(files[3].problem.find("is larger than"), std::string::npos) << files[3].problem;
+  for (const auto& file : files) {
+    if (!file.problem.empty()) {
+      EXPECT_EQ(file.bytes, "") << file.name;
+    }
+  }
+}
+
+// Every write, flush and rename of a writing of three files failing in
+// turn: each file the old one or the new one, the later ones never put in
+// place before the earlier ones are all flushed, and nothing left beside.
+TEST_F(FolderFilesTest, AWritingOfManyFilesStoppedAnywhereLeavesEachOldOrNew) {
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {Path("a.vcf"), "new a"}, {Path("b.vcf"), "new b"}, {Path("c.vcf"), "new c"}};
+  for (int step = 1;; ++step) {
+    dir.Write("cards/a.vcf", "old a");
+    dir.Write("cards/b.vcf", "old b");
+    std::filesystem::remove(Path("c.vcf"));
+    FaultyFileSystem faulty(step, FaultyFileSystem::Fault::kFail);
+    platform::current.fileSystem = &faulty;
+    bool failed = false;
+    try {
+      platform::ReplaceFiles(files);
+    } catch (const Failure&) {
+      failed = true;
+    }
+    platform::current.fileSystem = nullptr;
+    if (!faulty.hit) break;
+    const std::string a = dir.Read("cards/a.vcf");
+    const std::string b = dir.Read("cards/b.vcf");
+    // Only the flush of the folder at the end fails without a failure:
+    // every file is in place by then.
+    EXPECT_TRUE(failed || (a == "new a" && b == "new b")) << step;
+    EXPECT_TRUE(a == "old a" || a == "new a") << step;
+    EXPECT_TRUE(b == "old b" || b == "new b") << step;
+    if (a == "old a") {
+      EXPECT_EQ(b, "old b") << step << ": renamed out of order";
+    }
+    EXPECT_TRUE(!std::filesystem::exists(Path("c.vcf")) || dir.Read("cards/c.vcf") == "new c")
+        << step;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder()),
+                            std::filesystem::directory_iterator()),
+              std::filesystem::exists(Path("c.vcf")) ? 3 : 2)
+        << step << ": something left beside";
+  }
+  EXPECT_EQ(dir.Read("cards/c.vcf"), "new c");
+}
+
+}  // namespace
+}  // namespace tellara::testing
