@@ -3,6 +3,8 @@
 // time) and as whole runs of the program, process start included, beside a
 // run that only prints the version; and BM_BesideAbook, the same runs and
 // the query side by side with abook's own on the same 1000 contacts.
+// TELLARA_BENCH_PROGRAM=/path/to/tellara runs that binary (an installed
+// release build, say) in place of this build's.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -35,6 +37,13 @@ using namespace tellara;
 namespace {
 
 constexpr int kContacts = 1000;
+
+// The TELLARA binary the whole runs start: TELLARA_BENCH_PROGRAM (an
+// installed release build, say), or this build's.
+const char* Program() {
+  const char* program = std::getenv("TELLARA_BENCH_PROGRAM");
+  return program != nullptr ? program : TELLARA_BINARY;
+}
 
 // 1000 contacts with what a filled address book holds.
 std::vector<ContactRecord> Contacts() {
@@ -107,7 +116,7 @@ bool RunProgram(const std::string& dir, const std::vector<std::string>& args) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-  std::vector<char*> argv = {const_cast<char*>(TELLARA_BINARY)};
+  std::vector<char*> argv = {const_cast<char*>(Program())};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   std::vector<char*> env = {const_cast<char*>("TELLARA_DIR=.")};
@@ -116,7 +125,7 @@ bool RunProgram(const std::string& dir, const std::vector<std::string>& args) {
   }
   env.push_back(nullptr);
   pid_t pid = 0;
-  const int started = posix_spawn(&pid, TELLARA_BINARY, &actions, nullptr, argv.data(), env.data());
+  const int started = posix_spawn(&pid, Program(), &actions, nullptr, argv.data(), env.data());
   posix_spawn_file_actions_destroy(&actions);
   if (started != 0) return false;
   int status = 0;
@@ -209,7 +218,7 @@ long PeakKb(const std::string& dir, const std::vector<std::string>& args) {
 struct SideBySideDir : ExchangeDir {
   SideBySideDir() {
     ::mkdir(File("in").c_str(), 0755);
-    Seconds(path(), {TELLARA_BINARY, "--export", "vcard"}, File("contacts.vcf"));
+    Seconds(path(), {Program(), "--export", "vcard"}, File("contacts.vcf"));
     Seconds(path(), {"abook", "--convert", "--informat", "vcard", "--infile", "contacts.vcf",
                      "--outformat", "abook", "--outfile", "book"});
   }
@@ -236,23 +245,23 @@ void BM_BesideAbook(benchmark::State& state) {
   }
   const std::vector<SideBySide> ops = {
       {"import of 1000 vCards",
-       {TELLARA_BINARY, "--import", "../contacts.vcf"},
+       {Program(), "--import", "../contacts.vcf"},
        {"abook", "--convert", "--informat", "vcard", "--infile", "contacts.vcf", "--outformat",
         "abook", "--outfile", "imported"},
        true,
        true},
       {"export as vCard",
-       {TELLARA_BINARY, "--export", "vcard"},
+       {Program(), "--export", "vcard"},
        {"abook", "--convert", "--informat", "abook", "--infile", "book", "--outformat", "vcard"},
        false,
        false},
       {"export as CSV",
-       {TELLARA_BINARY, "--export", "csv"},
+       {Program(), "--export", "csv"},
        {"abook", "--convert", "--informat", "abook", "--infile", "book", "--outformat", "csv"},
        false,
        false},
       {"query",
-       {TELLARA_BINARY, "--query", "smith12"},
+       {Program(), "--query", "smith12"},
        {"abook", "--datafile", "book", "--mutt-query", "smith12"},
        false,
        false},

@@ -54,8 +54,7 @@ void TakeTellaraDirectory() {
   } else {
     holdDataFile.Release();
   }
-  for (const char* name : kOwnFileNames) platform::RemoveLeftovers(name);
-  platform::RemoveTemporaryFiles();
+  platform::RemoveLeftoversAndTemporaryFiles(kOwnFileNames);
 }
 
 void WarnAboutTellaraDirectory() {

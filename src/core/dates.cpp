@@ -7,6 +7,11 @@
 
 namespace tellara {
 
+// The program-wide values core/dates.h declares.
+const std::array<std::string, 13> monthNames = {
+    "",     "January", "February",  "March",   "April",    "May",     "June",
+    "July", "August",  "September", "October", "November", "December"};
+
 CalendarDate ParseDate(const std::string& mmddyyyy) {
   const std::string& d = mmddyyyy;
   return {NumericValue(d.size() >= 10 ? d.substr(6, 4) : ""), NumericValue(d.substr(0, 2)),

@@ -11,9 +11,7 @@
 namespace tellara {
 
 // Month names for 1 to 12; entry 0 stays empty.
-inline const std::array<std::string, 13> monthNames = {
-    "",     "January", "February",  "March",   "April",    "May",     "June",
-    "July", "August",  "September", "October", "November", "December"};
+extern const std::array<std::string, 13> monthNames;
 
 // A date as year, month and day; compares in calendar order.
 struct CalendarDate {

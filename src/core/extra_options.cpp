@@ -8,6 +8,10 @@
 
 namespace tellara {
 
+// The program-wide values core/extra_options.h declares.
+std::string labelStartAt;
+std::string cardStartAt;
+
 const std::array<ExtraSetting, kExtraSettingCount> kExtraSettings = {{
     {"labelStartAt", &labelStartAt, "1", 2},
     {"cardStartAt", &cardStartAt, "1", 2},

@@ -19,8 +19,8 @@ namespace tellara {
 // Stored as typed on the option screens, digits as text like the settings of
 // zeb.cfg. Position n is where the first sheet of a run starts: the n - 1
 // positions before it were used by an earlier run; 1 is a fresh sheet.
-inline std::string labelStartAt;  // the label position the first sheet of a run starts at
-inline std::string cardStartAt;   // the card position the first sheet of a run starts at
+extern std::string labelStartAt;  // the label position the first sheet of a run starts at
+extern std::string cardStartAt;   // the card position the first sheet of a run starts at
 
 // One setting of zeb.opt: its name in the file, where its value lives, its
 // default and the longest value it takes.

@@ -5,6 +5,59 @@
 
 namespace tellara {
 
+// The program-wide values core/settings.h declares.
+std::string personalName;
+std::string personalCompany;
+std::string personalStreet;
+std::string personalBoxApt;
+std::string personalCity;
+std::string personalState;
+std::string personalZip;
+std::string titleCompleteList;
+std::string titleAddressList;
+std::string titlePhoneList;
+std::string titleDateList;
+std::string addrListHome;
+std::string addrListWork;
+std::string dateListBirthday;
+std::string dateListAnniversary;
+std::string dateListSpouseBirthday;
+std::string dateListOthersBirthdays;
+std::string checkBirthday;
+std::string checkAnniversary;
+std::string checkSpouseBirthday;
+std::string checkOthersBirthdays;
+std::string checkDaysAhead;
+std::string checkDaysPast;
+std::string checkAtStartup;
+std::string soundSetting;
+std::string phoneListHomePhone;
+std::string phoneListHomeFax;
+std::string phoneListHomeEmail;
+std::string phoneListWorkPhone;
+std::string phoneListWorkFax;
+std::string phoneListWorkEmail;
+std::string envReturnName;
+std::string envReturnCompany;
+std::string envReturnAddress;
+std::string envLength;
+std::string envWidth;
+std::string envAdjVertical;
+std::string envAdjHorizontal;
+std::string envAddrAdjVertical;
+std::string envAddrAdjHorizontal;
+std::string labelHome;
+std::string labelWork;
+std::string labelAdjVertical;
+std::string labelAdjHorizontal;
+std::string labelPauseAfter;
+std::string cardHome;
+std::string cardWork;
+std::string cardAdjVertical;
+std::string cardAdjHorizontal;
+std::string cardPauseAfter;
+std::string customColorsInUse;
+
 const std::array<StoredSetting, kStoredSettingCount> kStoredSettings = {{
     {"personalName", &personalName},
     {"personalCompany", &personalCompany},

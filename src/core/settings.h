@@ -10,59 +10,59 @@ namespace tellara {
 
 // Settings 1-50 (texts). Values hold exactly what the option screens store:
 // check marks "X" or " ", switches "YES"/"NO" or "ON"/"OFF", numbers as digits.
-inline std::string personalName;       // the user's full name; shown on every screen's header line
-inline std::string personalCompany;    // the user's company
-inline std::string personalStreet;     // the user's street
-inline std::string personalBoxApt;     // the user's box or apartment
-inline std::string personalCity;       // the user's city
-inline std::string personalState;      // the user's state, two letters, upper case
-inline std::string personalZip;        // the user's zip code, upper case
-inline std::string titleCompleteList;  // title of the complete record list
-inline std::string titleAddressList;   // title of the address list
-inline std::string titlePhoneList;     // title of the phone list
-inline std::string titleDateList;      // title of the important-dates list
-inline std::string addrListHome;       // address list includes home addresses
-inline std::string addrListWork;       // address list includes work addresses
-inline std::string dateListBirthday;   // dates list includes the listee's birthday
-inline std::string dateListAnniversary;     // dates list includes the anniversary
-inline std::string dateListSpouseBirthday;  // dates list includes the spouse's birthday
-inline std::string
+extern std::string personalName;       // the user's full name; shown on every screen's header line
+extern std::string personalCompany;    // the user's company
+extern std::string personalStreet;     // the user's street
+extern std::string personalBoxApt;     // the user's box or apartment
+extern std::string personalCity;       // the user's city
+extern std::string personalState;      // the user's state, two letters, upper case
+extern std::string personalZip;        // the user's zip code, upper case
+extern std::string titleCompleteList;  // title of the complete record list
+extern std::string titleAddressList;   // title of the address list
+extern std::string titlePhoneList;     // title of the phone list
+extern std::string titleDateList;      // title of the important-dates list
+extern std::string addrListHome;       // address list includes home addresses
+extern std::string addrListWork;       // address list includes work addresses
+extern std::string dateListBirthday;   // dates list includes the listee's birthday
+extern std::string dateListAnniversary;     // dates list includes the anniversary
+extern std::string dateListSpouseBirthday;  // dates list includes the spouse's birthday
+extern std::string
     dateListOthersBirthdays;              // dates list includes the other family members' birthdays
-inline std::string checkBirthday;         // date check covers the listee's birthday
-inline std::string checkAnniversary;      // date check covers the anniversary
-inline std::string checkSpouseBirthday;   // date check covers the spouse's birthday
-inline std::string checkOthersBirthdays;  // date check covers the other family members' birthdays
-inline std::string
+extern std::string checkBirthday;         // date check covers the listee's birthday
+extern std::string checkAnniversary;      // date check covers the anniversary
+extern std::string checkSpouseBirthday;   // date check covers the spouse's birthday
+extern std::string checkOthersBirthdays;  // date check covers the other family members' birthdays
+extern std::string
     checkDaysAhead;  // days to look ahead in the date check (Warn= on the status line)
-inline std::string
+extern std::string
     checkDaysPast;  // days past-due dates stay on the list (Past= on the status line)
-inline std::string checkAtStartup;        // "YES": run the date check at every start-up
-inline std::string soundSetting;          // "ON" or "OFF": sound effects
-inline std::string phoneListHomePhone;    // phone list shows the home phone
-inline std::string phoneListHomeFax;      // phone list shows the home fax
-inline std::string phoneListHomeEmail;    // phone list shows the home e-mail
-inline std::string phoneListWorkPhone;    // phone list shows the work phone
-inline std::string phoneListWorkFax;      // phone list shows the work fax
-inline std::string phoneListWorkEmail;    // phone list shows the work e-mail
-inline std::string envReturnName;         // envelope return address includes the user's name
-inline std::string envReturnCompany;      // envelope return address includes the company
-inline std::string envReturnAddress;      // envelope return address includes street, box and city
-inline std::string envLength;             // envelope length in inches
-inline std::string envWidth;              // envelope width in inches
-inline std::string envAdjVertical;        // envelope vertical adjustment in lines
-inline std::string envAdjHorizontal;      // envelope horizontal adjustment in characters
-inline std::string envAddrAdjVertical;    // addressee block vertical adjustment in lines
-inline std::string envAddrAdjHorizontal;  // addressee block horizontal adjustment in characters
-inline std::string labelHome;             // mailing labels for home addresses
-inline std::string labelWork;             // mailing labels for work addresses
-inline std::string labelAdjVertical;      // label vertical adjustment in lines
-inline std::string labelAdjHorizontal;    // label horizontal adjustment in columns
-inline std::string labelPauseAfter;  // pause for a new sheet after this many labels; 0 = continuous
-inline std::string cardHome;         // note cards for home addresses
-inline std::string cardWork;         // note cards for work addresses
-inline std::string cardAdjVertical;  // card vertical adjustment in lines
-inline std::string cardAdjHorizontal;  // card horizontal adjustment in columns
-inline std::string cardPauseAfter;     // pause for new cards after this many; 0 = continuous
+extern std::string checkAtStartup;        // "YES": run the date check at every start-up
+extern std::string soundSetting;          // "ON" or "OFF": sound effects
+extern std::string phoneListHomePhone;    // phone list shows the home phone
+extern std::string phoneListHomeFax;      // phone list shows the home fax
+extern std::string phoneListHomeEmail;    // phone list shows the home e-mail
+extern std::string phoneListWorkPhone;    // phone list shows the work phone
+extern std::string phoneListWorkFax;      // phone list shows the work fax
+extern std::string phoneListWorkEmail;    // phone list shows the work e-mail
+extern std::string envReturnName;         // envelope return address includes the user's name
+extern std::string envReturnCompany;      // envelope return address includes the company
+extern std::string envReturnAddress;      // envelope return address includes street, box and city
+extern std::string envLength;             // envelope length in inches
+extern std::string envWidth;              // envelope width in inches
+extern std::string envAdjVertical;        // envelope vertical adjustment in lines
+extern std::string envAdjHorizontal;      // envelope horizontal adjustment in characters
+extern std::string envAddrAdjVertical;    // addressee block vertical adjustment in lines
+extern std::string envAddrAdjHorizontal;  // addressee block horizontal adjustment in characters
+extern std::string labelHome;             // mailing labels for home addresses
+extern std::string labelWork;             // mailing labels for work addresses
+extern std::string labelAdjVertical;      // label vertical adjustment in lines
+extern std::string labelAdjHorizontal;    // label horizontal adjustment in columns
+extern std::string labelPauseAfter;  // pause for a new sheet after this many labels; 0 = continuous
+extern std::string cardHome;         // note cards for home addresses
+extern std::string cardWork;         // note cards for work addresses
+extern std::string cardAdjVertical;  // card vertical adjustment in lines
+extern std::string cardAdjHorizontal;  // card horizontal adjustment in columns
+extern std::string cardPauseAfter;     // pause for new cards after this many; 0 = continuous
 
 // Settings 51-90: the colour roles, foreground 0-15 and background 0-7.
 inline int colBorder_fg;         // "Border" foreground
@@ -107,7 +107,7 @@ inline int colPromptBoxHigh_fg;  // "Prompt Box Highlight" foreground
 inline int colPromptBoxHigh_bg;  // "Prompt Box Highlight" background
 
 // Setting 91: "YES" after colours were saved on the Custom Colors screen.
-inline std::string customColorsInUse;
+extern std::string customColorsInUse;
 
 // One colour role: its name as the Custom Colors screen shows it and its two
 // settings.

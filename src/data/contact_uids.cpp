@@ -15,6 +15,11 @@
 #include "platform/platform.h"
 
 namespace tellara {
+
+// The program-wide values data/contact_uids.h declares.
+std::vector<ContactUid> contactUids;
+std::vector<ContactUid> contactUidsAtStart;
+
 namespace {
 
 // The first line of zeb.uid; a file that does not begin with it is not the store.
@@ -95,10 +100,117 @@ bool ParseEntry(std::string_view line, ContactUid* out) {
   return ReadHex(words[2], &out->content) && ReadHex(words[3], &out->name);
 }
 
+// Before contactUids changes the first time after the start-up scan: what
+// undo returns to is copied then, not at every start.
+void KeepUidsAtStart() {
+  if (contactUidsChanged) return;
+  contactUidsAtStart = contactUids;
+  contactUidsChanged = true;
+}
+
+// The entries of the start-up scan.
+const std::vector<ContactUid>& UidsAtStart() {
+  return contactUidsChanged ? contactUidsAtStart : contactUids;
+}
+
 void EnsureSize(size_t size) {
+  KeepUidsAtStart();
   // A store out of step (it never should be) is mended rather than trusted.
   while (contactUids.size() < size) contactUids.push_back(ContactUid{NewUid(), RevNow(), 0, 0});
   contactUids.resize(size);
+}
+
+// Marks in `taken` each entry whose UID an earlier entry has (a damaged
+// store): such an entry is none. The UIDs are compared in the order of
+// their hashes, without a set of them.
+void MarkRepeatedUids(const std::vector<ContactUid>& known, std::vector<bool>& taken) {
+  std::vector<std::pair<std::uint64_t, size_t>> order;  // hash of the UID, entry
+  order.reserve(known.size());
+  for (size_t k = 0; k < known.size(); ++k) order.emplace_back(Hash(known[k].uid), k);
+  std::sort(order.begin(), order.end());
+  for (size_t run = 0; run < order.size();) {
+    size_t end = run + 1;
+    while (end < order.size() && order[end].first == order[run].first) ++end;
+    // Entries of one hash, in file order: each is checked against those before it.
+    for (size_t a = run + 1; a < end; ++a) {
+      for (size_t b = run; b < a; ++b) {
+        if (!taken[order[b].second] && known[order[a].second].uid == known[order[b].second].uid) {
+          taken[order[a].second] = true;
+          break;
+        }
+      }
+    }
+    run = end;
+  }
+}
+
+// MatchUids. With `takeFrom` (which is `known`), the entries kept are
+// moved out of it instead of copied, each at most once: an entry is read
+// no more once it is taken.
+std::vector<ContactUid> Match(const std::vector<RecordKey>& records,
+                              const std::vector<ContactUid>& known,
+                              std::vector<ContactUid>* takeFrom, bool* changed) {
+  const auto keep = [&](size_t k) -> ContactUid {
+    if (takeFrom != nullptr) return std::move((*takeFrom)[k]);
+    return known[k];
+  };
+  std::vector<ContactUid> out(records.size());
+  std::vector<bool> taken(known.size(), false);
+  MarkRepeatedUids(known, taken);
+  std::vector<bool> matched(records.size(), false);
+  bool same = records.size() == known.size();
+  // Unchanged records: the entry of the same place first, then any entry
+  // with the same bytes (the records moved, or one was removed before them).
+  size_t unmatched = 0;
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (i < known.size() && !taken[i] && known[i].content == records[i].content) {
+      out[i] = keep(i);
+      taken[i] = matched[i] = true;
+    } else {
+      ++unmatched;
+    }
+  }
+  if (unmatched > 0) {
+    same = false;
+    std::unordered_multimap<std::uint64_t, size_t> byContent;
+    for (size_t k = 0; k < known.size(); ++k) {
+      if (!taken[k]) byContent.emplace(known[k].content, k);
+    }
+    for (size_t i = 0; i < records.size(); ++i) {
+      if (matched[i]) continue;
+      const auto [from, to] = byContent.equal_range(records[i].content);
+      for (auto it = from; it != to; ++it) {
+        if (taken[it->second]) continue;
+        out[i] = keep(it->second);
+        taken[it->second] = matched[i] = true;
+        --unmatched;
+        break;
+      }
+    }
+  }
+  if (unmatched > 0) {
+    // Edited records: an entry of the same name keeps its UID, with a new REV.
+    std::unordered_multimap<std::uint64_t, size_t> byName;
+    for (size_t k = 0; k < known.size(); ++k) {
+      if (!taken[k]) byName.emplace(known[k].name, k);
+    }
+    for (size_t i = 0; i < records.size(); ++i) {
+      if (matched[i]) continue;
+      const auto [from, to] = byName.equal_range(records[i].name);
+      std::string uid;
+      for (auto it = from; it != to; ++it) {
+        if (taken[it->second]) continue;
+        uid = keep(it->second).uid;
+        taken[it->second] = true;
+        break;
+      }
+      out[i] = ContactUid{uid.empty() ? NewUid() : std::move(uid), RevNow(), records[i].content,
+                          records[i].name};
+    }
+  }
+  if (changed != nullptr)
+    *changed = !same || std::find(taken.begin(), taken.end(), false) != taken.end();
+  return out;
 }
 
 }  // namespace
@@ -181,6 +293,7 @@ std::vector<ContactUid> ReadUidFile() {
     return {};  // unreadable: rebuilt with new UIDs, never a reason to stop
   }
   std::vector<ContactUid> entries;
+  entries.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
   size_t at = 0;
   bool first = true;
   while (at < text.size()) {
@@ -210,57 +323,12 @@ std::vector<ContactUid> MatchUids(const std::vector<ContactRecord>& records,
 
 std::vector<ContactUid> MatchUids(const std::vector<RecordKey>& records,
                                   const std::vector<ContactUid>& known, bool* changed) {
-  std::vector<ContactUid> out(records.size());
-  // An entry whose UID an earlier one has (a damaged store) is none.
-  std::vector<bool> taken(known.size(), false);
-  {
-    std::unordered_set<std::string_view> seen;
-    for (size_t k = 0; k < known.size(); ++k) taken[k] = !seen.insert(known[k].uid).second;
-  }
-  std::vector<bool> matched(records.size(), false);
-  bool same = records.size() == known.size();
-  // Unchanged records: the entry of the same place first, then any entry
-  // with the same bytes (the records moved, or one was removed before them).
-  std::unordered_multimap<std::uint64_t, size_t> byContent;
-  for (size_t k = 0; k < known.size(); ++k) byContent.emplace(known[k].content, k);
-  for (size_t i = 0; i < records.size(); ++i) {
-    if (i < known.size() && !taken[i] && known[i].content == records[i].content) {
-      out[i] = known[i];
-      taken[i] = matched[i] = true;
-    }
-  }
-  for (size_t i = 0; i < records.size(); ++i) {
-    if (matched[i]) continue;
-    same = false;
-    const auto [from, to] = byContent.equal_range(records[i].content);
-    for (auto it = from; it != to; ++it) {
-      if (taken[it->second]) continue;
-      out[i] = known[it->second];
-      taken[it->second] = matched[i] = true;
-      break;
-    }
-  }
-  // Edited records: an entry of the same name keeps its UID, with a new REV.
-  std::unordered_multimap<std::uint64_t, size_t> byName;
-  for (size_t k = 0; k < known.size(); ++k) {
-    if (!taken[k]) byName.emplace(known[k].name, k);
-  }
-  for (size_t i = 0; i < records.size(); ++i) {
-    if (matched[i]) continue;
-    const auto [from, to] = byName.equal_range(records[i].name);
-    std::string uid;
-    for (auto it = from; it != to; ++it) {
-      if (taken[it->second]) continue;
-      uid = known[it->second].uid;
-      taken[it->second] = true;
-      break;
-    }
-    out[i] = ContactUid{uid.empty() ? NewUid() : std::move(uid), RevNow(), records[i].content,
-                        records[i].name};
-  }
-  if (changed != nullptr)
-    *changed = !same || std::find(taken.begin(), taken.end(), false) != taken.end();
-  return out;
+  return Match(records, known, nullptr, changed);
+}
+
+std::vector<ContactUid> MatchUids(const std::vector<RecordKey>& records,
+                                  std::vector<ContactUid>&& known, bool* changed) {
+  return Match(records, known, &known, changed);
 }
 
 std::string UidFileHeader() {
@@ -293,7 +361,19 @@ void StartContactUids(const std::vector<RecordKey>& liveRecords) {
   // A store in step is left as it is; one that was not is written now, so
   // that every export until the next change gives the same UIDs.
   if (changed) SaveContactUids();
-  contactUidsAtStart = contactUids;
+  contactUidsAtStart.clear();
+  contactUidsChanged = false;
+}
+
+void ClearContactUids() {
+  contactUids.clear();
+  contactUidsAtStart.clear();
+  contactUidsChanged = false;
+}
+
+void SetContactUids(std::vector<ContactUid> entries) {
+  KeepUidsAtStart();
+  contactUids = std::move(entries);
 }
 
 void NoteRecordAdded(const ContactRecord& record, std::string uid) {
@@ -312,6 +392,7 @@ void NoteRecordEdited(int n, const ContactRecord& record) {
 }
 
 void NoteRecordsRemoved(const std::vector<bool>& dropped) {
+  KeepUidsAtStart();
   std::vector<ContactUid> kept;
   for (size_t i = 0; i < contactUids.size(); ++i) {
     if (i + 1 >= dropped.size() || !dropped[i + 1]) kept.push_back(std::move(contactUids[i]));
@@ -322,15 +403,14 @@ void NoteRecordsRemoved(const std::vector<bool>& dropped) {
 }
 
 void NoteRecordsRestored(const std::string& records, int count) {
-  contactUids =
-      MatchUids(LiveRecords(records.substr(0, static_cast<size_t>(count) * kRecordLength)),
-                contactUidsAtStart);
+  std::vector<ContactUid> restored = MatchUids(
+      LiveRecords(records.substr(0, static_cast<size_t>(count) * kRecordLength)), UidsAtStart());
+  SetContactUids(std::move(restored));
   SaveContactUids();
 }
 
 void ResetContactUidState() {
-  contactUids.clear();
-  contactUidsAtStart.clear();
+  ClearContactUids();
 }
 
 }  // namespace tellara

@@ -32,8 +32,11 @@ struct ContactUid {
   bool operator==(const ContactUid&) const = default;
 };
 
-inline std::vector<ContactUid> contactUids;         // entry i for slot i + 1, 1 to recordCount
-inline std::vector<ContactUid> contactUidsAtStart;  // as the start-up scan left them, for undo
+extern std::vector<ContactUid> contactUids;  // entry i for slot i + 1, 1 to recordCount
+// The entries as the start-up scan left them, for undo: copied only when
+// the store first changes after it (until then they are contactUids).
+extern std::vector<ContactUid> contactUidsAtStart;
+inline bool contactUidsChanged = false;  // contactUids changed since the start-up scan
 
 // Looking up. The UID and the REV of the record in slot n (1 to
 // recordCount); the slot of the record with `uid`, or 0 when none has it.
@@ -70,6 +73,9 @@ std::vector<ContactUid> ReadUidFile();
 // from `known`, so that zeb.uid is to be written.
 std::vector<ContactUid> MatchUids(const std::vector<RecordKey>& records,
                                   const std::vector<ContactUid>& known, bool* changed = nullptr);
+// The same, taking the entries of `known` that it keeps instead of copying them.
+std::vector<ContactUid> MatchUids(const std::vector<RecordKey>& records,
+                                  std::vector<ContactUid>&& known, bool* changed = nullptr);
 std::vector<ContactUid> MatchUids(const std::vector<ContactRecord>& records,
                                   const std::vector<ContactUid>& known, bool* changed = nullptr);
 // Writes contactUids as zeb.uid (beside it, then renamed).
@@ -80,9 +86,13 @@ std::string UidFileHeader();
 std::string UidFileLine(const ContactUid& entry);
 
 // Keeping in step, each after zeb.dat is written. The keys are those of
-// slots 1 to recordCount at the start-up scan; contactUidsAtStart keeps the
-// result for undo.
+// slots 1 to recordCount at the start-up scan, whose result undo returns to.
 void StartContactUids(const std::vector<RecordKey>& liveRecords);
+// No entries, as at a start without zeb.dat.
+void ClearContactUids();
+// Replaces the store (the entries matched anew to the records); the
+// entries of the start-up scan are kept for undo.
+void SetContactUids(std::vector<ContactUid> entries);
 // A record added in slot recordCount (its card's UID, when it came with one).
 void NoteRecordAdded(const ContactRecord& record, std::string uid = "");
 // The record of slot n as now written: a new REV when its bytes changed.

@@ -231,8 +231,7 @@ void ScanDataFile() {
     created.Open(kDataFileName, kRecordLength, true);
     created.Close();
     recordCountAtStart = 0;
-    contactUids.clear();
-    contactUidsAtStart.clear();
+    ClearContactUids();
     SortNameIndex();
     return;
   }

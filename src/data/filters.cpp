@@ -6,6 +6,13 @@
 #include "screen/frame.h"
 
 namespace tellara {
+
+// The program-wide values data/filters.h declares.
+std::string filterCity;
+std::string filterState;
+std::string filterZip;
+std::string filterCodes;
+
 namespace {
 
 // A field of the record without its trailing blanks, read in place.

@@ -10,10 +10,10 @@
 
 namespace tellara {
 
-inline std::string filterCity;   // "" = off; as typed, trailing blanks removed, at most 15
-inline std::string filterState;  // "" = off; two letters, upper case
-inline std::string filterZip;    // "" = off; 1 to 5 characters, the start of a zip code
-inline std::string filterCodes;  // "" = off; 1 to 4 characters a record's codes must all hold
+extern std::string filterCity;   // "" = off; as typed, trailing blanks removed, at most 15
+extern std::string filterState;  // "" = off; two letters, upper case
+extern std::string filterZip;    // "" = off; 1 to 5 characters, the start of a zip code
+extern std::string filterCodes;  // "" = off; 1 to 4 characters a record's codes must all hold
 
 // All four filters off and filterSummary "NONE".
 void ResetFilterState();

@@ -1,5 +1,6 @@
 #include "data/name_index.h"
 
+#include <charconv>
 #include <cstdio>
 #include <utility>
 
@@ -10,6 +11,10 @@
 #include "screen/screen_io.h"
 
 namespace tellara {
+
+// The program-wide values data/name_index.h declares.
+std::array<std::string, kNameIndexSize> nameIndex;
+
 namespace {
 
 // The terminal is brought up to date after this many comparisons, not after
@@ -25,17 +30,35 @@ constexpr std::array<unsigned char, 256> kKeyBytes = [] {
   return table;
 }();
 
-// A record number as an entry begins: four digits with leading zeros.
-std::string FourDigits(int n) {
+// A record number as an entry begins: four digits with leading zeros
+// (record numbers have at most four).
+void AppendFourDigits(std::string& out, int n) {
   char number[16];
-  std::snprintf(number, sizeof number, "%04d", n);
-  return number;
+  if (n < 0) {
+    std::snprintf(number, sizeof number, "%04d", n);
+    out += number;
+    return;
+  }
+  const char* end = std::to_chars(number, number + sizeof number, n).ptr;
+  const size_t length = static_cast<size_t>(end - number);
+  if (length < 4) out.append(4 - length, '0');
+  out.append(number, length);
 }
 
 }  // namespace
 
 std::string MakeIndexKey(int n, const ContactRecord& record) {
-  return FourDigits(n) + record.Get(Field::lastName) + "," + record.Get(Field::firstMiddle);
+  // Made in one piece, with room for no more than it holds: a thousand of
+  // them are the program's largest part of memory.
+  const std::string_view last = record.View(Field::lastName);
+  const std::string_view first = record.View(Field::firstMiddle);
+  std::string entry;
+  entry.reserve(4 + last.size() + 1 + first.size());
+  AppendFourDigits(entry, n);
+  entry += last;
+  entry += ',';
+  entry += first;
+  return entry;
 }
 
 int IndexRecordNumber(const std::string& entry) {
@@ -43,7 +66,11 @@ int IndexRecordNumber(const std::string& entry) {
 }
 
 std::string RenumberIndexEntry(const std::string& entry, int n) {
-  return FourDigits(n) + entry.substr(4);
+  std::string renumbered;
+  renumbered.reserve(entry.size() < 4 ? 4 : entry.size());
+  AppendFourDigits(renumbered, n);
+  if (entry.size() > 4) renumbered.append(entry, 4);
+  return renumbered;
 }
 
 bool IndexKeyBelow(const std::string& a, const std::string& b) {

@@ -11,7 +11,7 @@ namespace tellara {
 
 inline constexpr int kNameIndexSize = 1001;  // entries 1 to 1000 and the work element 0
 
-inline std::array<std::string, kNameIndexSize>
+extern std::array<std::string, kNameIndexSize>
     nameIndex;  // entries 1 to recordCount, sorted by key
 inline std::array<int, kNameIndexSize>
     nameIndexAux{};  // the picker's (page-1)*20+line of each entry, 0 if passed over

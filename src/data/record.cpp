@@ -6,6 +6,9 @@
 
 namespace tellara {
 
+// The program-wide values data/record.h declares.
+ContactRecord recordBuffer;
+
 const std::array<FieldLayout, kFieldCount + 1> kRecordLayout = {{
     {"", 0, 0},
     {"title", 0, 5},

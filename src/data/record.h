@@ -132,7 +132,7 @@ void StoreTypedText(ContactRecord& record, Field f, std::string_view text);
 // the others' birthdays.
 void FillPlaceholders(ContactRecord& record);
 
-inline ContactRecord recordBuffer;  // the record the form, the picker and the viewer work on
+extern ContactRecord recordBuffer;  // the record the form, the picker and the viewer work on
 
 void ResetRecordState();
 

@@ -107,7 +107,7 @@ ExchangeOutcome ExportContacts(ExportFormat format, const std::string& file, boo
     std::vector<RecordKey> keys;
     EachLiveRecord([&](const ContactRecord& r) { keys.push_back(KeyOf(r)); });
     bool changed = false;
-    contactUids = MatchUids(keys, ReadUidFile(), &changed);
+    SetContactUids(MatchUids(keys, ReadUidFile(), &changed));
     if (changed && mayWriteUids) SaveContactUids();
   }
   ExchangeOutcome outcome;

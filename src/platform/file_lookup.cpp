@@ -19,6 +19,10 @@
 #include "platform/file_access.h"
 
 namespace tellara::platform {
+
+// The program-wide values platform/files.h declares.
+std::string permissionsModel;
+
 namespace {
 
 using detail::Locate;
@@ -78,13 +82,21 @@ std::string ByteCount(std::uint64_t n) {
                     " bytes); TELLARA left it alone"};
 }
 
-// Up to `most` bytes of the open file `fd` from its start.
+// Up to `most` bytes of the open file `fd` from its start, read straight
+// into the text: room for what the file holds and a byte more (which tells
+// a file that grew), more only when it did.
 std::string ReadUpTo(int fd, const std::string& name, std::uint64_t most) {
+  struct stat st {};
+  const std::uint64_t size =
+      ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
   std::string out;
-  char buf[65536];
-  while (out.size() < most) {
-    const ssize_t n = ::read(
-        fd, buf, static_cast<size_t>(std::min<std::uint64_t>(sizeof buf, most - out.size())));
+  out.resize(static_cast<size_t>(std::min<std::uint64_t>(most, size + 1)));
+  size_t filled = 0;
+  while (filled < most) {
+    if (filled == out.size()) {
+      out.resize(static_cast<size_t>(std::min<std::uint64_t>(most, out.size() * 2 + 4096)));
+    }
+    const ssize_t n = ::read(fd, out.data() + filled, out.size() - filled);
     if (n < 0) {
       if (errno == EINTR) continue;
       const int err = errno;
@@ -92,9 +104,10 @@ std::string ReadUpTo(int fd, const std::string& name, std::uint64_t most) {
       ThrowSystemFailure(err, name);
     }
     if (n == 0) break;
-    out.append(buf, static_cast<size_t>(n));
+    filled += static_cast<size_t>(n);
   }
   ::close(fd);
+  out.resize(filled);
   return out;
 }
 
@@ -221,6 +234,10 @@ std::optional<std::string> FindFile(const std::string& name) {
     struct stat st {};
     return ::lstat(name.c_str(), &st) == 0 ? std::optional<std::string>(name) : std::nullopt;
   }
+  // An entry of exactly this name wins over other spellings: where there
+  // is one, a look-up of the name answers without reading the directory.
+  struct stat st {};
+  if (::lstat(Join(name).c_str(), &st) == 0) return name;
   DIR* dir = opendir(DirectoryName().c_str());
   if (dir == nullptr) return std::nullopt;
   std::optional<std::string> found;

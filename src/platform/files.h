@@ -37,7 +37,7 @@ namespace tellara::platform {
 // bits) every file the program makes takes: the data file, which the
 // program names here as a run begins. While it is missing, or none is
 // named, a new file is its owner's alone (0600).
-inline std::string permissionsModel;
+extern std::string permissionsModel;
 
 // The calls that change files. Every write, flush, rename and truncation of
 // the program goes through the one installed as `current.fileSystem` (this
@@ -150,6 +150,9 @@ void RemoveLeftovers(const std::string& name);
 // files). Only while no other copy of the program works there, that is with
 // the directory's lock held.
 void RemoveTemporaryFiles();
+// Both at once, for the program's own files `names`: reads each folder
+// once instead of once a name.
+void RemoveLeftoversAndTemporaryFiles(std::span<const char* const> names);
 // The same in another folder of the user's (a folder of card files the
 // program keeps in step), under the same condition for that folder.
 void RemoveTemporaryFilesIn(const std::string& folder);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "platform/file_access.h"
 #include "platform/files.h"
@@ -131,17 +132,21 @@ CopyState CompareWithCopy(const std::string& name, const std::string& from) {
   if (!file.exists) return CopyState::missing;
   if (static_cast<std::uint64_t>(source.st_size) != file.size) return CopyState::different;
   fds.b = detail::OpenRegular(name, file, O_RDONLY);
-  char mine[16384];
-  char theirs[sizeof mine];
-  for (off_t at = 0;; at += static_cast<off_t>(sizeof mine)) {
-    const ssize_t n = ReadAt(fds.a, theirs, sizeof theirs, at);
+  // Buffers taken from the heap, which has the room again afterwards; on
+  // the stack they would stay resident for the rest of the run.
+  constexpr size_t kPiece = 16384;
+  const std::unique_ptr<char[]> buffers(new char[2 * kPiece]);
+  char* mine = buffers.get();
+  char* theirs = mine + kPiece;
+  for (off_t at = 0;; at += static_cast<off_t>(kPiece)) {
+    const ssize_t n = ReadAt(fds.a, theirs, kPiece, at);
     if (n < 0) ThrowSystemFailure(errno, from);
-    const ssize_t m = ReadAt(fds.b, mine, sizeof mine, at);
+    const ssize_t m = ReadAt(fds.b, mine, kPiece, at);
     if (m < 0) ThrowSystemFailure(errno, name);
     if (n != m || std::memcmp(mine, theirs, static_cast<size_t>(n)) != 0) {
       return CopyState::different;
     }
-    if (n < static_cast<ssize_t>(sizeof mine)) return CopyState::same;
+    if (n < static_cast<ssize_t>(kPiece)) return CopyState::same;
   }
 }
 

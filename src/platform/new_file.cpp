@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -233,22 +234,39 @@ void ReplaceFiles(const std::vector<std::pair<std::string, std::string>>& files,
   for (const std::string& folder : folders) FlushFolder(folder);
 }
 
-void RemoveLeftovers(const std::string& name) {
-  std::string target;
-  try {
-    const Located file = Locate(name);
-    target = TargetOf(name, file);
-  } catch (const Failure&) {
-    return;  // no file the program could have been rewriting
+namespace {
+
+// The leftovers of rewritings of `names`: the new file of earlier versions
+// (the name with ".new" added) is removed here; where the new files of this
+// version are is added to `places`. A name that leads nowhere the program
+// could have been rewriting is passed over.
+void RemoveOldLeftovers(std::span<const char* const> names, std::vector<NewFilePlace>& places) {
+  for (const char* name : names) {
+    std::string target;
+    try {
+      const Located file = Locate(name);
+      target = TargetOf(name, file);
+    } catch (const Failure&) {
+      continue;
+    }
+    places.push_back(PlaceOfNewFiles(target));
+    const std::string old = target + ".new";
+    struct stat st {};
+    if (::lstat(old.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) {
+      ::unlink(old.c_str());
+    }
   }
-  const NewFilePlace place = PlaceOfNewFiles(target);
-  RemoveFilesNamed(place.directory,
-                   [&](const std::string& entry) { return IsNewFileOf(entry, place.prefix); });
-  // The new file of earlier versions: the name with ".new" added.
-  const std::string old = target + ".new";
-  struct stat st {};
-  if (::lstat(old.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) {
-    ::unlink(old.c_str());
+}
+
+}  // namespace
+
+void RemoveLeftovers(const std::string& name) {
+  const char* const names[] = {name.c_str()};
+  std::vector<NewFilePlace> places;
+  RemoveOldLeftovers(names, places);
+  for (const NewFilePlace& place : places) {
+    RemoveFilesNamed(place.directory,
+                     [&](const std::string& entry) { return IsNewFileOf(entry, place.prefix); });
   }
 }
 
@@ -262,6 +280,25 @@ void RemoveTemporaryFilesIn(const std::string& folder) {
                    : folder.ends_with('/') ? folder
                                            : folder + "/",
                    IsNewFileName);
+}
+
+void RemoveLeftoversAndTemporaryFiles(std::span<const char* const> names) {
+  std::vector<NewFilePlace> places;
+  RemoveOldLeftovers(names, places);
+  // Each folder read once: the TELLARA directory for every new file of the
+  // program's, the others for those of the files there.
+  RemoveTemporaryFiles();
+  // The places name folders as their full paths, links resolved.
+  std::vector<std::string> done = {DirectoryPath() + "/"};
+  for (const NewFilePlace& place : places) {
+    if (std::find(done.begin(), done.end(), place.directory) != done.end()) continue;
+    done.push_back(place.directory);
+    RemoveFilesNamed(place.directory, [&](const std::string& entry) {
+      return std::any_of(places.begin(), places.end(), [&](const NewFilePlace& p) {
+        return p.directory == place.directory && IsNewFileOf(entry, p.prefix);
+      });
+    });
+  }
 }
 
 }  // namespace tellara::platform

@@ -4,6 +4,10 @@
 
 namespace tellara {
 
+// The program-wide values reports/page_layout.h declares.
+const platform::PageFormat kReportPageFormat{12, 7.5, 36, ""};
+const platform::PageFormat kPiecePageFormat{10, 6, 0, ""};
+
 platform::PageFormat EnvelopePageFormat(long length, long width) {
   platform::PageFormat format = kPiecePageFormat;
   format.media = "Custom." + std::to_string(length) + "x" + std::to_string(width) + "in";

@@ -19,6 +19,11 @@
 #include "screen/screen_io.h"
 
 namespace tellara {
+
+// The program-wide values reports/report_run.h declares.
+std::string textFileName;
+std::string reportDate;
+
 namespace {
 
 constexpr int kRuleWidth = 76;  // the width of a report: its rules and centred lines

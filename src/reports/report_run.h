@@ -27,8 +27,8 @@ inline bool LabelsOrCards(ReportKind kind) {
 }
 
 inline ReportKind reportKind;     // the report the menus chose
-inline std::string textFileName;  // the report file: name, ".", extension, upper case
-inline std::string
+extern std::string textFileName;  // the report file: name, ".", extension, upper case
+extern std::string
     reportDate;            // today's date written out ("December 21, 2026"), from the run's start
 inline int entryCount;     // entries the run has written so far
 inline int pageNumber;     // the page being printed, from 1

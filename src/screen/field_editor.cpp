@@ -10,6 +10,13 @@
 #include "screen/screen_io.h"
 
 namespace tellara {
+
+// The program-wide values screen/field_editor.h declares.
+std::array<std::string, kMaxFormFields + 1> formValue;
+std::array<std::string, kMaxFormFields + 1> formOriginal;
+std::array<std::string, kMaxFormFields + 1> formStash;
+std::string clipBuffer;
+
 namespace {
 
 // `text` blank-filled or cut to exactly `width` characters.

@@ -35,18 +35,18 @@ inline constexpr FieldKind kFieldZip = FieldKind::Zip;
 enum class EditMode { Typeover, Insert };
 
 inline int formFieldCount;  // fields of the current screen, 1 to 47
-inline std::array<std::string, kMaxFormFields + 1>
+extern std::array<std::string, kMaxFormFields + 1>
     formValue;                                         // value of field i (0: caller's work value)
 inline std::array<int, kMaxFormFields + 1> formRow{};  // screen row of field i
 inline std::array<int, kMaxFormFields + 1> formCol{};  // screen column of field i's first character
 inline std::array<int, kMaxFormFields + 1> formWidth{};       // width of field i in characters
 inline std::array<FieldKind, kMaxFormFields + 1> formType{};  // kind of field i
-inline std::array<std::string, kMaxFormFields + 1>
+extern std::array<std::string, kMaxFormFields + 1>
     formOriginal;  // trimmed values when the screen was entered
-inline std::array<std::string, kMaxFormFields + 1>
+extern std::array<std::string, kMaxFormFields + 1>
     formStash;                  // values held while help covers the form
 inline bool formChanged;        // whether a value was changed, set by FormValuesChanged
-inline std::string clipBuffer;  // the cut/paste buffer, kept across calls
+extern std::string clipBuffer;  // the cut/paste buffer, kept across calls
 inline int clipField;           // field of the open form clipBuffer was cut or copied from, or 0
 inline EditMode insertMode;     // typeover or insert; TYPEOVER at each call
 inline int editKeyCount;        // keys read since entry or the last forward move

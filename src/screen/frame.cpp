@@ -9,6 +9,13 @@
 #include "screen/screen_io.h"
 
 namespace tellara {
+
+// The program-wide values screen/frame.h declares.
+std::array<std::string, 4> boxLines;
+std::array<std::string, 26> textLines;
+std::string longDate;
+std::string filterSummary;
+
 namespace {
 
 std::string Line(char left, char fill, char right, int inner) {

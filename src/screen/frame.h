@@ -16,10 +16,10 @@ inline int boxInnerWidth;                      // columns inside the frame of th
 inline int boxInnerHeight;                     // rows inside the frame of the next box
 inline int clearFromRow;                       // first row blanked by ClearRows
 inline int clearToRow;                         // last row blanked by ClearRows
-inline std::array<std::string, 4> boxLines;    // top, middle and bottom line of the last box
-inline std::array<std::string, 26> textLines;  // titles, messages and menu texts for the toolkit
-inline std::string longDate;                   // the last date formatted by FormatLongDate
-inline std::string filterSummary;  // the active filters as the status line shows them ("NONE")
+extern std::array<std::string, 4> boxLines;    // top, middle and bottom line of the last box
+extern std::array<std::string, 26> textLines;  // titles, messages and menu texts for the toolkit
+extern std::string longDate;                   // the last date formatted by FormatLongDate
+extern std::string filterSummary;  // the active filters as the status line shows them ("NONE")
 
 // Code page 437 line-drawing characters.
 namespace cp {

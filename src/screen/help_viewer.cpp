@@ -14,6 +14,10 @@
 #include "screen/screen_io.h"
 
 namespace tellara {
+
+// The program-wide values screen/help_viewer.h declares.
+std::string helpSeeAlso;
+
 namespace {
 
 constexpr int kRecordLength = 128;

@@ -10,7 +10,7 @@
 
 namespace tellara {
 
-inline std::string helpSeeAlso;  // the cross-reference line of the page last shown
+extern std::string helpSeeAlso;  // the cross-reference line of the page last shown
 
 // Shows the page of helpTopic and lets the user move between pages; returns on
 // Esc with helpTopic the last page shown and helpSeeAlso its cross-reference

@@ -9,6 +9,12 @@
 #include "screen/screen_io.h"
 
 namespace tellara {
+
+// The program-wide values screen/menu_engine.h declares.
+std::string pointerMark;
+std::string helpTopic;
+std::string keyPressed;
+
 namespace {
 
 int RowCount() {

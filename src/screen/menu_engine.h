@@ -24,10 +24,10 @@ inline int menuCol2;             // column of the second entry column (= menuCol
 inline int menuPointer;          // entry under the pointer, 1 to N
 inline int pointerRow;           // row where the pointer is drawn
 inline int pointerCol;           // column where the pointer is drawn
-inline std::string pointerMark;  // the pointer text: two double lines and a triangle
+extern std::string pointerMark;  // the pointer text: two double lines and a triangle
 inline int pointerGap;           // blank columns between pointer and entry number
-inline std::string helpTopic;    // the help topic for F1
-inline std::string keyPressed;   // the last key read: one byte, or zero and a scan code
+extern std::string helpTopic;    // the help topic for F1
+extern std::string keyPressed;   // the last key read: one byte, or zero and a scan code
 inline int lastKeyCode;          // the code HandleMenuKey derived from keyPressed (keys.h)
 
 void DrawMenu();

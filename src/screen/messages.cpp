@@ -10,6 +10,10 @@
 #include "screen/screen_io.h"
 
 namespace tellara {
+
+// The program-wide values screen/messages.h declares.
+std::string yesNoPrompt;
+
 namespace {
 
 void BlankOwnRows() {

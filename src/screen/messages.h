@@ -7,7 +7,7 @@
 
 namespace tellara {
 
-inline std::string yesNoPrompt;  // the question going in, "YES" or "NO" coming out
+extern std::string yesNoPrompt;  // the question going in, "YES" or "NO" coming out
 inline bool warningTone;         // true: the next AskYesNo sounds the warning tone
 
 void ShowMessage();
