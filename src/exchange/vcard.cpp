@@ -10,6 +10,8 @@
 namespace tellara {
 namespace {
 
+using namespace std::string_view_literals;
+
 constexpr size_t kFoldOctets = 75;  // the longest line a vCard writer makes, CR LF not counted
 
 // The text without the blanks at its ends.
@@ -47,9 +49,12 @@ size_t ValueColon(std::string_view line) {
 // Whether the parameters of a content line say quoted-printable, so that a
 // line ending in "=" goes on in the next one.
 bool SaysQuotedPrintable(std::string_view line) {
-  const size_t colon = ValueColon(line);
-  const std::string head = UpperCase(line.substr(0, colon));
-  return head.find("QUOTED-PRINTABLE") != std::string::npos;
+  const std::string_view head = line.substr(0, ValueColon(line));
+  constexpr std::string_view kWord = "QUOTED-PRINTABLE";
+  for (size_t at = 0; at + kWord.size() <= head.size(); ++at) {
+    if (EqualsIgnoringCase(head.substr(at, kWord.size()), kWord)) return true;
+  }
+  return false;
 }
 
 int HexDigit(char c) {
@@ -99,8 +104,8 @@ std::string_view Unquoted(std::string_view value) {
 
 // The words of a bare 2.1 parameter that name an encoding rather than a type.
 bool IsEncodingWord(std::string_view word) {
-  return EqualsIgnoringCase(word, "QUOTED-PRINTABLE") || EqualsIgnoringCase(word, "BASE64") ||
-         EqualsIgnoringCase(word, "8BIT") || EqualsIgnoringCase(word, "7BIT");
+  return EqualsIgnoringCase(word, "QUOTED-PRINTABLE"sv) || EqualsIgnoringCase(word, "BASE64"sv) ||
+         EqualsIgnoringCase(word, "8BIT"sv) || EqualsIgnoringCase(word, "7BIT"sv);
 }
 
 // "group.NAME;params:value" taken apart and decoded; false when the line has
@@ -134,7 +139,7 @@ bool ParseProperty(std::string_view line, int number, VcardProperty* out) {
     const size_t equals = param.find('=');
     if (equals == std::string_view::npos) {
       if (!IsBlank(param)) {
-        out->params.emplace_back(IsEncodingWord(param) ? "ENCODING" : "TYPE", Trimmed(param));
+        out->params.emplace_back(IsEncodingWord(param) ? "ENCODING"sv : "TYPE"sv, Trimmed(param));
       }
     } else {
       out->params.emplace_back(UpperCase(Trimmed(param.substr(0, equals))),
@@ -143,15 +148,16 @@ bool ParseProperty(std::string_view line, int number, VcardProperty* out) {
     at = end < head.size() ? end : std::string_view::npos;
   }
 
-  if (out->ParamIs("ENCODING", "B") || out->ParamIs("ENCODING", "BASE64")) {
+  const std::string_view encoding = out->Param("ENCODING"sv);
+  if (EqualsIgnoringCase(encoding, "B"sv) || EqualsIgnoringCase(encoding, "BASE64"sv)) {
     out->binary = true;
     out->value = raw;
     return true;
   }
   // The character set is decoded before escapes and separators are read:
   // a byte of a two-byte character may look like a backslash.
-  const std::string_view charset = out->Param("CHARSET");
-  if (out->ParamIs("ENCODING", "QUOTED-PRINTABLE") || out->ParamIs("ENCODING", "QP")) {
+  const std::string_view charset = out->Param("CHARSET"sv);
+  if (EqualsIgnoringCase(encoding, "QUOTED-PRINTABLE"sv) || EqualsIgnoringCase(encoding, "QP"sv)) {
     out->value = ToUtf8(DecodeQuotedPrintable(raw), charset);
   } else {
     out->value = ToUtf8(raw, charset);
@@ -222,7 +228,7 @@ bool IsListOrEscaped(std::string_view value) {
 
 std::string_view VcardProperty::Param(std::string_view param) const {
   for (const auto& [key, value] : params) {
-    if (key == param) return value;
+    if (std::string_view(key) == param) return value;
   }
   return {};
 }
@@ -233,7 +239,7 @@ bool VcardProperty::ParamIs(std::string_view param, std::string_view value) cons
 
 bool VcardProperty::HasType(std::string_view type) const {
   for (const auto& [key, value] : params) {
-    if (key != "TYPE") continue;
+    if (std::string_view(key) != "TYPE"sv) continue;
     // The words of the list, each without blanks and quotes around it.
     std::string_view rest = value;
     while (!rest.empty()) {
@@ -393,10 +399,10 @@ bool VcardReader::Next(Vcard* card) {
     const bool comment = text[text.find_first_not_of(" \t")] == '#';
     VcardProperty property;
     const bool isProperty = !comment && ParseProperty(text, number, &property);
-    const bool begins =
-        isProperty && property.name == "BEGIN" && EqualsIgnoringCase(Trim(property.value), "VCARD");
-    const bool ends =
-        isProperty && property.name == "END" && EqualsIgnoringCase(Trim(property.value), "VCARD");
+    const bool begins = isProperty && property.name == "BEGIN"sv &&
+                        EqualsIgnoringCase(Trim(property.value), "VCARD"sv);
+    const bool ends = isProperty && property.name == "END"sv &&
+                      EqualsIgnoringCase(Trim(property.value), "VCARD"sv);
     if (begins) {
       open_.push_back(Vcard{number, {}, {}});
       open_.back().properties.reserve(24);
