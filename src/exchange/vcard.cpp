@@ -379,7 +379,7 @@ bool VcardReader::NextContentLine(std::string* text, int* number) {
 }
 
 bool VcardReader::Next(Vcard* card) {
-  std::string text;
+  std::string& text = text_;
   int number = 0;
   while (ready_.empty()) {
     if (!NextContentLine(&text, &number)) {

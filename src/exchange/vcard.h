@@ -111,6 +111,7 @@ class VcardReader {
   std::vector<Vcard> ready_;  // the cards ended, in the order they are given
   std::vector<Vcard> inner_;  // cards ended inside a card that goes on
   std::vector<std::string> outside_;
+  std::string text_;          // the content line being read, its room kept from line to line
   bool afterBinary_ = false;  // the last property was base64 data
   int backslashLine_ = 0;     // the line of a value that ended in a backslash
   int cardsRead_ = 0;

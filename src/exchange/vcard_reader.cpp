@@ -118,6 +118,17 @@ std::string OneLine(std::string_view text) {
   return out;
 }
 
+// A text value on one line without the blanks at its ends: what
+// Trim(OneLine(VcardText(value))) gives, made with one copy where the value
+// holds no escape and no line end, as most do.
+std::string OneLineText(std::string_view value) {
+  if (std::none_of(value.begin(), value.end(),
+                   [](char c) { return c == '\\' || c == '\r' || c == '\n'; })) {
+    return Trim(value);
+  }
+  return Trim(OneLine(VcardText(value)));
+}
+
 // The non-empty items of a list joined by `separator`.
 std::string Joined(const std::vector<std::string>& items, const char* separator) {
   std::string out;
@@ -190,7 +201,7 @@ std::string WithoutTelScheme(std::string text) {
 // A telephone number as text: a tel: URI loses its scheme, and an extension
 // is written " x102".
 std::string PhoneText(const VcardProperty& p) {
-  std::string text = Trim(OneLine(VcardText(p.value)));
+  std::string text = OneLineText(p.value);
   // A tel: link, said by VALUE=uri or not.
   if (!HasTelScheme(text)) return text;
   text = WithoutTelScheme(text);
@@ -316,7 +327,7 @@ std::string CardReader::Describe(const VcardProperty& p) const {
   std::string text = p.name;
   if (!words.empty()) text += " (" + Joined(words, ",") + ")";
   const bool data = p.binary || UpperCase(p.value.substr(0, 5)) == "DATA:"sv;
-  if (!data) text += " " + Quoted(Trim(OneLine(VcardText(p.value))));
+  if (!data) text += " " + Quoted(OneLineText(p.value));
   return text;
 }
 
@@ -332,7 +343,11 @@ void CardReader::StoreValue(Field f, const std::string& text) {
   const bool phone =
       f == Field::homePhone || f == Field::homeFax || f == Field::workPhone || f == Field::workFax;
   const size_t width = static_cast<size_t>(kRecordLayout[FieldNumber(f)].width);
-  if (!phone || platform::Utf8ToCp437(text, nullptr).size() <= width) {
+  const auto stored = [&] {
+    return platform::IsPrintableAscii(text) ? text.size()
+                                            : platform::Utf8ToCp437(text, nullptr).size();
+  };
+  if (!phone || stored() <= width) {
     b_.Store(f, text);
     return;
   }
@@ -386,7 +401,7 @@ void CardReader::ReadName(const VcardProperty* n, const VcardProperty* fn) {
   }
   if (fn == nullptr) return;
   // Only the formatted name: its last word is the last name.
-  const std::string name = Trim(OneLine(VcardText(fn->value)));
+  const std::string name = OneLineText(fn->value);
   const size_t blank = name.rfind(' ');
   if (blank == std::string::npos) {
     b_.Store(Field::lastName, name);
@@ -472,7 +487,7 @@ void CardReader::ReadDate(const VcardProperty& p, size_t which) {
   const std::string what = kDateNames[which];
   const std::optional<ExchangeDate> date = ParseDate(p);
   if (!date) {
-    b_.Note("the " + what + " " + Quoted(Trim(OneLine(VcardText(p.value)))) +
+    b_.Note("the " + what + " " + Quoted(OneLineText(p.value)) +
             " is not a date with a month and a day");
     return;
   }
@@ -484,7 +499,7 @@ void CardReader::ReadDate(const VcardProperty& p, size_t which) {
     return;
   }
   dates_[which] = date;
-  b_.StoreCheckedDate(kRecordDates[which], *date, what, Trim(OneLine(VcardText(p.value))));
+  b_.StoreCheckedDate(kRecordDates[which], *date, what, OneLineText(p.value));
 }
 
 void CardReader::ReadCodes(const std::vector<const VcardProperty*>& categories) {
@@ -591,7 +606,7 @@ ImportedContact CardReader::Read() {
       // A comma in the name is the name's ("Company, The"): only a
       // semicolon separates the organisation from its units.
       const std::vector<std::string> parts = VcardComponents(p.value);
-      if (!parts.empty()) b_.Store(Field::company, Trim(OneLine(VcardText(parts[0]))));
+      if (!parts.empty()) b_.Store(Field::company, OneLineText(parts[0]));
       for (size_t unit = 1; unit < parts.size(); ++unit) {
         const std::string text = Component(parts, unit);
         if (!text.empty()) b_.Note("no field for the unit " + Quoted(text) + " of ORG");
@@ -619,7 +634,7 @@ ImportedContact CardReader::Read() {
     } else if (name == kOtherProperties[0] || name == kOtherProperties[1]) {
       others.push_back(&p);
     } else if (name == "UID"sv) {
-      if (uid_.empty()) uid_ = Trim(OneLine(VcardText(p.value)));
+      if (uid_.empty()) uid_ = OneLineText(p.value);
     } else if (name == "KIND"sv) {
       kind = Lower(Trim(VcardText(p.value)));
     } else if (name == "AGENT"sv && Trim(p.value).empty()) {
@@ -650,7 +665,7 @@ ImportedContact CardReader::Read() {
   if (kind == "org"sv || kind == "organization"sv) {
     // An organisation's card names no person: its name is the company.
     if (!b_.Holds(Field::company) && fn != nullptr) {
-      b_.Store(Field::company, Trim(OneLine(VcardText(fn->value))));
+      b_.Store(Field::company, OneLineText(fn->value));
     }
   } else {
     ReadName(n, fn);
