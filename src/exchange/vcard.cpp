@@ -29,6 +29,13 @@ char AsciiUpper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// `text` in capitals (ASCII letters only), as UpperCase gives it.
+std::string Capitals(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = AsciiUpper(c);
+  return out;
+}
+
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return AsciiUpper(x) == AsciiUpper(y);
@@ -38,6 +45,9 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 // The position of the colon that ends the name and parameters, outside
 // quoted parameter values; npos when there is none.
 size_t ValueColon(std::string_view line) {
+  // Mostly no quote comes before the first colon, which is then the one.
+  const size_t colon = line.find(':');
+  if (line.substr(0, colon).find('"') == std::string_view::npos) return colon;
   bool quoted = false;
   for (size_t i = 0; i < line.size(); ++i) {
     if (line[i] == '"') quoted = !quoted;
@@ -120,10 +130,10 @@ bool ParseProperty(std::string_view line, int number, VcardProperty* out) {
   std::string_view name = head.substr(0, nameEnd);
   const size_t dot = name.rfind('.');
   if (dot != std::string_view::npos) {
-    out->group = UpperCase(name.substr(0, dot));
+    out->group = Capitals(name.substr(0, dot));
     name = name.substr(dot + 1);
   }
-  out->name = UpperCase(Trimmed(name));
+  out->name = Capitals(Trimmed(name));
   out->line = number;
 
   // Parameters, separated by semicolons outside quotes.
@@ -142,7 +152,7 @@ bool ParseProperty(std::string_view line, int number, VcardProperty* out) {
         out->params.emplace_back(IsEncodingWord(param) ? "ENCODING"sv : "TYPE"sv, Trimmed(param));
       }
     } else {
-      out->params.emplace_back(UpperCase(Trimmed(param.substr(0, equals))),
+      out->params.emplace_back(Capitals(Trimmed(param.substr(0, equals))),
                                Unquoted(Trimmed(param.substr(equals + 1))));
     }
     at = end < head.size() ? end : std::string_view::npos;
