@@ -248,20 +248,14 @@ bool VcardProperty::ParamIs(std::string_view param, std::string_view value) cons
 }
 
 bool VcardProperty::HasType(std::string_view type) const {
-  for (const auto& [key, value] : params) {
-    if (std::string_view(key) != "TYPE"sv) continue;
-    // The words of the list, each without blanks and quotes around it.
-    std::string_view rest = value;
-    while (!rest.empty()) {
-      const size_t comma = rest.find(',');
-      std::string_view word = rest.substr(0, comma);
-      rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-      while (!word.empty() && (word.front() == ' ' || word.front() == '"')) word.remove_prefix(1);
-      while (!word.empty() && (word.back() == ' ' || word.back() == '"')) word.remove_suffix(1);
-      if (EqualsIgnoringCase(word, type)) return true;
-    }
-  }
-  return false;
+  return AnyTypeWord([&](std::string_view word) { return EqualsIgnoringCase(word, type); });
+}
+
+bool VcardProperty::HasTypeOf(std::span<const std::string_view> types) const {
+  return AnyTypeWord([&](std::string_view word) {
+    return std::any_of(types.begin(), types.end(),
+                       [&](std::string_view type) { return EqualsIgnoringCase(word, type); });
+  });
 }
 
 bool LooksLikeVcard(std::string_view bytes) {
@@ -365,7 +359,8 @@ bool VcardReader::NextContentLine(std::string* text, int* number) {
   if (!lines_.Next(&line)) return false;
   *number = lines_.Number();
   // Copied before the next line is looked at, which may move the pieces.
-  text->assign(line);
+  text->clear();
+  text->append(line);
   // Folded lines go on after a blank or a tab; a quoted-printable value
   // ending in "=" goes on in the next line.
   std::optional<bool> quotedPrintable;

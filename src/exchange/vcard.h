@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -37,6 +38,26 @@ struct VcardProperty {
   // Whether TYPE (as a parameter, a list or a bare 2.1 word) holds `type`,
   // without regard to case.
   bool HasType(std::string_view type) const;
+  // Whether it holds one of `types` (in capitals), without regard to case.
+  bool HasTypeOf(std::span<const std::string_view> types) const;
+  // Calls `each` with the words of TYPE in order, each without blanks and
+  // quotes around it, until one call gives true; whether one did.
+  template <typename Each>
+  bool AnyTypeWord(Each each) const {
+    for (const auto& [key, value] : params) {
+      if (std::string_view(key) != std::string_view("TYPE")) continue;
+      std::string_view rest = value;
+      while (!rest.empty()) {
+        const size_t comma = rest.find(',');
+        std::string_view word = rest.substr(0, comma);
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        while (!word.empty() && (word.front() == ' ' || word.front() == '"')) word.remove_prefix(1);
+        while (!word.empty() && (word.back() == ' ' || word.back() == '"')) word.remove_suffix(1);
+        if (each(word)) return true;
+      }
+    }
+    return false;
+  }
 };
 
 struct Vcard {

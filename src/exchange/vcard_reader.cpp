@@ -67,13 +67,31 @@ bool OneOf(std::string_view word, const std::string_view (&words)[N]) {
   return std::find(std::begin(words), std::end(words), word) != std::end(words);
 }
 
+// Whether `word` is `capitals` in any case (ASCII letters).
+bool IsWordInCapitals(std::string_view word, std::string_view capitals) {
+  if (word.size() != capitals.size()) return false;
+  for (size_t i = 0; i < word.size(); ++i) {
+    const char c =
+        word[i] >= 'a' && word[i] <= 'z' ? static_cast<char>(word[i] - 'a' + 'A') : word[i];
+    if (c != capitals[i]) return false;
+  }
+  return true;
+}
+
+// The types of a telephone that is a cell phone.
+constexpr std::string_view kCellTypes[] = {"CELL", "MOBILE", "IPHONE"};
+
 // Where a property says it belongs: the home or the work fields, or either.
 enum class Place { home, work, either };
 
 Place PlaceOf(const VcardProperty& p) {
-  if (p.HasType("HOME"sv)) return Place::home;
-  if (p.HasType("WORK"sv)) return Place::work;
-  return Place::either;
+  // One pass over the types: HOME wins over WORK wherever it stands.
+  bool work = false;
+  const bool home = p.AnyTypeWord([&](std::string_view word) {
+    if (IsWordInCapitals(word, "WORK"sv)) work = true;
+    return IsWordInCapitals(word, "HOME"sv);
+  });
+  return home ? Place::home : work ? Place::work : Place::either;
 }
 
 // The types Apple's label of a telephone, an e-mail address or an address
@@ -157,26 +175,33 @@ constexpr int kAppleNoYear = 1604;
 // A date of the forms vCards use: 19960415, 1996-04-15 (a time after it is
 // ignored), --0415, --04-15, and Apple's year 1604 for "no year"; given as
 // a date or as text (VALUE=text) holding one.
+// The number that `digits` (digits alone) write.
+int Number(std::string_view digits) {
+  int n = 0;
+  for (const char c : digits) n = n * 10 + (c - '0');
+  return n;
+}
+
 std::optional<ExchangeDate> ParseDate(const VcardProperty& p) {
   std::string text = Trim(VcardText(p.value));
-  text = text.substr(0, text.find_first_of("Tt"));
+  text.resize(std::min(text.find_first_of("Tt"), text.size()));
   bool noYear = false;
-  if (text.substr(0, 2) == "--"sv) {
+  if (text.starts_with("--"sv)) {
     noYear = true;
-    text = text.substr(2);
+    text.erase(0, 2);
   }
   text.erase(std::remove(text.begin(), text.end(), '-'), text.end());
   if (!std::all_of(text.begin(), text.end(),
                    [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; })) {
     return std::nullopt;
   }
+  const std::string_view digits = text;
   ExchangeDate date;
-  if (noYear && text.size() == 4) {
-    date = {std::stoi(text.substr(0, 2)), std::stoi(text.substr(2, 2)), 0};
-  } else if (!noYear && text.size() == 8 && text.substr(0, 4) != "0000"sv) {
-    date = {std::stoi(text.substr(4, 2)), std::stoi(text.substr(6, 2)),
-            std::stoi(text.substr(0, 4))};
-    if (date.year == kAppleNoYear || text.substr(0, 4) == Trim(p.Param("X-APPLE-OMIT-YEAR"))) {
+  if (noYear && digits.size() == 4) {
+    date = {Number(digits.substr(0, 2)), Number(digits.substr(2, 2)), 0};
+  } else if (!noYear && digits.size() == 8 && digits.substr(0, 4) != "0000"sv) {
+    date = {Number(digits.substr(4, 2)), Number(digits.substr(6, 2)), Number(digits.substr(0, 4))};
+    if (date.year == kAppleNoYear || digits.substr(0, 4) == Trim(p.Param("X-APPLE-OMIT-YEAR"sv))) {
       date.year = 0;
     }
   } else {
@@ -526,8 +551,7 @@ std::string CardReader::FamilyWord(const VcardProperty& p) const {
   // RELATED says it in its TYPE, Apple's related names in their label.
   const auto names = [&](const auto& words) {
     if (p.name == "RELATED"sv) {
-      return std::any_of(std::begin(words), std::end(words),
-                         [&](std::string_view w) { return p.HasType(w); });
+      return p.HasTypeOf(words);
     }
     return p.name == "X-ABRELATEDNAMES"sv && OneOf(Label(p), words);
   };
@@ -622,7 +646,7 @@ ImportedContact CardReader::Read() {
         ownCells.push_back(&p);
       } else if (p.HasType("FAX"sv)) {
         faxes.push_back(&p);
-      } else if (p.HasType("CELL"sv) || p.HasType("MOBILE"sv) || p.HasType("IPHONE"sv)) {
+      } else if (p.HasTypeOf(kCellTypes)) {
         cells.push_back(&p);
       } else if (p.HasType("PAGER"sv)) {
         NoField(p);
