@@ -21,8 +21,15 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(start, text.find_last_not_of(' ') + 1 - start);
 }
 
+// Where the first character that is no blank or tab is; the size when there is none.
+size_t FirstNonBlank(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  return i;
+}
+
 bool IsBlank(std::string_view text) {
-  return text.find_first_not_of(" \t") == std::string_view::npos;
+  return FirstNonBlank(text) == text.size();
 }
 
 char AsciiUpper(char c) {
@@ -198,9 +205,11 @@ std::string Unescape(std::string_view value) {
   return out;
 }
 
-// Splits at `separator` where it is not escaped; the pieces keep their escapes.
-std::vector<std::string> SplitUnescaped(std::string_view value, char separator) {
-  std::vector<std::string> pieces;
+// Splits at `separator` where it is not escaped; the pieces keep their
+// escapes. `Piece` is std::string or a view into `value`.
+template <typename Piece>
+std::vector<Piece> SplitUnescaped(std::string_view value, char separator) {
+  std::vector<Piece> pieces;
   pieces.reserve(static_cast<size_t>(std::count(value.begin(), value.end(), separator)) + 1);
   size_t start = 0;
   for (size_t i = 0; i < value.size(); ++i) {
@@ -400,8 +409,9 @@ bool VcardReader::Next(Vcard* card) {
       if (ready_.empty()) return false;
       break;
     }
-    if (IsBlank(text)) continue;
-    const bool comment = text[text.find_first_not_of(" \t")] == '#';
+    const size_t first = FirstNonBlank(text);
+    if (first == text.size()) continue;
+    const bool comment = text[first] == '#';
     VcardProperty property;
     const bool isProperty = !comment && ParseProperty(text, number, &property);
     const bool begins = isProperty && property.name == "BEGIN"sv &&
@@ -484,12 +494,16 @@ std::string VcardText(std::string_view value) {
 }
 
 std::vector<std::string> VcardComponents(std::string_view value) {
-  return SplitUnescaped(value, ';');
+  return SplitUnescaped<std::string>(value, ';');
+}
+
+std::vector<std::string_view> VcardComponentViews(std::string_view value) {
+  return SplitUnescaped<std::string_view>(value, ';');
 }
 
 std::vector<std::string> VcardList(std::string_view value) {
   if (!IsListOrEscaped(value)) return {std::string(value)};
-  std::vector<std::string> items = SplitUnescaped(value, ',');
+  std::vector<std::string> items = SplitUnescaped<std::string>(value, ',');
   for (std::string& item : items) item = Unescape(item);
   return items;
 }

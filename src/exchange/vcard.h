@@ -151,6 +151,8 @@ std::string VcardText(std::string_view value);
 // semicolons that are not escaped. Each keeps its escapes, for VcardText or
 // (where a component is a list) VcardList.
 std::vector<std::string> VcardComponents(std::string_view value);
+// The same as views into `value`.
+std::vector<std::string_view> VcardComponentViews(std::string_view value);
 // The values of a list (a component, NICKNAME, CATEGORIES) split at the
 // commas that are not escaped, each as text.
 std::vector<std::string> VcardList(std::string_view value);

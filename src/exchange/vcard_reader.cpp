@@ -160,10 +160,10 @@ std::string Joined(const std::vector<std::string>& items, const char* separator)
 }
 
 // A component of a structured value as one text, its list items joined.
-std::string Component(const std::vector<std::string>& components, size_t i,
+std::string Component(const std::vector<std::string_view>& components, size_t i,
                       const char* separator = " ") {
   if (i >= components.size()) return "";
-  const std::string& component = components[i];
+  const std::string_view component = components[i];
   // Most are plain text: no escape, so no list and no line end.
   if (!IsListOrEscaped(component)) return Trim(component);
   return Joined(VcardList(component), separator);
@@ -410,10 +410,10 @@ bool CardReader::AddressTaken(const Address& a) const {
 }
 
 void CardReader::ReadName(const VcardProperty* n, const VcardProperty* fn) {
-  const std::vector<std::string> parts =
-      n != nullptr ? VcardComponents(n->value) : std::vector<std::string>{};
+  const std::vector<std::string_view> parts =
+      n != nullptr ? VcardComponentViews(n->value) : std::vector<std::string_view>{};
   const bool named = std::any_of(parts.begin(), parts.end(),
-                                 [](const std::string& c) { return !Trim(VcardText(c)).empty(); });
+                                 [](std::string_view c) { return !Trim(VcardText(c)).empty(); });
   if (named) {
     b_.Store(Field::lastName, Component(parts, 0));
     const std::string first = Component(parts, 1);
@@ -444,7 +444,7 @@ void CardReader::ReadAddress(const VcardProperty& p) {
     NoField(p, ": the " + std::string(a->type) + " address is taken");
     return;
   }
-  const std::vector<std::string> parts = VcardComponents(p.value);
+  const std::vector<std::string_view> parts = VcardComponentViews(p.value);
   // Street lines after the first (written as one street with line ends, or
   // as a list) go into street 2 with the extended address and the PO box.
   const std::vector<std::string> lines = StreetLines(parts.size() > 2 ? parts[2] : "");
@@ -629,7 +629,7 @@ ImportedContact CardReader::Read() {
     } else if (name == "ORG"sv && !b_.Holds(Field::company)) {
       // A comma in the name is the name's ("Company, The"): only a
       // semicolon separates the organisation from its units.
-      const std::vector<std::string> parts = VcardComponents(p.value);
+      const std::vector<std::string_view> parts = VcardComponentViews(p.value);
       if (!parts.empty()) b_.Store(Field::company, OneLineText(parts[0]));
       for (size_t unit = 1; unit < parts.size(); ++unit) {
         const std::string text = Component(parts, unit);
