@@ -144,7 +144,9 @@ bool ParseProperty(std::string_view line, int number, VcardProperty* out) {
   out->line = number;
 
   // Parameters, separated by semicolons outside quotes.
-  out->params.reserve(static_cast<size_t>(std::count(head.begin(), head.end(), ';')));
+  if (nameEnd != std::string_view::npos) {
+    out->params.reserve(static_cast<size_t>(std::count(head.begin() + nameEnd, head.end(), ';')));
+  }
   for (size_t at = nameEnd; at != std::string_view::npos && at < head.size();) {
     size_t end = at + 1;
     bool quoted = false;
@@ -189,7 +191,10 @@ std::string Unescape(std::string_view value) {
   out.reserve(value.size());
   for (size_t i = 0; i < value.size(); ++i) {
     if (value[i] != '\\' || i + 1 == value.size()) {
-      out += value[i];
+      // The run up to the next backslash, as it is.
+      const size_t end = std::min(value.find('\\', i + 1), value.size());
+      out.append(value.substr(i, end - i));
+      i = end - 1;
       continue;
     }
     const char next = value[++i];
