@@ -167,7 +167,19 @@ bool ParseProperty(std::string_view line, int number, VcardProperty* out) {
     at = end < head.size() ? end : std::string_view::npos;
   }
 
-  const std::string_view encoding = out->Param("ENCODING"sv);
+  // ENCODING and CHARSET, the first of each, in one pass (most lines have
+  // no parameter at all).
+  std::string_view encoding, charset;
+  bool encodingFound = false, charsetFound = false;
+  for (const auto& [key, value] : out->params) {
+    if (!encodingFound && std::string_view(key) == "ENCODING"sv) {
+      encoding = value;
+      encodingFound = true;
+    } else if (!charsetFound && std::string_view(key) == "CHARSET"sv) {
+      charset = value;
+      charsetFound = true;
+    }
+  }
   if (EqualsIgnoringCase(encoding, "B"sv) || EqualsIgnoringCase(encoding, "BASE64"sv)) {
     out->binary = true;
     out->value = raw;
@@ -175,7 +187,6 @@ bool ParseProperty(std::string_view line, int number, VcardProperty* out) {
   }
   // The character set is decoded before escapes and separators are read:
   // a byte of a two-byte character may look like a backslash.
-  const std::string_view charset = out->Param("CHARSET"sv);
   if (EqualsIgnoringCase(encoding, "QUOTED-PRINTABLE"sv) || EqualsIgnoringCase(encoding, "QP"sv)) {
     out->value = ToUtf8(DecodeQuotedPrintable(raw), charset);
   } else {
