@@ -4,7 +4,8 @@
 ensure_packages() {
   # libasound2-dev: the header of ALSA, whose library the tone player loads
   # when it plays its first tone.
-  local wanted=(cmake g++ make pkg-config libncurses-dev libasound2-dev)
+  # lld: the release build's linker, which places the start-up code together.
+  local wanted=(cmake g++ make pkg-config libncurses-dev libasound2-dev lld)
   if [ "${1:-build}" = test ]; then
     # faketime sets the date the end-to-end tests run the program on;
     # clang with its runtime libraries builds the fuzz targets (libFuzzer).
