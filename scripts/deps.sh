@@ -4,7 +4,8 @@
 ensure_packages() {
   # libasound2-dev: the header of ALSA, whose library the tone player loads
   # when it plays its first tone.
-  local wanted=(cmake g++ make pkg-config libncurses-dev libasound2-dev)
+  # lld: the release build's linker, which places the start-up code together.
+  local wanted=(cmake g++ make pkg-config libncurses-dev libasound2-dev lld)
   if [ "${1:-build}" = test ]; then
     # faketime sets the date the end-to-end tests run the program on;
     # clang with its runtime libraries builds the fuzz targets (libFuzzer).
@@ -18,11 +19,11 @@ ensure_packages() {
     wanted+=(cups cups-client cups-filters poppler-utils fonts-dejavu-core)
     # The installation and the Debian package: dpkg-shlibdeps (for CPack),
     # lintian, groff to check the manual page, bash-completion beside which
-    # the completion is used; abook for the side-by-side figures of the
-    # first-screen benchmark only.
+    # the completion is used; abook, which the interop tests hand the
+    # exported cards to and the benchmarks measure beside TELLARA.
     wanted+=(dpkg-dev lintian groff-base bash-completion abook)
-    # The programs the exported cards are handed to in the interop tests
-    # (and GNU time for the peak memory of the exchange benchmark).
+    # The other programs the exported cards are handed to in the interop
+    # tests (and GNU time for the peak memory of the exchange benchmark).
     wanted+=(khard python3-vobject time)
     # The sync tests: a private CardDAV server (Radicale, its passwords made
     # with apache2-utils' htpasswd), vdirsyncer between it and a vdir (khard,

@@ -33,9 +33,9 @@ inline constexpr std::array<const char*, 3> kSupportFileNames = {kErrorFileName,
 // behind is removed at the start. A file the program keeps beside these
 // belongs here.
 inline constexpr std::array<const char*, 11> kOwnFileNames = {
-    kDataFileName,      kBackupFileName,       kOptionsFileName,   kExtraOptionsFileName,
-    kErrorFileName,     kHelpTextFileName,     kHelpIndexFileName, kLockFileName,
-    kUidFileName,       kSyncStateFileName,    kSyncConflictsFileName};
+    kDataFileName,  kBackupFileName,    kOptionsFileName,      kExtraOptionsFileName,
+    kErrorFileName, kHelpTextFileName,  kHelpIndexFileName,    kLockFileName,
+    kUidFileName,   kSyncStateFileName, kSyncConflictsFileName};
 
 // Whether `path` names one of them (in any case, wherever its folder is).
 inline bool IsOwnFileName(std::string_view path) {
