@@ -38,7 +38,7 @@ struct VcardProperty {
   // Whether TYPE (as a parameter, a list or a bare 2.1 word) holds `type`,
   // without regard to case.
   bool HasType(std::string_view type) const;
-  // Whether it holds one of `types` (in capitals), without regard to case.
+  // Whether it holds one of `types`, without regard to case.
   bool HasTypeOf(std::span<const std::string_view> types) const;
   // Calls `each` with the words of TYPE in order, each without blanks and
   // quotes around it, until one call gives true; whether one did.

@@ -172,9 +172,6 @@ std::string Component(const std::vector<std::string_view>& components, size_t i,
 // The year Apple's programs write for a date without one.
 constexpr int kAppleNoYear = 1604;
 
-// A date of the forms vCards use: 19960415, 1996-04-15 (a time after it is
-// ignored), --0415, --04-15, and Apple's year 1604 for "no year"; given as
-// a date or as text (VALUE=text) holding one.
 // The number that `digits` (digits alone) write.
 int Number(std::string_view digits) {
   int n = 0;
@@ -182,6 +179,9 @@ int Number(std::string_view digits) {
   return n;
 }
 
+// A date of the forms vCards use: 19960415, 1996-04-15 (a time after it is
+// ignored), --0415, --04-15, and Apple's year 1604 for "no year"; given as
+// a date or as text (VALUE=text) holding one.
 std::optional<ExchangeDate> ParseDate(const VcardProperty& p) {
   std::string text = Trim(VcardText(p.value));
   text.resize(std::min(text.find_first_of("Tt"), text.size()));
