@@ -4,15 +4,19 @@
 
 #include <alsa/asoundlib.h>
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/tone_sink.h"
 
@@ -93,6 +97,10 @@ class AlsaSink final : public detail::Sink {
   ~AlsaSink() override { Close(); }
 
   bool Open(std::string* error) override {
+    if (o_.outputMayExist && !o_.outputMayExist()) {
+      *error = "no sound card and no sound server";
+      return false;
+    }
     alsa_ = LoadAlsa(o_.library, error);
     if (!alsa_) return false;
     int err = alsa_->open(&pcm_, o_.device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
@@ -225,5 +233,46 @@ class AlsaSink final : public detail::Sink {
 AlsaTonePlayer::AlsaTonePlayer(const Options& o)
     : ToneQueue(std::make_unique<AlsaSink>(o),
                 {o.sequenceGap, o.idleClose, o.retryAfter, o.stopWait, o.maxQueued}) {}
+
+bool SoundOutputMayExist(const SoundOutputLookup& lookup) {
+  const auto env = [&](const char* name) -> std::string {
+    const char* value = lookup.env ? lookup.env(name) : std::getenv(name);
+    return value != nullptr ? value : "";
+  };
+  const auto exists = [&](const std::string& path) {
+    if (lookup.exists) return lookup.exists(path);
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+  };
+  // Outputs named by the environment: a configuration, a server.
+  for (const char* name : {"ALSA_CONFIG_PATH", "PULSE_SERVER", "PIPEWIRE_REMOTE"}) {
+    if (!env(name).empty()) return true;
+  }
+  std::vector<std::string> places = {"/dev/snd", "/etc/asound.conf", "/run/pulse/native"};
+  // The sound servers' sockets, where the environment says the user's
+  // runtime folder is and where it is by default.
+  const std::string runtime = env("XDG_RUNTIME_DIR");
+  const std::string ownRuntime =
+      "/run/user/" + std::to_string(lookup.uid ? lookup.uid() : ::getuid());
+  for (const std::string& dir : {runtime, ownRuntime}) {
+    if (dir.empty()) continue;
+    places.push_back(dir + "/pulse/native");
+    places.push_back(dir + "/pipewire-0");
+  }
+  // The user's own configurations: ALSA's and the PulseAudio client's, which
+  // may name a server elsewhere.
+  const std::string home = env("HOME");
+  const std::string config = env("XDG_CONFIG_HOME");
+  const std::string configDir = !config.empty() ? config : home.empty() ? "" : home + "/.config";
+  if (!home.empty()) places.push_back(home + "/.asoundrc");
+  if (!configDir.empty()) {
+    places.push_back(configDir + "/alsa/asoundrc");
+    places.push_back(configDir + "/pulse/client.conf");
+  }
+  for (const std::string& place : places) {
+    if (exists(place)) return true;
+  }
+  return false;
+}
 
 }  // namespace tellara::platform

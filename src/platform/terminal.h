@@ -138,8 +138,10 @@ class TerminalKeyboard : public Keyboard {
 struct RealPlatform {
   TerminalConsole console;
   TerminalKeyboard keyboard{&console};
-  RealTones tones{
-      {.terminalFd = [this] { return console.OutFd(); }, .ringBell = [this] { console.Bell(); }}};
+  // ALSA is not loaded where no sound could come out of it.
+  RealTones tones{{.terminalFd = [this] { return console.OutFd(); },
+                   .ringBell = [this] { console.Bell(); },
+                   .alsa = {.outputMayExist = [] { return SoundOutputMayExist(); }}}};
   SystemClock clock;
   // Esc ends a wait on a print spooler that does not answer.
   LpPrinter printer{

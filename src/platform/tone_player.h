@@ -98,6 +98,10 @@ class AlsaTonePlayer : public ToneQueue {
     std::chrono::milliseconds stopWait{200};
     std::size_t maxQueued = 256;
     std::string library = "libasound.so.2";
+    // Asked before libasound is loaded: false when no output could be
+    // reached, and the device then fails to open without it (asked again
+    // at each retry). Empty: always tried.
+    std::function<bool()> outputMayExist;
   };
 
   AlsaTonePlayer() : AlsaTonePlayer(Options{}) {}
@@ -111,6 +115,20 @@ class AlsaTonePlayer : public ToneQueue {
     return OpenDevice(wait);
   }
 };
+
+// Where ALSA's default device could lead: a sound card (/dev/snd), a sound
+// server (PulseAudio's or PipeWire's socket, or a server the environment
+// names), or an ALSA configuration of the user's or the system's that may
+// name another output. Where there is none, nothing could be heard, and
+// libasound (which with the libm it brings is about 800 kB of the program's
+// memory) is better not loaded. `env` and `exists` stand for getenv and a
+// path's existence (lstat); empty, the real ones.
+struct SoundOutputLookup {
+  std::function<const char*(const char*)> env;
+  std::function<bool(const std::string&)> exists;
+  std::function<unsigned()> uid;  // the real user's id
+};
+bool SoundOutputMayExist(const SoundOutputLookup& lookup = {});
 
 // Tones through the Linux console's tone generator (the KDMKTONE ioctl). The
 // ioctl returns at once; the worker sleeps for each tone's length before the

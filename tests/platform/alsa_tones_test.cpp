@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/tone_player.h"
@@ -156,6 +158,82 @@ INSTANTIATE_TEST_SUITE_P(
                       NoDeviceCase{"NoConfiguration", nullptr, nullptr},
                       NoDeviceCase{"NoLibrary", "", "libasound-absent.so.9"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Where no output could be reached, libasound is not even loaded: the
+// device fails to open at once with its own reason, though the file device
+// would have played. An output that appears later (a headset plugged in)
+// is found at the next retry.
+TEST(AlsaTonePlayer, WithNoOutputAnywhereTheLibraryIsNotLoaded) {
+  AlsaSandbox box;
+  const fs::path out = box.Path("out.raw");
+  box.ConfigureFileDevice(out);
+  auto present = std::make_shared<std::atomic<bool>>(false);
+  AlsaTonePlayer::Options o;
+  o.outputMayExist = [present] { return present->load(); };
+  o.retryAfter = 20ms;
+  AlsaTonePlayer player(o);
+  EXPECT_FALSE(player.Open(10s));
+  EXPECT_EQ(player.State(), ToneState::Failed);
+  EXPECT_EQ(player.Error(), "no sound card and no sound server");
+  EXPECT_FALSE(fs::exists(out));
+
+  *present = true;
+  std::this_thread::sleep_for(40ms);
+  player.Play(700, 2);
+  ASSERT_TRUE(player.WaitIdle(5s));
+  EXPECT_EQ(player.State(), ToneState::Ready) << player.Error();
+  ExpectRecorded(ReadSamples(out), o.rate, {{700, 2}});
+}
+
+// What the environment shows of a sound output: nothing at all on a server
+// without sound, and each of the places one may be.
+TEST(SoundOutputMayExist, EachPlaceOfAnOutputCounts) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> env;
+    std::vector<std::string> paths;
+    bool expected;
+  };
+  const std::vector<std::pair<std::string, std::string>> user = {{"HOME", "/home/ann"}};
+  const std::vector<Case> cases = {
+      {"nothing", user, {}, false},
+      {"a sound card", user, {"/dev/snd"}, true},
+      {"the system's configuration", user, {"/etc/asound.conf"}, true},
+      {"the user's configuration", user, {"/home/ann/.asoundrc"}, true},
+      {"the user's configuration folder", user, {"/home/ann/.config/alsa/asoundrc"}, true},
+      {"a configuration folder elsewhere",
+       {{"HOME", "/home/ann"}, {"XDG_CONFIG_HOME", "/cfg"}},
+       {"/cfg/alsa/asoundrc"},
+       true},
+      {"a PulseAudio client configuration", user, {"/home/ann/.config/pulse/client.conf"}, true},
+      {"PulseAudio's socket",
+       {{"HOME", "/home/ann"}, {"XDG_RUNTIME_DIR", "/run/user/1000"}},
+       {"/run/user/1000/pulse/native"},
+       true},
+      {"PipeWire's socket without XDG_RUNTIME_DIR", user, {"/run/user/1000/pipewire-0"}, true},
+      {"the system-wide PulseAudio", user, {"/run/pulse/native"}, true},
+      {"a server named", {{"PULSE_SERVER", "tcp:desk"}}, {}, true},
+      {"PipeWire named", {{"PIPEWIRE_REMOTE", "pipewire-1"}}, {}, true},
+      {"ALSA's configuration named", {{"ALSA_CONFIG_PATH", "/opt/alsa.conf"}}, {}, true},
+      {"an empty value names nothing", {{"PULSE_SERVER", ""}}, {}, false},
+      {"another user's socket", user, {"/run/user/1001/pulse/native"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SoundOutputLookup lookup;
+    lookup.env = [&](const char* name) -> const char* {
+      for (const auto& [key, value] : c.env) {
+        if (key == name) return value.c_str();
+      }
+      return nullptr;
+    };
+    lookup.exists = [&](const std::string& path) {
+      return std::find(c.paths.begin(), c.paths.end(), path) != c.paths.end();
+    };
+    lookup.uid = [] { return 1000u; };
+    EXPECT_EQ(SoundOutputMayExist(lookup), c.expected);
+  }
+}
 
 // ------------------------------------------------------------ stalled device
 
