@@ -280,7 +280,10 @@ RecordKey KeyOf(const ContactRecord& record) {
 }
 
 ContactUid UidEntryFor(const ContactRecord& record, std::string uid) {
-  const RecordKey key = KeyOf(record);
+  return UidEntryFor(KeyOf(record), std::move(uid));
+}
+
+ContactUid UidEntryFor(const RecordKey& key, std::string uid) {
   return ContactUid{uid.empty() ? NewUid() : std::move(uid), RevNow(), key.content, key.name};
 }
 

@@ -63,6 +63,8 @@ RecordKey KeyOf(const ContactRecord& record);
 // The entry for `record`, as it is now: its hashes, a new UID unless `uid`
 // is given, the REV of now.
 ContactUid UidEntryFor(const ContactRecord& record, std::string uid = "");
+// The same for a record whose key is known already.
+ContactUid UidEntryFor(const RecordKey& key, std::string uid);
 
 // The entries of zeb.uid: none when it is missing, not the store's, or
 // cannot be read (lines that are no entry are left out).

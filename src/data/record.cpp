@@ -1,8 +1,8 @@
 #include "data/record.h"
 
-#include <cstring>
-
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace tellara {
 
@@ -74,7 +74,11 @@ std::string_view ContactRecord::View(Field f) const {
   const char* text = bytes.data() + at.offset;
   size_t end = static_cast<size_t>(at.width);
   // Most fields end in blanks, or are blank: eight at a time, then one by one.
-  while (end >= 8 && std::memcmp(text + end - 8, "        ", 8) == 0) end -= 8;
+  constexpr std::uint64_t kEightBlanks = 0x2020202020202020ull;
+  for (std::uint64_t word = 0;
+       end >= 8 && (std::memcpy(&word, text + end - 8, 8), word == kEightBlanks);) {
+    end -= 8;
+  }
   while (end > 0 && text[end - 1] == ' ') --end;
   return std::string_view(text, end);
 }

@@ -94,6 +94,10 @@ iconv_t ConverterFor(const std::string& name) {
 
 std::string ToUtf8(std::string_view bytes, std::string_view charset, bool* known) {
   if (known != nullptr) *known = true;
+  // Most values say no character set: UTF-8, or Windows-1252 where they are not.
+  if (charset.empty()) {
+    return platform::IsUtf8(bytes) ? std::string(bytes) : Windows1252ToUtf8(bytes, false);
+  }
   const std::string upper = UpperCase(charset);
   const bool utf8 = upper.empty() || upper == "UTF-8" || upper == "UTF8" || upper == "US-ASCII" ||
                     upper == "ASCII";

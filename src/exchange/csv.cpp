@@ -101,9 +101,13 @@ void AppendCsvRow(std::string& out, const std::vector<std::string>& values) {
       continue;
     }
     out += '"';
-    for (char c : value) {
-      if (c == '"') out += '"';
-      out += c;
+    // A quote is doubled; what lies between quotes goes as it is.
+    for (size_t at = 0; at < value.size();) {
+      const size_t quote = std::min(value.find('"', at), value.size());
+      out.append(value, at, quote - at);
+      if (quote == value.size()) break;
+      out += "\"\"";
+      at = quote + 1;
     }
     out += '"';
   }

@@ -368,7 +368,7 @@ ExchangeOutcome ImportContacts(const std::string& file, bool dryRun) {
           return;
         }
         for (const std::string& n : contact.notes) AddReportLine(outcome.out, "  " + n);
-        std::string uid = contact.uid;
+        std::string uid = std::move(contact.uid);
         if (!uid.empty() && (!IsUsableUid(uid) || taken.count(uid) != 0)) {
           const bool usable = IsUsableUid(uid);
           // A UID that can stand is shown whole; another may be anything.
@@ -377,7 +377,7 @@ ExchangeOutcome ImportContacts(const std::string& file, bool dryRun) {
                                          ": it gets a new one");
           uid.clear();
         }
-        ContactUid entry = UidEntryFor(contact.record, uid);
+        ContactUid entry = UidEntryFor(key, std::move(uid));
         taken.insert(entry.uid);
         ++added;
         if (data) {

@@ -64,8 +64,13 @@ bool ContactBuilder::StoreCheckedDate(const DateFields& fields, const ExchangeDa
 }
 
 void ContactBuilder::Store(Field f, std::string_view text) {
-  const std::string cp437 = platform::Utf8ToCp437(text, &substitutions_);
-  std::string_view value = cp437;
+  // Printable ASCII, as most values are, is stored as it is.
+  std::string cp437;
+  std::string_view value = text;
+  if (!platform::IsPrintableAscii(text)) {
+    cp437 = platform::Utf8ToCp437(text, &substitutions_);
+    value = cp437;
+  }
   value.remove_prefix(std::min(value.find_first_not_of(' '), value.size()));
   value = value.substr(0, value.find_last_not_of(' ') + 1);
   const size_t width = static_cast<size_t>(kRecordLayout[FieldNumber(f)].width);

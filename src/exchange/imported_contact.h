@@ -71,7 +71,12 @@ class ContactBuilder {
   bool StoreCheckedDate(const DateFields& fields, const ExchangeDate& date, std::string_view what,
                         std::string_view text);
   // Whether the record holds anything at all.
-  bool HoldsAnything() const { return contact_.record != ContactRecord{}; }
+  bool HoldsAnything() const {
+    // Anything but the blank record, without making one to compare.
+    const std::string& bytes = contact_.record.bytes;
+    return bytes.size() != static_cast<size_t>(kRecordLength) ||
+           bytes.find_first_not_of(' ') != std::string::npos;
+  }
   // A note for the report.
   void Note(std::string text) { contact_.notes.push_back(std::move(text)); }
 

@@ -10,6 +10,8 @@
 namespace tellara {
 namespace {
 
+using namespace std::string_view_literals;
+
 constexpr size_t kFoldOctets = 75;  // the longest line a vCard writer makes, CR LF not counted
 
 // The text without the blanks at its ends.
@@ -19,12 +21,26 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(start, text.find_last_not_of(' ') + 1 - start);
 }
 
+// Where the first character that is no blank or tab is; the size when there is none.
+size_t FirstNonBlank(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  return i;
+}
+
 bool IsBlank(std::string_view text) {
-  return text.find_first_not_of(" \t") == std::string_view::npos;
+  return FirstNonBlank(text) == text.size();
 }
 
 char AsciiUpper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// `text` in capitals (ASCII letters only), as UpperCase gives it.
+std::string Capitals(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = AsciiUpper(c);
+  return out;
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
@@ -36,6 +52,9 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 // The position of the colon that ends the name and parameters, outside
 // quoted parameter values; npos when there is none.
 size_t ValueColon(std::string_view line) {
+  // Mostly no quote comes before the first colon, which is then the one.
+  const size_t colon = line.find(':');
+  if (line.substr(0, colon).find('"') == std::string_view::npos) return colon;
   bool quoted = false;
   for (size_t i = 0; i < line.size(); ++i) {
     if (line[i] == '"') quoted = !quoted;
@@ -47,9 +66,12 @@ size_t ValueColon(std::string_view line) {
 // Whether the parameters of a content line say quoted-printable, so that a
 // line ending in "=" goes on in the next one.
 bool SaysQuotedPrintable(std::string_view line) {
-  const size_t colon = ValueColon(line);
-  const std::string head = UpperCase(line.substr(0, colon));
-  return head.find("QUOTED-PRINTABLE") != std::string::npos;
+  const std::string_view head = line.substr(0, ValueColon(line));
+  constexpr std::string_view kWord = "QUOTED-PRINTABLE";
+  for (size_t at = 0; at + kWord.size() <= head.size(); ++at) {
+    if (EqualsIgnoringCase(head.substr(at, kWord.size()), kWord)) return true;
+  }
+  return false;
 }
 
 int HexDigit(char c) {
@@ -99,8 +121,8 @@ std::string_view Unquoted(std::string_view value) {
 
 // The words of a bare 2.1 parameter that name an encoding rather than a type.
 bool IsEncodingWord(std::string_view word) {
-  return EqualsIgnoringCase(word, "QUOTED-PRINTABLE") || EqualsIgnoringCase(word, "BASE64") ||
-         EqualsIgnoringCase(word, "8BIT") || EqualsIgnoringCase(word, "7BIT");
+  return EqualsIgnoringCase(word, "QUOTED-PRINTABLE"sv) || EqualsIgnoringCase(word, "BASE64"sv) ||
+         EqualsIgnoringCase(word, "8BIT"sv) || EqualsIgnoringCase(word, "7BIT"sv);
 }
 
 // "group.NAME;params:value" taken apart and decoded; false when the line has
@@ -115,14 +137,16 @@ bool ParseProperty(std::string_view line, int number, VcardProperty* out) {
   std::string_view name = head.substr(0, nameEnd);
   const size_t dot = name.rfind('.');
   if (dot != std::string_view::npos) {
-    out->group = UpperCase(name.substr(0, dot));
+    out->group = Capitals(name.substr(0, dot));
     name = name.substr(dot + 1);
   }
-  out->name = UpperCase(Trimmed(name));
+  out->name = Capitals(Trimmed(name));
   out->line = number;
 
   // Parameters, separated by semicolons outside quotes.
-  out->params.reserve(static_cast<size_t>(std::count(head.begin(), head.end(), ';')));
+  if (nameEnd != std::string_view::npos) {
+    out->params.reserve(static_cast<size_t>(std::count(head.begin() + nameEnd, head.end(), ';')));
+  }
   for (size_t at = nameEnd; at != std::string_view::npos && at < head.size();) {
     size_t end = at + 1;
     bool quoted = false;
@@ -134,24 +158,36 @@ bool ParseProperty(std::string_view line, int number, VcardProperty* out) {
     const size_t equals = param.find('=');
     if (equals == std::string_view::npos) {
       if (!IsBlank(param)) {
-        out->params.emplace_back(IsEncodingWord(param) ? "ENCODING" : "TYPE", Trimmed(param));
+        out->params.emplace_back(IsEncodingWord(param) ? "ENCODING"sv : "TYPE"sv, Trimmed(param));
       }
     } else {
-      out->params.emplace_back(UpperCase(Trimmed(param.substr(0, equals))),
+      out->params.emplace_back(Capitals(Trimmed(param.substr(0, equals))),
                                Unquoted(Trimmed(param.substr(equals + 1))));
     }
     at = end < head.size() ? end : std::string_view::npos;
   }
 
-  if (out->ParamIs("ENCODING", "B") || out->ParamIs("ENCODING", "BASE64")) {
+  // ENCODING and CHARSET, the first of each, in one pass (most lines have
+  // no parameter at all).
+  std::string_view encoding, charset;
+  bool encodingFound = false, charsetFound = false;
+  for (const auto& [key, value] : out->params) {
+    if (!encodingFound && std::string_view(key) == "ENCODING"sv) {
+      encoding = value;
+      encodingFound = true;
+    } else if (!charsetFound && std::string_view(key) == "CHARSET"sv) {
+      charset = value;
+      charsetFound = true;
+    }
+  }
+  if (EqualsIgnoringCase(encoding, "B"sv) || EqualsIgnoringCase(encoding, "BASE64"sv)) {
     out->binary = true;
     out->value = raw;
     return true;
   }
   // The character set is decoded before escapes and separators are read:
   // a byte of a two-byte character may look like a backslash.
-  const std::string_view charset = out->Param("CHARSET");
-  if (out->ParamIs("ENCODING", "QUOTED-PRINTABLE") || out->ParamIs("ENCODING", "QP")) {
+  if (EqualsIgnoringCase(encoding, "QUOTED-PRINTABLE"sv) || EqualsIgnoringCase(encoding, "QP"sv)) {
     out->value = ToUtf8(DecodeQuotedPrintable(raw), charset);
   } else {
     out->value = ToUtf8(raw, charset);
@@ -166,7 +202,10 @@ std::string Unescape(std::string_view value) {
   out.reserve(value.size());
   for (size_t i = 0; i < value.size(); ++i) {
     if (value[i] != '\\' || i + 1 == value.size()) {
-      out += value[i];
+      // The run up to the next backslash, as it is.
+      const size_t end = std::min(value.find('\\', i + 1), value.size());
+      out.append(value.substr(i, end - i));
+      i = end - 1;
       continue;
     }
     const char next = value[++i];
@@ -182,9 +221,11 @@ std::string Unescape(std::string_view value) {
   return out;
 }
 
-// Splits at `separator` where it is not escaped; the pieces keep their escapes.
-std::vector<std::string> SplitUnescaped(std::string_view value, char separator) {
-  std::vector<std::string> pieces;
+// Splits at `separator` where it is not escaped; the pieces keep their
+// escapes. `Piece` is std::string or a view into `value`.
+template <typename Piece>
+std::vector<Piece> SplitUnescaped(std::string_view value, char separator) {
+  std::vector<Piece> pieces;
   pieces.reserve(static_cast<size_t>(std::count(value.begin(), value.end(), separator)) + 1);
   size_t start = 0;
   for (size_t i = 0; i < value.size(); ++i) {
@@ -222,7 +263,7 @@ bool IsListOrEscaped(std::string_view value) {
 
 std::string_view VcardProperty::Param(std::string_view param) const {
   for (const auto& [key, value] : params) {
-    if (key == param) return value;
+    if (std::string_view(key) == param) return value;
   }
   return {};
 }
@@ -232,20 +273,14 @@ bool VcardProperty::ParamIs(std::string_view param, std::string_view value) cons
 }
 
 bool VcardProperty::HasType(std::string_view type) const {
-  for (const auto& [key, value] : params) {
-    if (key != "TYPE") continue;
-    // The words of the list, each without blanks and quotes around it.
-    std::string_view rest = value;
-    while (!rest.empty()) {
-      const size_t comma = rest.find(',');
-      std::string_view word = rest.substr(0, comma);
-      rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-      while (!word.empty() && (word.front() == ' ' || word.front() == '"')) word.remove_prefix(1);
-      while (!word.empty() && (word.back() == ' ' || word.back() == '"')) word.remove_suffix(1);
-      if (EqualsIgnoringCase(word, type)) return true;
-    }
-  }
-  return false;
+  return AnyTypeWord([&](std::string_view word) { return EqualsIgnoringCase(word, type); });
+}
+
+bool VcardProperty::HasTypeOf(std::span<const std::string_view> types) const {
+  return AnyTypeWord([&](std::string_view word) {
+    return std::any_of(types.begin(), types.end(),
+                       [&](std::string_view type) { return EqualsIgnoringCase(word, type); });
+  });
 }
 
 bool LooksLikeVcard(std::string_view bytes) {
@@ -349,7 +384,8 @@ bool VcardReader::NextContentLine(std::string* text, int* number) {
   if (!lines_.Next(&line)) return false;
   *number = lines_.Number();
   // Copied before the next line is looked at, which may move the pieces.
-  text->assign(line);
+  text->clear();
+  text->append(line);
   // Folded lines go on after a blank or a tab; a quoted-printable value
   // ending in "=" goes on in the next line.
   std::optional<bool> quotedPrintable;
@@ -373,7 +409,7 @@ bool VcardReader::NextContentLine(std::string* text, int* number) {
 }
 
 bool VcardReader::Next(Vcard* card) {
-  std::string text;
+  std::string& text = text_;
   int number = 0;
   while (ready_.empty()) {
     if (!NextContentLine(&text, &number)) {
@@ -389,14 +425,15 @@ bool VcardReader::Next(Vcard* card) {
       if (ready_.empty()) return false;
       break;
     }
-    if (IsBlank(text)) continue;
-    const bool comment = text[text.find_first_not_of(" \t")] == '#';
+    const size_t first = FirstNonBlank(text);
+    if (first == text.size()) continue;
+    const bool comment = text[first] == '#';
     VcardProperty property;
     const bool isProperty = !comment && ParseProperty(text, number, &property);
-    const bool begins =
-        isProperty && property.name == "BEGIN" && EqualsIgnoringCase(Trim(property.value), "VCARD");
-    const bool ends =
-        isProperty && property.name == "END" && EqualsIgnoringCase(Trim(property.value), "VCARD");
+    const bool begins = isProperty && property.name == "BEGIN"sv &&
+                        EqualsIgnoringCase(Trim(property.value), "VCARD"sv);
+    const bool ends = isProperty && property.name == "END"sv &&
+                      EqualsIgnoringCase(Trim(property.value), "VCARD"sv);
     if (begins) {
       open_.push_back(Vcard{number, {}, {}});
       open_.back().properties.reserve(24);
@@ -473,12 +510,16 @@ std::string VcardText(std::string_view value) {
 }
 
 std::vector<std::string> VcardComponents(std::string_view value) {
-  return SplitUnescaped(value, ';');
+  return SplitUnescaped<std::string>(value, ';');
+}
+
+std::vector<std::string_view> VcardComponentViews(std::string_view value) {
+  return SplitUnescaped<std::string_view>(value, ';');
 }
 
 std::vector<std::string> VcardList(std::string_view value) {
   if (!IsListOrEscaped(value)) return {std::string(value)};
-  std::vector<std::string> items = SplitUnescaped(value, ',');
+  std::vector<std::string> items = SplitUnescaped<std::string>(value, ',');
   for (std::string& item : items) item = Unescape(item);
   return items;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -37,6 +38,26 @@ struct VcardProperty {
   // Whether TYPE (as a parameter, a list or a bare 2.1 word) holds `type`,
   // without regard to case.
   bool HasType(std::string_view type) const;
+  // Whether it holds one of `types`, without regard to case.
+  bool HasTypeOf(std::span<const std::string_view> types) const;
+  // Calls `each` with the words of TYPE in order, each without blanks and
+  // quotes around it, until one call gives true; whether one did.
+  template <typename Each>
+  bool AnyTypeWord(Each each) const {
+    for (const auto& [key, value] : params) {
+      if (std::string_view(key) != std::string_view("TYPE")) continue;
+      std::string_view rest = value;
+      while (!rest.empty()) {
+        const size_t comma = rest.find(',');
+        std::string_view word = rest.substr(0, comma);
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        while (!word.empty() && (word.front() == ' ' || word.front() == '"')) word.remove_prefix(1);
+        while (!word.empty() && (word.back() == ' ' || word.back() == '"')) word.remove_suffix(1);
+        if (each(word)) return true;
+      }
+    }
+    return false;
+  }
 };
 
 struct Vcard {
@@ -111,6 +132,7 @@ class VcardReader {
   std::vector<Vcard> ready_;  // the cards ended, in the order they are given
   std::vector<Vcard> inner_;  // cards ended inside a card that goes on
   std::vector<std::string> outside_;
+  std::string text_;          // the content line being read, its room kept from line to line
   bool afterBinary_ = false;  // the last property was base64 data
   int backslashLine_ = 0;     // the line of a value that ended in a backslash
   int cardsRead_ = 0;
@@ -129,6 +151,8 @@ std::string VcardText(std::string_view value);
 // semicolons that are not escaped. Each keeps its escapes, for VcardText or
 // (where a component is a list) VcardList.
 std::vector<std::string> VcardComponents(std::string_view value);
+// The same as views into `value`.
+std::vector<std::string_view> VcardComponentViews(std::string_view value);
 // The values of a list (a component, NICKNAME, CATEGORIES) split at the
 // commas that are not escaped, each as text.
 std::vector<std::string> VcardList(std::string_view value);

@@ -21,6 +21,7 @@
 namespace tellara {
 namespace {
 
+using namespace std::string_view_literals;
 using vcard_map::Address;
 using vcard_map::kAddresses;
 using vcard_map::kOtherPlace;
@@ -66,13 +67,31 @@ bool OneOf(std::string_view word, const std::string_view (&words)[N]) {
   return std::find(std::begin(words), std::end(words), word) != std::end(words);
 }
 
+// Whether `word` is `capitals` in any case (ASCII letters).
+bool IsWordInCapitals(std::string_view word, std::string_view capitals) {
+  if (word.size() != capitals.size()) return false;
+  for (size_t i = 0; i < word.size(); ++i) {
+    const char c =
+        word[i] >= 'a' && word[i] <= 'z' ? static_cast<char>(word[i] - 'a' + 'A') : word[i];
+    if (c != capitals[i]) return false;
+  }
+  return true;
+}
+
+// The types of a telephone that is a cell phone.
+constexpr std::string_view kCellTypes[] = {"CELL", "MOBILE", "IPHONE"};
+
 // Where a property says it belongs: the home or the work fields, or either.
 enum class Place { home, work, either };
 
 Place PlaceOf(const VcardProperty& p) {
-  if (p.HasType("HOME")) return Place::home;
-  if (p.HasType("WORK")) return Place::work;
-  return Place::either;
+  // One pass over the types: HOME wins over WORK wherever it stands.
+  bool work = false;
+  const bool home = p.AnyTypeWord([&](std::string_view word) {
+    if (IsWordInCapitals(word, "WORK"sv)) work = true;
+    return IsWordInCapitals(word, "HOME"sv);
+  });
+  return home ? Place::home : work ? Place::work : Place::either;
 }
 
 // The types Apple's label of a telephone, an e-mail address or an address
@@ -95,7 +114,8 @@ bool LabelTypes(const std::string& word, std::vector<const char*>* types) {
 // The words of Apple's label: "_$!<Spouse>!$_" gives SPOUSE.
 std::string LabelWord(std::string_view label) {
   std::string text = Trim(label);
-  if (text.size() > 8 && text.substr(0, 4) == "_$!<" && text.substr(text.size() - 4) == ">!$_") {
+  if (text.size() > 8 && text.substr(0, 4) == "_$!<"sv &&
+      text.substr(text.size() - 4) == ">!$_"sv) {
     text = text.substr(4, text.size() - 8);
   }
   return UpperCase(text);
@@ -116,6 +136,17 @@ std::string OneLine(std::string_view text) {
   return out;
 }
 
+// A text value on one line without the blanks at its ends: what
+// Trim(OneLine(VcardText(value))) gives, made with one copy where the value
+// holds no escape and no line end, as most do.
+std::string OneLineText(std::string_view value) {
+  if (std::none_of(value.begin(), value.end(),
+                   [](char c) { return c == '\\' || c == '\r' || c == '\n'; })) {
+    return Trim(value);
+  }
+  return Trim(OneLine(VcardText(value)));
+}
+
 // The non-empty items of a list joined by `separator`.
 std::string Joined(const std::vector<std::string>& items, const char* separator) {
   std::string out;
@@ -129,10 +160,10 @@ std::string Joined(const std::vector<std::string>& items, const char* separator)
 }
 
 // A component of a structured value as one text, its list items joined.
-std::string Component(const std::vector<std::string>& components, size_t i,
+std::string Component(const std::vector<std::string_view>& components, size_t i,
                       const char* separator = " ") {
   if (i >= components.size()) return "";
-  const std::string& component = components[i];
+  const std::string_view component = components[i];
   // Most are plain text: no escape, so no list and no line end.
   if (!IsListOrEscaped(component)) return Trim(component);
   return Joined(VcardList(component), separator);
@@ -141,29 +172,36 @@ std::string Component(const std::vector<std::string>& components, size_t i,
 // The year Apple's programs write for a date without one.
 constexpr int kAppleNoYear = 1604;
 
+// The number that `digits` (digits alone) write.
+int Number(std::string_view digits) {
+  int n = 0;
+  for (const char c : digits) n = n * 10 + (c - '0');
+  return n;
+}
+
 // A date of the forms vCards use: 19960415, 1996-04-15 (a time after it is
 // ignored), --0415, --04-15, and Apple's year 1604 for "no year"; given as
 // a date or as text (VALUE=text) holding one.
 std::optional<ExchangeDate> ParseDate(const VcardProperty& p) {
   std::string text = Trim(VcardText(p.value));
-  text = text.substr(0, text.find_first_of("Tt"));
+  text.resize(std::min(text.find_first_of("Tt"), text.size()));
   bool noYear = false;
-  if (text.substr(0, 2) == "--") {
+  if (text.starts_with("--"sv)) {
     noYear = true;
-    text = text.substr(2);
+    text.erase(0, 2);
   }
   text.erase(std::remove(text.begin(), text.end(), '-'), text.end());
   if (!std::all_of(text.begin(), text.end(),
                    [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; })) {
     return std::nullopt;
   }
+  const std::string_view digits = text;
   ExchangeDate date;
-  if (noYear && text.size() == 4) {
-    date = {std::stoi(text.substr(0, 2)), std::stoi(text.substr(2, 2)), 0};
-  } else if (!noYear && text.size() == 8 && text.substr(0, 4) != "0000") {
-    date = {std::stoi(text.substr(4, 2)), std::stoi(text.substr(6, 2)),
-            std::stoi(text.substr(0, 4))};
-    if (date.year == kAppleNoYear || text.substr(0, 4) == Trim(p.Param("X-APPLE-OMIT-YEAR"))) {
+  if (noYear && digits.size() == 4) {
+    date = {Number(digits.substr(0, 2)), Number(digits.substr(2, 2)), 0};
+  } else if (!noYear && digits.size() == 8 && digits.substr(0, 4) != "0000"sv) {
+    date = {Number(digits.substr(4, 2)), Number(digits.substr(6, 2)), Number(digits.substr(0, 4))};
+    if (date.year == kAppleNoYear || digits.substr(0, 4) == Trim(p.Param("X-APPLE-OMIT-YEAR"sv))) {
       date.year = 0;
     }
   } else {
@@ -175,7 +213,7 @@ std::optional<ExchangeDate> ParseDate(const VcardProperty& p) {
 
 // Whether `text` begins with the scheme of a tel: link, in any case.
 bool HasTelScheme(std::string_view text) {
-  return text.size() >= 4 && UpperCase(text.substr(0, 4)) == "TEL:";
+  return text.size() >= 4 && UpperCase(text.substr(0, 4)) == "TEL:"sv;
 }
 
 // `text` without the tel: schemes it begins with: a number stored never
@@ -188,7 +226,7 @@ std::string WithoutTelScheme(std::string text) {
 // A telephone number as text: a tel: URI loses its scheme, and an extension
 // is written " x102".
 std::string PhoneText(const VcardProperty& p) {
-  std::string text = Trim(OneLine(VcardText(p.value)));
+  std::string text = OneLineText(p.value);
   // A tel: link, said by VALUE=uri or not.
   if (!HasTelScheme(text)) return text;
   text = WithoutTelScheme(text);
@@ -205,8 +243,8 @@ std::string PhoneText(const VcardProperty& p) {
 
 // A RELATED value that is a link (urn:uuid:..., mailto:...) names nobody.
 bool IsLink(const VcardProperty& p) {
-  if (p.ParamIs("VALUE", "TEXT")) return false;
-  if (p.ParamIs("VALUE", "URI")) return true;
+  if (p.ParamIs("VALUE"sv, "TEXT"sv)) return false;
+  if (p.ParamIs("VALUE"sv, "URI"sv)) return true;
   const std::string text = Trim(p.value);
   // scheme:rest, without blanks (a name may hold a colon, a link no blank).
   const size_t colon = text.find(':');
@@ -221,10 +259,24 @@ std::string Lower(std::string text) {
   return text;
 }
 
+// The names of the relatives' properties, measured once.
+constexpr auto kNameProperties = [] {
+  std::array<std::string_view, kRelatives.size()> names{};
+  for (size_t i = 0; i < kRelatives.size(); ++i) names[i] = kRelatives[i].nameProperty;
+  return names;
+}();
+constexpr auto kBirthdayProperties = [] {
+  std::array<std::string_view, kRelatives.size()> names{};
+  for (size_t i = 0; i < kRelatives.size(); ++i) names[i] = kRelatives[i].birthdayProperty;
+  return names;
+}();
+constexpr std::string_view kOtherProperties[] = {kAddresses[0].otherProperty,
+                                                 kAddresses[1].otherProperty};
+
 // The relative whose placeholder name the property carries, or nullptr.
 const Relative* RelativeNamedBy(std::string_view property) {
-  for (const Relative& who : kRelatives) {
-    if (property == who.nameProperty) return &who;
+  for (size_t i = 0; i < kRelatives.size(); ++i) {
+    if (property == kNameProperties[i]) return &kRelatives[i];
   }
   return nullptr;
 }
@@ -233,7 +285,7 @@ const Relative* RelativeNamedBy(std::string_view property) {
 // carries, or 0.
 size_t BirthdayNamedBy(std::string_view property) {
   for (size_t i = 0; i < kRelatives.size(); ++i) {
-    if (property == kRelatives[i].birthdayProperty) return i + 2;
+    if (property == kBirthdayProperties[i]) return i + 2;
   }
   return 0;
 }
@@ -268,7 +320,7 @@ class CardReader {
   // property: SPOUSE, KIN, or "" for no family.
   std::string FamilyWord(const VcardProperty& p) const;
   // The word of Apple's label for the property's group, or "".
-  std::string Label(const VcardProperty& p) const;
+  const std::string& Label(const VcardProperty& p) const;
   void ReadRelative(const VcardProperty& p, const std::string& word);
   // The Other the card numbers (X-TELLARA-OTHER=2), else the first free one.
   void StoreOther(const VcardProperty& p, const std::string& name);
@@ -280,25 +332,27 @@ class CardReader {
   std::string uid_;
 };
 
-std::string CardReader::Label(const VcardProperty& p) const {
+const std::string& CardReader::Label(const VcardProperty& p) const {
+  static const std::string kNoLabel;
+  if (p.group.empty() || labels_.empty()) return kNoLabel;
   const auto label = labels_.find(p.group);
-  return p.group.empty() || label == labels_.end() ? "" : label->second;
+  return label == labels_.end() ? kNoLabel : label->second;
 }
 
 std::string CardReader::Describe(const VcardProperty& p) const {
   std::vector<std::string> words;
   for (const auto& [key, value] : p.params) {
-    if (key != "TYPE") continue;
+    if (key != "TYPE"sv) continue;
     for (const std::string& word : VcardList(value)) {
       const std::string lower = Lower(Trim(word));
-      if (!lower.empty() && lower != "pref") words.push_back(lower);
+      if (!lower.empty() && lower != "pref"sv) words.push_back(lower);
     }
   }
   if (!Label(p).empty()) words.push_back(Lower(Label(p)));
   std::string text = p.name;
   if (!words.empty()) text += " (" + Joined(words, ",") + ")";
-  const bool data = p.binary || UpperCase(p.value.substr(0, 5)) == "DATA:";
-  if (!data) text += " " + Quoted(Trim(OneLine(VcardText(p.value))));
+  const bool data = p.binary || UpperCase(p.value.substr(0, 5)) == "DATA:"sv;
+  if (!data) text += " " + Quoted(OneLineText(p.value));
   return text;
 }
 
@@ -314,7 +368,11 @@ void CardReader::StoreValue(Field f, const std::string& text) {
   const bool phone =
       f == Field::homePhone || f == Field::homeFax || f == Field::workPhone || f == Field::workFax;
   const size_t width = static_cast<size_t>(kRecordLayout[FieldNumber(f)].width);
-  if (!phone || platform::Utf8ToCp437(text, nullptr).size() <= width) {
+  const auto stored = [&] {
+    return platform::IsPrintableAscii(text) ? text.size()
+                                            : platform::Utf8ToCp437(text, nullptr).size();
+  };
+  if (!phone || stored() <= width) {
     b_.Store(f, text);
     return;
   }
@@ -352,10 +410,10 @@ bool CardReader::AddressTaken(const Address& a) const {
 }
 
 void CardReader::ReadName(const VcardProperty* n, const VcardProperty* fn) {
-  const std::vector<std::string> parts =
-      n != nullptr ? VcardComponents(n->value) : std::vector<std::string>{};
+  const std::vector<std::string_view> parts =
+      n != nullptr ? VcardComponentViews(n->value) : std::vector<std::string_view>{};
   const bool named = std::any_of(parts.begin(), parts.end(),
-                                 [](const std::string& c) { return !Trim(VcardText(c)).empty(); });
+                                 [](std::string_view c) { return !Trim(VcardText(c)).empty(); });
   if (named) {
     b_.Store(Field::lastName, Component(parts, 0));
     const std::string first = Component(parts, 1);
@@ -368,7 +426,7 @@ void CardReader::ReadName(const VcardProperty* n, const VcardProperty* fn) {
   }
   if (fn == nullptr) return;
   // Only the formatted name: its last word is the last name.
-  const std::string name = Trim(OneLine(VcardText(fn->value)));
+  const std::string name = OneLineText(fn->value);
   const size_t blank = name.rfind(' ');
   if (blank == std::string::npos) {
     b_.Store(Field::lastName, name);
@@ -386,7 +444,7 @@ void CardReader::ReadAddress(const VcardProperty& p) {
     NoField(p, ": the " + std::string(a->type) + " address is taken");
     return;
   }
-  const std::vector<std::string> parts = VcardComponents(p.value);
+  const std::vector<std::string_view> parts = VcardComponentViews(p.value);
   // Street lines after the first (written as one street with line ends, or
   // as a list) go into street 2 with the extended address and the PO box.
   const std::vector<std::string> lines = StreetLines(parts.size() > 2 ? parts[2] : "");
@@ -429,7 +487,7 @@ void CardReader::ReadEmailOthers(const std::vector<const VcardProperty*>& others
   const Field home = kAddresses[0].emailOther;
   const Field work = kAddresses[1].emailOther;
   for (const VcardProperty* p : others) {
-    const Place place = p->name == kAddresses[1].otherProperty ? Place::work : Place::home;
+    const Place place = p->name == kOtherProperties[1] ? Place::work : Place::home;
     if (!StoreAt(place, home, work, VcardText(p->value))) NoField(*p, ": the field is taken");
   }
   for (bool typed : {true, false}) {
@@ -454,7 +512,7 @@ void CardReader::ReadDate(const VcardProperty& p, size_t which) {
   const std::string what = kDateNames[which];
   const std::optional<ExchangeDate> date = ParseDate(p);
   if (!date) {
-    b_.Note("the " + what + " " + Quoted(Trim(OneLine(VcardText(p.value)))) +
+    b_.Note("the " + what + " " + Quoted(OneLineText(p.value)) +
             " is not a date with a month and a day");
     return;
   }
@@ -466,7 +524,7 @@ void CardReader::ReadDate(const VcardProperty& p, size_t which) {
     return;
   }
   dates_[which] = date;
-  b_.StoreCheckedDate(kRecordDates[which], *date, what, Trim(OneLine(VcardText(p.value))));
+  b_.StoreCheckedDate(kRecordDates[which], *date, what, OneLineText(p.value));
 }
 
 void CardReader::ReadCodes(const std::vector<const VcardProperty*>& categories) {
@@ -492,11 +550,10 @@ std::string CardReader::FamilyWord(const VcardProperty& p) const {
   if (OneOf(p.name, kChildProperties)) return "KIN";
   // RELATED says it in its TYPE, Apple's related names in their label.
   const auto names = [&](const auto& words) {
-    if (p.name == "RELATED") {
-      return std::any_of(std::begin(words), std::end(words),
-                         [&](std::string_view w) { return p.HasType(w); });
+    if (p.name == "RELATED"sv) {
+      return p.HasTypeOf(words);
     }
-    return p.name == "X-ABRELATEDNAMES" && OneOf(Label(p), words);
+    return p.name == "X-ABRELATEDNAMES"sv && OneOf(Label(p), words);
   };
   if (names(kSpouseWords)) return "SPOUSE";
   if (names(kRelativeWords)) return "KIN";
@@ -504,16 +561,16 @@ std::string CardReader::FamilyWord(const VcardProperty& p) const {
 }
 
 void CardReader::ReadRelative(const VcardProperty& p, const std::string& word) {
-  if (p.name == "RELATED" && IsLink(p)) {
+  if (p.name == "RELATED"sv && IsLink(p)) {
     NoField(p, ": a link, not a name");
     return;
   }
   const std::vector<std::string> names =
-      p.name == "X-CHILDREN" ? VcardList(p.value) : std::vector<std::string>{VcardText(p.value)};
+      p.name == "X-CHILDREN"sv ? VcardList(p.value) : std::vector<std::string>{VcardText(p.value)};
   for (const std::string& item : names) {
     const std::string name = Trim(OneLine(item));
     if (name.empty()) continue;
-    if (word == "KIN") {
+    if (word == "KIN"sv) {
       StoreOther(p, name);
     } else if (!b_.Holds(kSpouse.name)) {
       b_.Store(kSpouse.name, name);
@@ -539,12 +596,14 @@ void CardReader::StoreOther(const VcardProperty& p, const std::string& name) {
 
 ImportedContact CardReader::Read() {
   for (const VcardProperty& p : card_.properties) {
-    if (p.name == "X-ABLABEL" && !p.group.empty()) labels_[p.group] = LabelWord(VcardText(p.value));
+    if (p.name == "X-ABLABEL"sv && !p.group.empty())
+      labels_[p.group] = LabelWord(VcardText(p.value));
   }
   // A label that says what kind of telephone, e-mail or address its item
   // is becomes the item's types.
   for (VcardProperty& p : card_.properties) {
-    if (p.name != "TEL" && p.name != "EMAIL" && p.name != "ADR") continue;
+    if (labels_.empty()) break;
+    if (p.name != "TEL"sv && p.name != "EMAIL"sv && p.name != "ADR"sv) continue;
     std::vector<const char*> types;
     if (!LabelTypes(Label(p), &types)) continue;
     for (const char* type : types) p.params.emplace_back("TYPE", type);
@@ -561,61 +620,61 @@ ImportedContact CardReader::Read() {
   std::vector<std::string> nicknames, remarks;
   for (const VcardProperty& p : card_.properties) {
     const std::string_view name = p.name;
-    if (name == "N" && n == nullptr) {
+    if (name == "N"sv && n == nullptr) {
       n = &p;
-    } else if (name == "FN") {
+    } else if (name == "FN"sv) {
       if (fn == nullptr) fn = &p;
-    } else if (name == "NICKNAME") {
+    } else if (name == "NICKNAME"sv) {
       for (const std::string& item : VcardList(p.value)) nicknames.push_back(item);
-    } else if (name == "ORG" && !b_.Holds(Field::company)) {
+    } else if (name == "ORG"sv && !b_.Holds(Field::company)) {
       // A comma in the name is the name's ("Company, The"): only a
       // semicolon separates the organisation from its units.
-      const std::vector<std::string> parts = VcardComponents(p.value);
-      if (!parts.empty()) b_.Store(Field::company, Trim(OneLine(VcardText(parts[0]))));
+      const std::vector<std::string_view> parts = VcardComponentViews(p.value);
+      if (!parts.empty()) b_.Store(Field::company, OneLineText(parts[0]));
       for (size_t unit = 1; unit < parts.size(); ++unit) {
         const std::string text = Component(parts, unit);
         if (!text.empty()) b_.Note("no field for the unit " + Quoted(text) + " of ORG");
       }
-    } else if (name == "TITLE" && job == nullptr) {
+    } else if (name == "TITLE"sv && job == nullptr) {
       job = &p;
-    } else if (name == "ROLE") {
+    } else if (name == "ROLE"sv) {
       roles.push_back(&p);
-    } else if (name == "ADR") {
+    } else if (name == "ADR"sv) {
       addresses.push_back(&p);
-    } else if (name == "TEL") {
+    } else if (name == "TEL"sv) {
       if (p.ParamIs(vcard_map::kFieldParam, vcard_map::kEmailOtherField)) {
         ownCells.push_back(&p);
-      } else if (p.HasType("FAX")) {
+      } else if (p.HasType("FAX"sv)) {
         faxes.push_back(&p);
-      } else if (p.HasType("CELL") || p.HasType("MOBILE") || p.HasType("IPHONE")) {
+      } else if (p.HasTypeOf(kCellTypes)) {
         cells.push_back(&p);
-      } else if (p.HasType("PAGER")) {
+      } else if (p.HasType("PAGER"sv)) {
         NoField(p);
       } else {
         phones.push_back(&p);
       }
-    } else if (name == "EMAIL") {
+    } else if (name == "EMAIL"sv) {
       emails.push_back(&p);
-    } else if (name == kAddresses[0].otherProperty || name == kAddresses[1].otherProperty) {
+    } else if (name == kOtherProperties[0] || name == kOtherProperties[1]) {
       others.push_back(&p);
-    } else if (name == "UID") {
-      if (uid_.empty()) uid_ = Trim(OneLine(VcardText(p.value)));
-    } else if (name == "KIND") {
+    } else if (name == "UID"sv) {
+      if (uid_.empty()) uid_ = OneLineText(p.value);
+    } else if (name == "KIND"sv) {
       kind = Lower(Trim(VcardText(p.value)));
-    } else if (name == "AGENT" && Trim(p.value).empty()) {
+    } else if (name == "AGENT"sv && Trim(p.value).empty()) {
       // The agent is the card inside this one, read as a contact of its own.
-    } else if (name == "BDAY") {
+    } else if (name == "BDAY"sv) {
       ReadDate(p, 0);
     } else if (OneOf(name, kAnniversaryProperties) ||
-               (name == "X-ABDATE" && Label(p) == "ANNIVERSARY")) {
+               (name == "X-ABDATE"sv && Label(p) == "ANNIVERSARY"sv)) {
       ReadDate(p, 1);
-    } else if (name == "NOTE") {
+    } else if (name == "NOTE"sv) {
       remarks.push_back(VcardText(p.value));
-    } else if (name == "CATEGORIES") {
+    } else if (name == "CATEGORIES"sv) {
       categories.push_back(&p);
-    } else if (name == "X-TELLARA-CODES") {
+    } else if (name == "X-TELLARA-CODES"sv) {
       ownCodes.push_back(&p);
-    } else if (name == "X-TELLARA-WHO") {
+    } else if (name == "X-TELLARA-WHO"sv) {
       b_.Store(Field::who, VcardText(p.value));
     } else if (const Relative* who = RelativeNamedBy(name)) {
       ownNames.emplace_back(who, &p);
@@ -627,10 +686,10 @@ ImportedContact CardReader::Read() {
       NoField(p);
     }
   }
-  if (kind == "org" || kind == "organization") {
+  if (kind == "org"sv || kind == "organization"sv) {
     // An organisation's card names no person: its name is the company.
     if (!b_.Holds(Field::company) && fn != nullptr) {
-      b_.Store(Field::company, Trim(OneLine(VcardText(fn->value))));
+      b_.Store(Field::company, OneLineText(fn->value));
     }
   } else {
     ReadName(n, fn);
@@ -671,7 +730,7 @@ ImportedContact CardReader::Read() {
   contact.uid = uid_;
   // Lines skipped inside the card come first in its report.
   contact.notes.insert(contact.notes.begin(), card_.skipped.begin(), card_.skipped.end());
-  if (kind == "group" || kind == "location") {
+  if (kind == "group"sv || kind == "location"sv) {
     contact.leftOut = "a " + kind + " (KIND:" + kind + "), not a person";
   } else if (!anything) {
     contact.leftOut = "nothing in it that TELLARA holds";

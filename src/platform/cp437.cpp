@@ -1,6 +1,8 @@
 #include "platform/cp437.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace tellara::platform {
 
@@ -206,7 +208,12 @@ void AppendUtf8(std::string& out, char32_t ch) {
 
 bool IsUtf8(std::string_view bytes) {
   for (size_t at = 0; at < bytes.size();) {
-    if (static_cast<unsigned char>(bytes[at]) < 0x80) {
+    // ASCII, as most text is, eight bytes at a time.
+    std::uint64_t word = 0;
+    if (at + 8 <= bytes.size() &&
+        (std::memcpy(&word, bytes.data() + at, 8), (word & 0x8080808080808080ull) == 0)) {
+      at += 8;
+    } else if (static_cast<unsigned char>(bytes[at]) < 0x80) {
       ++at;
     } else if (!NextUtf8(bytes, &at)) {
       return false;

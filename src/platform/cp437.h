@@ -45,6 +45,15 @@ struct Cp437Substitution {
   bool operator==(const Cp437Substitution&) const = default;
 };
 
+// Whether `text` is printable ASCII alone (codes 32 to 126), which
+// Utf8ToCp437 gives back as it is.
+inline bool IsPrintableAscii(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) >= 127) return false;
+  }
+  return true;
+}
+
 // Converts UTF-8 text from outside (a path, an imported contact) to code
 // page 437. Tabs and line ends become blanks; a character the code page
 // lacks becomes the closest letter without accent (ł gives l, Ő gives O), the
