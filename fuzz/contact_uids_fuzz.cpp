@@ -25,13 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dir.Write("zeb.dat", file);
   dir.Write("zeb.uid", fuzzing::Bytes(data, size));
   ScanDataFile();
-  if (contactUids.size() != static_cast<size_t>(recordCount) || recordCount != 4) std::abort();
+  if (ContactUids().size() != static_cast<size_t>(recordCount) || recordCount != 4) std::abort();
   std::set<std::string> uids;
-  for (const ContactUid& entry : contactUids) {
+  for (const ContactUid& entry : ContactUids()) {
     if (!IsUsableUid(entry.uid) || !uids.insert(entry.uid).second) std::abort();
   }
-  const std::vector<ContactUid> first = contactUids;
+  const std::vector<ContactUid> first = ContactUids();
   ScanDataFile();
-  if (contactUids != first) std::abort();
+  if (ContactUids() != first) std::abort();
   return 0;
 }

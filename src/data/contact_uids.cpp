@@ -8,9 +8,11 @@
 #include <ctime>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "core/file_names.h"
 #include "data/data_file.h"
+#include "platform/file_reader.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 
@@ -21,6 +23,11 @@ std::vector<ContactUid> contactUids;
 std::vector<ContactUid> contactUidsAtStart;
 
 namespace {
+
+// Whether contactUids holds the store; until then, the keys of the records
+// the start-up scan found, with which zeb.uid was found in step.
+bool uidsLoaded = true;
+std::vector<RecordKey> keysAtStart;
 
 // The first line of zeb.uid; a file that does not begin with it is not the store.
 constexpr std::string_view kHeader = "TELLARA contact UIDs 1";
@@ -100,9 +107,71 @@ bool ParseEntry(std::string_view line, ContactUid* out) {
   return ReadHex(words[2], &out->content) && ReadHex(words[3], &out->name);
 }
 
+// Whether zeb.uid holds, in order, one entry for each record of `keys`
+// with that record's bytes, and no UID twice: the store that matching would
+// leave as it is. Read a piece at a time, holding no entry.
+bool UidFileInStep(const std::vector<RecordKey>& keys) {
+  std::vector<std::uint64_t> uids;
+  uids.reserve(keys.size());
+  size_t count = 0;
+  bool inStep = true;
+  try {
+    if (!platform::FileExists(kUidFileName)) return keys.empty();
+    platform::FileReader file(kUidFileName, kUidFileLimit);
+    std::string line;
+    bool first = true;
+    bool header = false;
+    const auto take = [&](std::string_view text) {
+      if (text.ends_with('\r')) text.remove_suffix(1);
+      if (first) {
+        first = false;
+        header = text == kHeader;
+        return;
+      }
+      ContactUid entry;
+      if (!header || !ParseEntry(text, &entry)) return;  // as ReadUidFile passes it over
+      if (count >= keys.size() || entry.content != keys[count].content) inStep = false;
+      uids.push_back(Hash(entry.uid));
+      ++count;
+    };
+    for (std::string_view piece = file.Read(); !piece.empty() && inStep; piece = file.Read()) {
+      for (size_t end; (end = piece.find('\n')) != std::string_view::npos;) {
+        if (line.empty()) {
+          take(piece.substr(0, end));
+        } else {
+          line += piece.substr(0, end);
+          take(line);
+          line.clear();
+        }
+        piece.remove_prefix(end + 1);
+      }
+      line += piece;
+    }
+    if (!line.empty()) take(line);
+  } catch (const Failure&) {
+    return false;  // what cannot be read is rebuilt by matching
+  }
+  if (!inStep || count != keys.size()) return false;
+  // A UID twice (or two of one hash) is left to the matching to mend.
+  std::sort(uids.begin(), uids.end());
+  return std::adjacent_find(uids.begin(), uids.end()) == uids.end();
+}
+
+// Reads the store from zeb.uid when the start-up scan left it there.
+void EnsureLoaded() {
+  if (uidsLoaded) return;
+  uidsLoaded = true;
+  bool changed = false;
+  contactUids = MatchUids(keysAtStart, ReadUidFile(), &changed);
+  std::vector<RecordKey>().swap(keysAtStart);
+  // Only another program could have changed zeb.uid since the start.
+  if (changed) SaveContactUids();
+}
+
 // Before contactUids changes the first time after the start-up scan: what
 // undo returns to is copied then, not at every start.
 void KeepUidsAtStart() {
+  EnsureLoaded();
   if (contactUidsChanged) return;
   contactUidsAtStart = contactUids;
   contactUidsChanged = true;
@@ -110,6 +179,7 @@ void KeepUidsAtStart() {
 
 // The entries of the start-up scan.
 const std::vector<ContactUid>& UidsAtStart() {
+  EnsureLoaded();
   return contactUidsChanged ? contactUidsAtStart : contactUids;
 }
 
@@ -215,17 +285,25 @@ std::vector<ContactUid> Match(const std::vector<RecordKey>& records,
 
 }  // namespace
 
+const std::vector<ContactUid>& ContactUids() {
+  EnsureLoaded();
+  return contactUids;
+}
+
 const std::string& UidOfRecord(int n) {
+  EnsureLoaded();
   if (n < 1 || static_cast<size_t>(n) > contactUids.size()) return kNone;
   return contactUids[static_cast<size_t>(n - 1)].uid;
 }
 
 const std::string& RevOfRecord(int n) {
+  EnsureLoaded();
   if (n < 1 || static_cast<size_t>(n) > contactUids.size()) return kNone;
   return contactUids[static_cast<size_t>(n - 1)].rev;
 }
 
 int RecordOfUid(std::string_view uid) {
+  EnsureLoaded();
   for (size_t i = 0; i < contactUids.size(); ++i) {
     if (contactUids[i].uid == uid) return static_cast<int>(i) + 1;
   }
@@ -353,25 +431,37 @@ std::string UidFileLine(const ContactUid& e) {
 }
 
 void SaveContactUids() {
+  EnsureLoaded();
   std::string text = UidFileHeader();
   for (const ContactUid& e : contactUids) text += UidFileLine(e);
   platform::ReplaceFile(kUidFileName, text);
 }
 
-void StartContactUids(const std::vector<RecordKey>& liveRecords) {
-  bool changed = false;
-  contactUids = MatchUids(liveRecords, ReadUidFile(), &changed);
-  // A store in step is left as it is; one that was not is written now, so
-  // that every export until the next change gives the same UIDs.
-  if (changed) SaveContactUids();
+void StartContactUids(std::vector<RecordKey> liveRecords) {
   contactUidsAtStart.clear();
   contactUidsChanged = false;
+  contactUids.clear();
+  // A store in step is left as it is, and read when first needed.
+  if (UidFileInStep(liveRecords)) {
+    keysAtStart = std::move(liveRecords);
+    uidsLoaded = false;
+    return;
+  }
+  // One that was not is matched and written now, so that every export
+  // until the next change gives the same UIDs.
+  uidsLoaded = true;
+  std::vector<RecordKey>().swap(keysAtStart);
+  bool changed = false;
+  contactUids = MatchUids(liveRecords, ReadUidFile(), &changed);
+  if (changed) SaveContactUids();
 }
 
 void ClearContactUids() {
   contactUids.clear();
   contactUidsAtStart.clear();
   contactUidsChanged = false;
+  uidsLoaded = true;
+  std::vector<RecordKey>().swap(keysAtStart);
 }
 
 void SetContactUids(std::vector<ContactUid> entries) {

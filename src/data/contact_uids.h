@@ -32,7 +32,12 @@ struct ContactUid {
   bool operator==(const ContactUid&) const = default;
 };
 
-extern std::vector<ContactUid> contactUids;  // entry i for slot i + 1, 1 to recordCount
+// The store: entry i for slot i + 1, 1 to recordCount. Where the start-up
+// scan found zeb.uid in step with zeb.dat, the entries are read from it only
+// when they are first needed (most runs never need them); ContactUids()
+// reads them then, the routines below by themselves.
+extern std::vector<ContactUid> contactUids;
+const std::vector<ContactUid>& ContactUids();
 // The entries as the start-up scan left them, for undo: copied only when
 // the store first changes after it (until then they are contactUids).
 extern std::vector<ContactUid> contactUidsAtStart;
@@ -89,7 +94,7 @@ std::string UidFileLine(const ContactUid& entry);
 
 // Keeping in step, each after zeb.dat is written. The keys are those of
 // slots 1 to recordCount at the start-up scan, whose result undo returns to.
-void StartContactUids(const std::vector<RecordKey>& liveRecords);
+void StartContactUids(std::vector<RecordKey> liveRecords);
 // No entries, as at a start without zeb.dat.
 void ClearContactUids();
 // Replaces the store (the entries matched anew to the records); the

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <span>
+#include <utility>
 
 #include "core/sounds.h"
 #include "data/contact_uids.h"
@@ -304,7 +305,7 @@ void ScanDataFile() {
   if (!BackupHoldsDataFile(recordBytes)) WriteBackupOfDataFile();
   // The UIDs follow the data file: written after it, so that a stop between
   // the two is mended by the next start's matching.
-  StartContactUids(liveKeys);
+  StartContactUids(std::move(liveKeys));
   recordCount = liveCount;
   // A file of marked slots only is empty once compacted, as after deleting
   // every record.

@@ -125,7 +125,8 @@ ExchangeOutcome ExportContacts(ExportFormat format, const std::string& file, boo
       AppendCsvContact(sink.Buffer(), r);
     } else {
       // A record added since the pass above (it cannot be, but) has no entry.
-      const ContactUid* entry = i < contactUids.size() ? &contactUids[i] : nullptr;
+      const std::vector<ContactUid>& uids = ContactUids();
+      const ContactUid* entry = i < uids.size() ? &uids[i] : nullptr;
       const CardIdentity id{entry != nullptr ? std::string_view(entry->uid) : "",
                             entry != nullptr ? std::string_view(entry->rev) : ""};
       AppendVcard(sink.Buffer(), r, &id);

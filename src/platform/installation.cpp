@@ -22,16 +22,13 @@ using detail::Located;
 // The largest support file copied, far above what the program brings along.
 constexpr std::uint64_t kLargestCopy = 16 << 20;
 
-// Opens the regular file at `path` for reading; throws a failure otherwise.
+// Opens the regular file at `path` for reading; -1 when there is none.
 int OpenSource(const std::string& path, struct stat* st) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) ThrowSystemFailure(errno, path);
-  int err = 0;
-  if (::fstat(fd, st) != 0) err = errno;
-  if (err == 0 && !S_ISREG(st->st_mode)) err = EISDIR;
-  if (err != 0) {
+  if (fd < 0) return -1;
+  if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
     ::close(fd);
-    ThrowSystemFailure(err, path);
+    return -1;
   }
   return fd;
 }
@@ -118,11 +115,11 @@ std::optional<std::string> ProgramDirectory() {
 CopyState CompareWithCopy(const std::string& name, const std::string& from) {
   TwoFiles fds;
   struct stat source {};
-  try {
-    fds.a = OpenSource(from, &source);
-  } catch (const Failure&) {
-    return CopyState::noCopy;
-  }
+  // No installed copy (a program run from where it was built, say) is
+  // common, and no failure: told without an exception, which would bring
+  // the unwinding tables into memory at every start.
+  fds.a = OpenSource(from, &source);
+  if (fds.a < 0) return CopyState::noCopy;
   Located file;
   try {
     file = Locate(name);

@@ -90,7 +90,7 @@ TEST_F(ContactUidsTest, AContactKeepsItsUidThroughEveryChangeAndEveryStart) {
   const auto beforeUndo = UidsByName();
   Keys({"*", "y", " "});
   ASSERT_TRUE(Run(DeleteRecords));
-  EXPECT_TRUE(contactUids.empty());
+  EXPECT_TRUE(ContactUids().empty());
   Keys({"y", " "});
   ASSERT_TRUE(Run(UndoChanges));
   EXPECT_EQ(UidsByName(), beforeUndo);
@@ -159,13 +159,50 @@ TEST_F(ContactUidsTest, AMissingOrDamagedStoreIsRebuiltAndNeverStopsTheStart) {
     }
     if (!c.store.empty()) dir.Write("zeb.uid", c.store);
     Restart();
-    ASSERT_EQ(contactUids.size(), 2u);
+    ASSERT_EQ(ContactUids().size(), 2u);
     EXPECT_EQ(UidOfRecord(1) == annUid, c.annKept);
     EXPECT_NE(UidOfRecord(1), UidOfRecord(2));
     for (int n = 1; n <= 2; ++n) EXPECT_TRUE(IsUsableUid(UidOfRecord(n)));
     const auto rebuilt = UidsByName();
     Restart();
     EXPECT_EQ(UidsByName(), rebuilt) << "the rebuilt store is written and read again";
+  }
+}
+
+// A store in step with zeb.dat is taken as it is: the start writes nothing,
+// whatever line ends it has and whatever lines of no entry lie between its
+// entries; entries in another order than the records are matched and the
+// store is written in the records' order.
+TEST_F(ContactUidsTest, AStoreInStepIsTakenAsItIs) {
+  StartWith({Contact("Lee", "Ann"), Contact("Stone", "Bob")});
+  const auto uids = UidsByName();
+  const std::string good = dir.Read("zeb.uid");
+  const size_t second = good.find("\r\n") + 2;
+  const size_t third = good.find("\r\n", second) + 2;
+  const std::string header = good.substr(0, second);
+  const std::string ann = good.substr(second, third - second);
+  const std::string bob = good.substr(third);
+  const auto lf = [](std::string text) {
+    for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
+    return text;
+  };
+  const struct {
+    const char* what;
+    std::string store;
+    bool inStep;
+  } cases[] = {
+      {"as written", good, true},
+      {"LF line ends, a line of no entry between", lf(header + ann + "no entry\n" + bob), true},
+      {"no line end after the last entry", good.substr(0, good.size() - 2), true},
+      {"the entries in another order", header + bob + ann, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.Write("zeb.uid", c.store);
+    Restart();
+    EXPECT_EQ(dir.Read("zeb.uid") == c.store, c.inStep) << "written at the start";
+    EXPECT_EQ(UidsByName(), uids);
+    EXPECT_EQ(dir.Read("zeb.uid"), c.inStep ? c.store : good);
   }
 }
 
