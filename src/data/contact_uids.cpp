@@ -88,8 +88,12 @@ bool IsRev(std::string_view text) {
   return true;
 }
 
-// One line of zeb.uid: "UID REV CONTENT NAME".
-bool ParseEntry(std::string_view line, ContactUid* out) {
+// One line of zeb.uid, "UID REV CONTENT NAME", as views of the line.
+struct EntryWords {
+  std::string_view uid, rev;
+  std::uint64_t content = 0, name = 0;
+};
+bool ParseEntryWords(std::string_view line, EntryWords* out) {
   std::string_view words[4];
   size_t count = 0;
   while (!line.empty()) {
@@ -105,6 +109,13 @@ bool ParseEntry(std::string_view line, ContactUid* out) {
   out->uid = words[0];
   out->rev = words[1];
   return ReadHex(words[2], &out->content) && ReadHex(words[3], &out->name);
+}
+
+bool ParseEntry(std::string_view line, ContactUid* out) {
+  EntryWords words;
+  if (!ParseEntryWords(line, &words)) return false;
+  *out = ContactUid{std::string(words.uid), std::string(words.rev), words.content, words.name};
+  return true;
 }
 
 // Whether zeb.uid holds, in order, one entry for each record of `keys`
@@ -128,8 +139,8 @@ bool UidFileInStep(const std::vector<RecordKey>& keys) {
         header = text == kHeader;
         return;
       }
-      ContactUid entry;
-      if (!header || !ParseEntry(text, &entry)) return;  // as ReadUidFile passes it over
+      EntryWords entry;
+      if (!header || !ParseEntryWords(text, &entry)) return;  // as ReadUidFile passes it over
       if (count >= keys.size() || entry.content != keys[count].content) inStep = false;
       uids.push_back(Hash(entry.uid));
       ++count;

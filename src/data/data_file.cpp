@@ -262,6 +262,7 @@ void ScanDataFile() {
     const int countCol = static_cast<int>(message.size()) / 2 + 40 - 5;
     platform::Screen().FlushSoon();
 
+    ContactRecord record;  // each live record in turn
     for (long chunk = 1;; ++chunk) {
       const std::string bytes = file.Read(chunk);
       const size_t slots = bytes.size() / kRecordLength;  // a trailing fragment is no record
@@ -273,7 +274,6 @@ void ScanDataFile() {
         }
         ++liveCount;
         if (liveCount <= maxRecords && liveCount < kNameIndexSize) {
-          ContactRecord record;
           record.bytes.assign(bytes, at, kRecordLength);
           // The record's slot once the file is compacted: its place among the live ones.
           nameIndex[liveCount] = MakeIndexKey(liveCount, record);
