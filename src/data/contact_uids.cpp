@@ -7,7 +7,6 @@
 #include <cstring>
 #include <ctime>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "core/file_names.h"
@@ -18,12 +17,16 @@
 
 namespace tellara {
 
-// The program-wide values data/contact_uids.h declares.
-std::vector<ContactUid> contactUids;
-std::vector<ContactUid> contactUidsAtStart;
-
 namespace {
 
+// The store: entry i for slot i + 1, 1 to recordCount. Read through
+// ContactUids() and the routines below, which read zeb.uid first where the
+// start-up scan left the store there.
+std::vector<ContactUid> contactUids;
+// The entries as the start-up scan left them, for undo: copied only when
+// the store first changes after it (until then they are contactUids).
+std::vector<ContactUid> contactUidsAtStart;
+bool contactUidsChanged = false;  // contactUids changed since the start-up scan
 // Whether contactUids holds the store; until then, the keys of the records
 // the start-up scan found, with which zeb.uid was found in step.
 bool uidsLoaded = true;
@@ -111,27 +114,19 @@ bool ParseEntryWords(std::string_view line, EntryWords* out) {
   return ReadHex(words[2], &out->content) && ReadHex(words[3], &out->name);
 }
 
-bool ParseEntry(std::string_view line, ContactUid* out) {
-  EntryWords words;
-  if (!ParseEntryWords(line, &words)) return false;
-  *out = ContactUid{std::string(words.uid), std::string(words.rev), words.content, words.name};
-  return true;
-}
-
-// Whether zeb.uid holds, in order, one entry for each record of `keys`
-// with that record's bytes, and no UID twice: the store that matching would
-// leave as it is. Read a piece at a time, holding no entry.
-bool UidFileInStep(const std::vector<RecordKey>& keys) {
-  std::vector<std::uint64_t> uids;
-  uids.reserve(keys.size());
-  size_t count = 0;
-  bool inStep = true;
+// Hands `each` the entries of zeb.uid in file order, read a piece at a
+// time; lines that are no entry are passed over, and a file that does not
+// begin with the header has none. `each` answers false to stop. False when
+// the file cannot be read; a missing one has no entries.
+template <typename Each>
+bool ReadUidEntries(Each each) {
   try {
-    if (!platform::FileExists(kUidFileName)) return keys.empty();
+    if (!platform::FileExists(kUidFileName)) return true;
     platform::FileReader file(kUidFileName, kUidFileLimit);
     std::string line;
     bool first = true;
     bool header = false;
+    bool going = true;
     const auto take = [&](std::string_view text) {
       if (text.ends_with('\r')) text.remove_suffix(1);
       if (first) {
@@ -140,12 +135,9 @@ bool UidFileInStep(const std::vector<RecordKey>& keys) {
         return;
       }
       EntryWords entry;
-      if (!header || !ParseEntryWords(text, &entry)) return;  // as ReadUidFile passes it over
-      if (count >= keys.size() || entry.content != keys[count].content) inStep = false;
-      uids.push_back(Hash(entry.uid));
-      ++count;
+      if (going && header && ParseEntryWords(text, &entry)) going = each(entry);
     };
-    for (std::string_view piece = file.Read(); !piece.empty() && inStep; piece = file.Read()) {
+    for (std::string_view piece = file.Read(); !piece.empty() && going; piece = file.Read()) {
       for (size_t end; (end = piece.find('\n')) != std::string_view::npos;) {
         if (line.empty()) {
           take(piece.substr(0, end));
@@ -159,10 +151,27 @@ bool UidFileInStep(const std::vector<RecordKey>& keys) {
       line += piece;
     }
     if (!line.empty()) take(line);
+    return true;
   } catch (const Failure&) {
-    return false;  // what cannot be read is rebuilt by matching
+    return false;
   }
-  if (!inStep || count != keys.size()) return false;
+}
+
+// Whether zeb.uid holds, in order, one entry for each record of `keys`
+// with that record's bytes, and no UID twice: the store that matching would
+// leave as it is. Holds no entry.
+bool UidFileInStep(const std::vector<RecordKey>& keys) {
+  std::vector<std::uint64_t> uids;
+  uids.reserve(keys.size());
+  bool inStep = true;
+  const bool read = ReadUidEntries([&](const EntryWords& entry) {
+    const size_t at = uids.size();
+    inStep = at < keys.size() && entry.content == keys[at].content;
+    uids.push_back(Hash(entry.uid));
+    return inStep;
+  });
+  // What cannot be read is rebuilt by matching.
+  if (!read || !inStep || uids.size() != keys.size()) return false;
   // A UID twice (or two of one hash) is left to the matching to mend.
   std::sort(uids.begin(), uids.end());
   return std::adjacent_find(uids.begin(), uids.end()) == uids.end();
@@ -251,42 +260,46 @@ std::vector<ContactUid> Match(const std::vector<RecordKey>& records,
       ++unmatched;
     }
   }
+  // The entries not taken yet by one of their hashes, and the first of
+  // them under `hash`, taken (kNoEntry when there is none).
+  constexpr size_t kNoEntry = static_cast<size_t>(-1);
+  const auto untakenBy = [&](std::uint64_t ContactUid::*hash) {
+    std::unordered_multimap<std::uint64_t, size_t> by;
+    for (size_t k = 0; k < known.size(); ++k) {
+      if (!taken[k]) by.emplace(known[k].*hash, k);
+    }
+    return by;
+  };
+  const auto takeFirst = [&](const std::unordered_multimap<std::uint64_t, size_t>& by,
+                             std::uint64_t hash) {
+    const auto [from, to] = by.equal_range(hash);
+    for (auto it = from; it != to; ++it) {
+      if (taken[it->second]) continue;
+      taken[it->second] = true;
+      return it->second;
+    }
+    return kNoEntry;
+  };
   if (unmatched > 0) {
     same = false;
-    std::unordered_multimap<std::uint64_t, size_t> byContent;
-    for (size_t k = 0; k < known.size(); ++k) {
-      if (!taken[k]) byContent.emplace(known[k].content, k);
-    }
+    const auto byContent = untakenBy(&ContactUid::content);
     for (size_t i = 0; i < records.size(); ++i) {
       if (matched[i]) continue;
-      const auto [from, to] = byContent.equal_range(records[i].content);
-      for (auto it = from; it != to; ++it) {
-        if (taken[it->second]) continue;
-        out[i] = keep(it->second);
-        taken[it->second] = matched[i] = true;
-        --unmatched;
-        break;
-      }
+      const size_t k = takeFirst(byContent, records[i].content);
+      if (k == kNoEntry) continue;
+      out[i] = keep(k);
+      matched[i] = true;
+      --unmatched;
     }
   }
   if (unmatched > 0) {
     // Edited records: an entry of the same name keeps its UID, with a new REV.
-    std::unordered_multimap<std::uint64_t, size_t> byName;
-    for (size_t k = 0; k < known.size(); ++k) {
-      if (!taken[k]) byName.emplace(known[k].name, k);
-    }
+    const auto byName = untakenBy(&ContactUid::name);
     for (size_t i = 0; i < records.size(); ++i) {
       if (matched[i]) continue;
-      const auto [from, to] = byName.equal_range(records[i].name);
-      std::string uid;
-      for (auto it = from; it != to; ++it) {
-        if (taken[it->second]) continue;
-        uid = keep(it->second).uid;
-        taken[it->second] = true;
-        break;
-      }
-      out[i] = ContactUid{uid.empty() ? NewUid() : std::move(uid), RevNow(), records[i].content,
-                          records[i].name};
+      const size_t k = takeFirst(byName, records[i].name);
+      std::string uid = k == kNoEntry ? NewUid() : keep(k).uid;
+      out[i] = ContactUid{std::move(uid), RevNow(), records[i].content, records[i].name};
     }
   }
   if (changed != nullptr)
@@ -377,31 +390,12 @@ ContactUid UidEntryFor(const RecordKey& key, std::string uid) {
 }
 
 std::vector<ContactUid> ReadUidFile() {
-  std::string text;
-  try {
-    if (!platform::FileExists(kUidFileName)) return {};
-    text = platform::ReadWholeFile(kUidFileName, kUidFileLimit);
-  } catch (const Failure&) {
-    return {};  // unreadable: rebuilt with new UIDs, never a reason to stop
-  }
   std::vector<ContactUid> entries;
-  entries.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
-  size_t at = 0;
-  bool first = true;
-  while (at < text.size()) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    std::string_view line(text.data() + at, end - at);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    at = end + 1;
-    if (first) {
-      if (line != kHeader) return {};
-      first = false;
-      continue;
-    }
-    ContactUid entry;
-    if (ParseEntry(line, &entry)) entries.push_back(std::move(entry));
-  }
+  const bool read = ReadUidEntries([&](const EntryWords& e) {
+    entries.push_back(ContactUid{std::string(e.uid), std::string(e.rev), e.content, e.name});
+    return true;
+  });
+  if (!read) return {};  // unreadable: rebuilt with new UIDs, never a reason to stop
   return entries;
 }
 

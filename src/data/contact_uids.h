@@ -36,12 +36,7 @@ struct ContactUid {
 // scan found zeb.uid in step with zeb.dat, the entries are read from it only
 // when they are first needed (most runs never need them); ContactUids()
 // reads them then, the routines below by themselves.
-extern std::vector<ContactUid> contactUids;
 const std::vector<ContactUid>& ContactUids();
-// The entries as the start-up scan left them, for undo: copied only when
-// the store first changes after it (until then they are contactUids).
-extern std::vector<ContactUid> contactUidsAtStart;
-inline bool contactUidsChanged = false;  // contactUids changed since the start-up scan
 
 // Looking up. The UID and the REV of the record in slot n (1 to
 // recordCount); the slot of the record with `uid`, or 0 when none has it.
@@ -85,7 +80,7 @@ std::vector<ContactUid> MatchUids(const std::vector<RecordKey>& records,
                                   std::vector<ContactUid>&& known, bool* changed = nullptr);
 std::vector<ContactUid> MatchUids(const std::vector<ContactRecord>& records,
                                   const std::vector<ContactUid>& known, bool* changed = nullptr);
-// Writes contactUids as zeb.uid (beside it, then renamed).
+// Writes the store as zeb.uid (beside it, then renamed).
 void SaveContactUids();
 // The text of zeb.uid, for a writer that writes it piece by piece: its
 // first line, then one line an entry.
