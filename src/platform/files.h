@@ -140,18 +140,13 @@ class NewFile {
 // folders (RemoveTemporaryFilesIn). No file becomes one of `notOver`.
 void ReplaceFiles(const std::vector<std::pair<std::string, std::string>>& files,
                   std::span<const char* const> notOver = {});
-// Removes what a rewriting of `name` left behind when the program was
-// stopped between creating the new file and renaming it: the new file
-// beside the file `name` leads to, as this version names it and as earlier
-// ones did (the name with ".new" added).
-void RemoveLeftovers(const std::string& name);
-// Removes every new file of a rewriting that was stopped halfway from the
-// TELLARA directory (reports and exports as well as the program's own
-// files). Only while no other copy of the program works there, that is with
-// the directory's lock held.
-void RemoveTemporaryFiles();
-// Both at once, for the program's own files `names`: reads each folder
-// once instead of once a name.
+// Removes what rewritings stopped between creating the new file and
+// renaming it left behind: for each of the program's own files `names`, the
+// new file beside the file the name leads to, as this version names it and
+// as earlier ones did (the name with ".new" added); and every new file of
+// this version in the TELLARA directory (reports and exports as well as the
+// program's own files). Each folder is read once. Only while no other copy
+// of the program works there, that is with the directory's lock held.
 void RemoveLeftoversAndTemporaryFiles(std::span<const char* const> names);
 // The same in another folder of the user's (a folder of card files the
 // program keeps in step), under the same condition for that folder.

@@ -260,21 +260,6 @@ void RemoveOldLeftovers(std::span<const char* const> names, std::vector<NewFileP
 
 }  // namespace
 
-void RemoveLeftovers(const std::string& name) {
-  const char* const names[] = {name.c_str()};
-  std::vector<NewFilePlace> places;
-  RemoveOldLeftovers(names, places);
-  for (const NewFilePlace& place : places) {
-    RemoveFilesNamed(place.directory,
-                     [&](const std::string& entry) { return IsNewFileOf(entry, place.prefix); });
-  }
-}
-
-void RemoveTemporaryFiles() {
-  const std::string& dir = current.directory;
-  RemoveTemporaryFilesIn(dir.empty() ? "." : dir);
-}
-
 void RemoveTemporaryFilesIn(const std::string& folder) {
   RemoveFilesNamed(folder == "."           ? ""
                    : folder.ends_with('/') ? folder
@@ -287,7 +272,8 @@ void RemoveLeftoversAndTemporaryFiles(std::span<const char* const> names) {
   RemoveOldLeftovers(names, places);
   // Each folder read once: the TELLARA directory for every new file of the
   // program's, the others for those of the files there.
-  RemoveTemporaryFiles();
+  const std::string& dir = current.directory;
+  RemoveTemporaryFilesIn(dir.empty() ? "." : dir);
   // The places name folders as their full paths, links resolved.
   std::vector<std::string> done = {DirectoryPath() + "/"};
   for (const NewFilePlace& place : places) {

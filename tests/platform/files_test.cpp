@@ -29,7 +29,6 @@ class FilesTest : public ScenarioTest {
     return std::filesystem::read_symlink(dir.File(name)).string();
   }
   bool IsLink(const std::string& name) const { return std::filesystem::is_symlink(dir.File(name)); }
-  void RemoveLeftovers(bool atOnce);
 };
 
 TEST_F(FilesTest, NamesAreFoundWhateverTheirCase) {
@@ -525,22 +524,7 @@ TEST_F(FilesTest, ADirectoryMustBeTheUsersAlone) {
 // version in the TELLARA directory (a report's, an export's). Files of the
 // user's that only look alike stay: another name with ".new", a name that
 // is not quite that of a new file, and a link of such a name.
-// The start-up removes them all with one reading of each folder; the same
-// is left as by removing each name's leftovers and then the temporary files.
 TEST_F(FilesTest, LeftoversOfARewritingAreRemoved) {
-  for (const bool atOnce : {false, true}) {
-    SCOPED_TRACE(atOnce ? "all at once" : "name by name");
-    RemoveLeftovers(atOnce);
-  }
-}
-
-void FilesTest::RemoveLeftovers(bool atOnce) {
-  // What the other way left goes first; the support files stay.
-  for (const std::string& name : dir.Names()) {
-    if (name != "zeb.err" && name != "zeb.hlp" && name != "zeb.idx") {
-      std::filesystem::remove(dir.File(name));
-    }
-  }
   TempDir elsewhere("tellara-elsewhere");
   elsewhere.Write("options.cfg", "options");
   elsewhere.Write("options.cfg.new", "half");
@@ -557,12 +541,7 @@ void FilesTest::RemoveLeftovers(bool atOnce) {
   dir.Write(".notes.tellara-abc-12", "the user's own");
   std::filesystem::create_symlink(dir.File("notes.new"), dir.File(".link.tellara-AAAAAA"));
   const char* const names[] = {"zeb.dat", "zeb.bak", "zeb.cfg"};
-  if (atOnce) {
-    platform::RemoveLeftoversAndTemporaryFiles(names);
-  } else {
-    for (const char* name : names) platform::RemoveLeftovers(name);
-    platform::RemoveTemporaryFiles();
-  }
+  platform::RemoveLeftoversAndTemporaryFiles(names);
   EXPECT_EQ(dir.Names(), (std::set<std::string>{"ZEB.DAT", "notes.new", ".notes.tellara-abc",
                                                 ".notes.tellara-abc-12", ".link.tellara-AAAAAA",
                                                 "zeb.cfg", "zeb.err", "zeb.hlp", "zeb.idx"}));
